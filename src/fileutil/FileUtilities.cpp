@@ -1,0 +1,5 @@
+#include "fileutil/FileUtilities.h"
+
+#include "shell/MainWindow.h"
+
+FileUtilities::FileUtilities(MainWindow& form) : QObject(&form), form_(form) {}

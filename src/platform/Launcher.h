@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// Starts a program by path without waiting for it.
+class Launcher {
+public:
+    virtual ~Launcher() = default;
+    virtual bool start(const QString& program) = 0;
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "platform/Launcher.h"
+
+class QtLauncher final : public Launcher {
+public:
+    bool start(const QString& program) override;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+class Prompter;
+class CuePlayer;
+class Launcher;
+class RandomSource;
+class PrintService;
+
+// The platform services a window uses; owned by whoever builds the window (main or a test).
+struct Services {
+    Prompter* prompter = nullptr;
+    CuePlayer* cues = nullptr;
+    Launcher* launcher = nullptr;
+    RandomSource* random = nullptr;
+    PrintService* printer = nullptr;
+};

@@ -1,0 +1,25 @@
+#include "practice/PanelWait.h"
+
+#include "shell/AppState.h"
+
+#include <QEventLoop>
+
+PanelWait::PanelWait(AppState& state, QObject* parent) : QObject(parent), state_(state) {}
+
+PanelWait::Outcome PanelWait::wait() {
+    QEventLoop loop;
+    loop_ = &loop;
+    state_.WaitEnded = false;
+    outcome_ = Outcome::Confirmed;
+    loop.exec();
+    loop_ = nullptr;
+    return outcome_;
+}
+
+void PanelWait::end(Outcome outcome) {
+    state_.WaitEnded = true;
+    if (!loop_)
+        return;
+    outcome_ = outcome;
+    loop_->quit();
+}

@@ -1,0 +1,46 @@
+#include "shell/MainWindow.h"
+
+#include "browser/Browser.h"
+#include "fileutil/FileUtilities.h"
+#include "hangman/Hangman.h"
+#include "practice/Practice.h"
+#include "printing/Printing.h"
+#include "shell/MainWindowLayout.h"
+#include "shell/Shell.h"
+#include "ui/ControlTable.h"
+#include "vocabfile/FileSelection.h"
+
+#include <QCloseEvent>
+#include <QFont>
+
+MainWindow::MainWindow(const Services& services, QWidget* parent) : QWidget(parent), services_(services) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Palabrix QX7"));
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setPointSizeF(14.25);
+    font.setBold(true);
+    setFont(font);
+    ControlTable::build(this, mainWindowControls());
+
+    // Each subsystem fills its own frames, then connects its handlers.
+    shell_ = new Shell(*this);
+    files_ = new FileSelection(*this);
+    browser_ = new Browser(*this);
+    practice_ = new Practice(*this);
+    hangman_ = new Hangman(*this);
+    printing_ = new Printing(*this);
+    fileUtilities_ = new FileUtilities(*this);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::start() {
+    shell_->load();
+    show();
+    practice_->focusSetSizeOk();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    shell_->refuseClose();
+}

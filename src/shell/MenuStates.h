@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+
+class QWidget;
+
+// Every event that turns the eight main-menu buttons on or off, as one table of data.
+namespace MenuStates {
+
+enum class Event {
+    StartUp,
+    SizeOfSetPressed,
+    SetSizeOk,
+    LoadWithFile,
+    LoadWithoutFile,  // also the chooser's Cancel
+    ManageFile,
+    ReturnToMainMenu,
+    NewOrEditPressed,
+    AddOrEditEnded,  // "Finish Add", "Confirm Edit" or "Cancel "
+    HangmanOpened,
+    HangmanMainMenu,
+    PrintFile,
+    PrintOptionsEnded,  // the options panel's OK or Cancel
+    PrintRequestEnded,
+};
+
+enum class Change { Unchanged, Enable, Disable };
+
+// In this order: Size of Set, Select File, Manage File, Play a Set, Hangman, Print File,
+// Return to Main Menu, Exit.
+inline constexpr std::array<const char*, 8> kButtons = {
+    "cmdSizeOfSet", "cmdSelectFile", "cmdScroll", "cmdRunASet", "cmdHangman", "cmdPrint", "cmdCloseScroll", "cmdExit",
+};
+
+std::array<Change, 8> changesFor(Event event);
+
+// Applies the row of `event` to the buttons of the main window `form`.
+void apply(QWidget* form, Event event);
+
+}  // namespace MenuStates

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+
+class MainWindow;
+class ExitHandler;
+
+// The application shell: the load handler, "Main Menu", "Return to Main Menu", the refused close,
+// "Dictionary" and the exit.
+class Shell final : public QObject {
+public:
+    explicit Shell(MainWindow& form);
+
+    // The load handler of the main window.
+    void load();
+    // "Main Menu" (cmdGoToMainMenu): ends the practice screen.
+    void goToMainMenu();
+    // "Return to Main Menu" (cmdCloseScroll): ends the browser screen.
+    void returnToMainMenu();
+    // The close request, always refused.
+    void refuseClose();
+    // "Dictionary".
+    void launchDictionary();
+
+    static QString dictionaryPath();
+
+    ExitHandler& exitHandler() { return *exit_; }
+
+private:
+    MainWindow& form_;
+    ExitHandler* exit_ = nullptr;
+};

@@ -1,0 +1,7 @@
+#include "ui/CodePageValidator.h"
+
+#include "vocabfile/CodePage.h"
+
+QValidator::State CodePageValidator::validate(QString& input, int&) const {
+    return CodePage::canEncode(input) ? Acceptable : Invalid;
+}

@@ -1,0 +1,125 @@
+#include "ui/ControlTable.h"
+
+#include "ui/Shapes.h"
+#include "ui/Twips.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFont>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace ControlTable {
+
+void installFontSubstitutions() {
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+    QFont::insertSubstitution(QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"));
+}
+
+void applyFont(QWidget* widget, const Font& font) {
+    if (!font.family)
+        return;
+    QFont f(QString::fromLatin1(font.family));
+    f.setPointSizeF(font.points);
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    widget->setFont(f);
+}
+
+namespace {
+
+QWidget* create(const Spec& s, QWidget* parent) {
+    const QString caption = s.caption ? QString::fromUtf8(s.caption) : QString();
+    switch (s.kind) {
+    case Kind::Frame: return new QGroupBox(caption, parent);
+    case Kind::Button: return new QPushButton(caption, parent);
+    case Kind::Label: {
+        auto* l = new QLabel(caption, parent);
+        l->setTextFormat(Qt::PlainText);
+        if (s.flags & Bordered)
+            l->setFrameShape(QFrame::Box);
+        l->setAlignment((s.flags & Centred) ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignTop));
+        l->setWordWrap(s.flags & WordWrap);
+        return l;
+    }
+    case Kind::TextBox: {
+        auto* e = new QLineEdit(caption, parent);
+        e->setReadOnly(s.flags & Locked);
+        if (s.maxLength > 0)
+            e->setMaxLength(s.maxLength);
+        if (s.flags & Centred)
+            e->setAlignment(Qt::AlignCenter);
+        if (s.flags & NoBorder)
+            e->setFrame(false);
+        return e;
+    }
+    case Kind::MultiLineText: {
+        auto* e = new QPlainTextEdit(caption, parent);
+        e->setReadOnly(s.flags & Locked);
+        if (s.flags & NoBorder)
+            e->setFrameShape(QFrame::NoFrame);
+        return e;
+    }
+    case Kind::CheckBox: {
+        auto* c = new QCheckBox(caption, parent);
+        c->setChecked(s.flags & Checked);
+        return c;
+    }
+    case Kind::Option: {
+        auto* r = new QRadioButton(caption, parent);
+        r->setChecked(s.flags & Checked);
+        return r;
+    }
+    case Kind::Picture: {
+        auto* l = new QLabel(parent);
+        l->setScaledContents(true);
+        return l;
+    }
+    case Kind::Line: return new LineWidget(parent, QPoint(s.x, s.y), QPoint(s.width, s.height), s.lineWidth);
+    case Kind::Oval: return new OvalWidget(parent, s.lineWidth);
+    case Kind::ComboBox: return new QComboBox(parent);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void build(QWidget* root, std::span<const Spec> specs) {
+    for (const Spec& s : specs) {
+        QWidget* parent = root;
+        if (s.parent) {
+            parent = root->findChild<QWidget*>(QString::fromLatin1(s.parent));
+            Q_ASSERT_X(parent, "ControlTable::build", s.parent);
+            if (!parent)
+                parent = root;
+        }
+        QWidget* w = create(s, parent);
+        w->setObjectName(QString::fromLatin1(s.name));
+        applyFont(w, s.font);
+        if (s.tooltip)
+            w->setToolTip(QString::fromUtf8(s.tooltip));
+        if (s.kind != Kind::Line) {
+            if (s.width == 0 && s.height == 0) {
+                w->move(Twips::toPixels(s.x), Twips::toPixels(s.y));
+                w->adjustSize();
+            } else {
+                w->setGeometry(Twips::rect(s.x, s.y, s.width, s.height));
+                if (s.flags & AutoSize)
+                    w->adjustSize();
+            }
+        }
+        w->setEnabled(s.enabled);
+        if (!s.visible)
+            w->setVisible(false);
+    }
+}
+
+}  // namespace ControlTable

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <span>
+
+class QWidget;
+
+// Windows are laid out from tables: one row a control, with its name (the objectName), parent,
+// caption, twip geometry, font, tooltip and initial state.
+namespace ControlTable {
+
+enum class Kind { Frame, Button, Label, TextBox, MultiLineText, CheckBox, Option, Picture, Line, Oval, ComboBox };
+
+enum Flag : unsigned {
+    Bordered = 1u << 0,
+    Centred = 1u << 1,
+    Locked = 1u << 2,    // read-only text box
+    AutoSize = 1u << 3,  // sized to its text
+    Checked = 1u << 4,   // check box or option button selected at start
+    WordWrap = 1u << 5,
+    NoBorder = 1u << 6,  // text box without a frame
+};
+
+struct Font {
+    const char* family = nullptr;  // nullptr: inherit from the parent
+    double points = 0;
+    bool bold = false;
+    bool italic = false;
+};
+
+inline constexpr Font MsSansSerif825{"MS Sans Serif", 8.25, false};
+
+struct Spec {
+    Kind kind;
+    const char* name;
+    const char* parent = nullptr;  // nullptr: the window itself
+    const char* caption = nullptr;
+    // Twips. For Line, (x, y) to (width, height) are the two end points.
+    int x = 0;
+    int y = 0;
+    int width = 0;   // 0 with height 0: sized to content
+    int height = 0;
+    Font font = {};
+    const char* tooltip = nullptr;
+    bool visible = true;
+    bool enabled = true;
+    unsigned flags = 0;
+    int maxLength = 0;
+    int lineWidth = 1;
+};
+
+// Creates the controls of `specs` on `root`, in order; a parent must come before its children.
+void build(QWidget* root, std::span<const Spec> specs);
+
+// Applies a font row to a widget (family, size, bold, italic); an empty family leaves it inherited.
+void applyFont(QWidget* widget, const Font& font);
+
+// Font families of the other platform mapped onto the fonts installed here.
+void installFontSubstitutions();
+
+}  // namespace ControlTable

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// The outcome of a file operation: success, or a message that names the file and the reason.
+struct FileResult {
+    bool ok = true;
+    QString message;
+
+    explicit operator bool() const { return ok; }
+
+    static FileResult success() { return {}; }
+    // "Cannot <action> <native path>:\n<reason>"
+    static FileResult failure(const QString& action, const QString& path, const QString& reason);
+};

@@ -1,0 +1,96 @@
+#include "Fixtures.h"
+
+#include "vocabfile/FieldText.h"
+#include "vocabfile/FileSelection.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+namespace Fixtures {
+
+VocabRecord record(const QString& l1, const QString& l21, const QString& l22, const QString& ex1, const QString& ex2,
+                   std::int16_t partOfSpeech, Fill fill) {
+    const char f = fill == Fill::Nul ? '\0' : ' ';
+    VocabRecord r;
+    r.L1 = FieldText::filled<20>(CodePage::encode(l1), f);
+    r.L21 = FieldText::filled<20>(CodePage::encode(l21), f);
+    r.L22 = FieldText::filled<20>(CodePage::encode(l22), f);
+    r.L1Example = FieldText::filled<30>(CodePage::encode(ex1), f);
+    r.L2Example = FieldText::filled<30>(CodePage::encode(ex2), f);
+    r.PartOfSpeech = partOfSpeech;
+    r.R2 = 1;
+    return r;
+}
+
+VocabRecord header(const QString& title, const QString& second) {
+    return record(title, second);
+}
+
+QByteArray bytesOf(const std::vector<VocabRecord>& records) {
+    QByteArray out;
+    for (const VocabRecord& r : records) {
+        const auto b = r.bytes();
+        out.append(b.data(), static_cast<qsizetype>(b.size()));
+    }
+    return out;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write fixture %s", qPrintable(path));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+std::vector<VocabRecord> numberedFile(int entries) {
+    std::vector<VocabRecord> out{header(QStringLiteral("Numbered"), QStringLiteral("Type the Spanish"))};
+    for (int i = 2; i <= entries + 1; ++i)
+        out.push_back(record(QStringLiteral("word%1").arg(i), QStringLiteral("palabra%1").arg(i),
+                             QStringLiteral("voz%1").arg(i), QStringLiteral("example %1").arg(i),
+                             QStringLiteral("ejemplo %1").arg(i), 3));
+    return out;
+}
+
+Form::Form() : previousDir_(QDir::currentPath()) {
+    QDir::setCurrent(dir_.path());
+    window_ = std::make_unique<MainWindow>(services_.services());
+    window_->start();
+    services_.cues.played.clear();
+    services_.cues.beeps = 0;
+    click("cmdPuzSizeOK");
+}
+
+Form::~Form() {
+    window_.reset();
+    QDir::setCurrent(previousDir_);
+}
+
+void Form::load(const QString& name, const std::vector<VocabRecord>& records) {
+    writeFile(path(name), bytesOf(records));
+    loadPath(path(name), name);
+}
+
+bool Form::loadPath(const QString& p, const QString& shownName) {
+    AppState& s = state();
+    s.ActiveFilePath = p;
+    s.ActiveFileName = shownName.isEmpty() ? QFileInfo(p).fileName() : shownName;
+    s.ActiveDirectory = QDir::toNativeSeparators(QFileInfo(p).absolutePath() + QLatin1Char('/'));
+    return window_->files().loadFile();
+}
+
+void Form::click(const char* name) {
+    auto* b = window_->control<QAbstractButton>(name);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+}  // namespace Fixtures

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "ScriptedServices.h"
+#include "shell/MainWindow.h"
+#include "vocabfile/VocabRecord.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+namespace Fixtures {
+
+enum class Fill { Nul, Blank };
+
+// A record as the editor stores it (texts trimmed and NUL-filled by default).
+VocabRecord record(const QString& l1, const QString& l21 = {}, const QString& l22 = {}, const QString& ex1 = {},
+                   const QString& ex2 = {}, std::int16_t partOfSpeech = 0, Fill fill = Fill::Nul);
+// A header record with its two title lines.
+VocabRecord header(const QString& title, const QString& second = {});
+QByteArray bytesOf(const std::vector<VocabRecord>& records);
+void writeFile(const QString& path, const QByteArray& bytes);
+QByteArray readFile(const QString& path);
+// A file of a header and `entries` entries "word<i>" / "palabra<i>" (i from 2).
+std::vector<VocabRecord> numberedFile(int entries);
+
+// A main window with scripted services, started, in a temporary folder that is also the working
+// directory, with the set size confirmed.
+class Form {
+public:
+    Form();
+    ~Form();
+
+    MainWindow& window() { return *window_; }
+    AppState& state() { return window_->state(); }
+    ScriptedServices& sv() { return services_; }
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+    template <class T = QWidget>
+    T* control(const char* name) const {
+        return window_->control<T>(name);
+    }
+
+    // Writes `records` to `name` in the folder and loads it as the active file, as a chooser OK would.
+    void load(const QString& name, const std::vector<VocabRecord>& records);
+    // Makes `path` the active file (as the chooser's OK would) and runs Load File.
+    bool loadPath(const QString& path, const QString& shownName = {});
+    // Clicks a button of the main window by name.
+    void click(const char* name);
+
+private:
+    QTemporaryDir dir_;
+    QString previousDir_;
+    ScriptedServices services_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+}  // namespace Fixtures

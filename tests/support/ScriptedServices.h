@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/CuePlayer.h"
+#include "platform/Launcher.h"
+#include "platform/Prompter.h"
+#include "platform/RandomSource.h"
+#include "platform/Services.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <optional>
+
+// A prompter that records every box and answers from a queue. A box asked with the queue empty is
+// counted as unexpected and answered with its safest button (OK, No or Cancel; an input box is cancelled).
+class ScriptedPrompter final : public Prompter {
+public:
+    struct Message {
+        QString text;
+        QString title;
+        Buttons buttons;
+        Icon icon;
+    };
+    struct Input {
+        QString prompt;
+        QString title;
+        QString defaultText;
+    };
+
+    Answer message(const QString& text, const QString& title, Buttons buttons, Icon icon) override;
+    std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
+
+    // Queues the answer to the next message box.
+    void answer(Answer a) { answers.push_back(a); }
+    // Queues the text typed into the next input box (nullopt: Cancel).
+    void type(std::optional<QString> text) { inputs.push_back(std::move(text)); }
+    // Runs when the next message box is shown, before it is answered (then answers as queued).
+    std::function<void(const Message&)> onMessage;
+
+    QStringList texts() const;
+    void clear();
+
+    QList<Message> messages;
+    QList<Input> inputBoxes;
+    std::deque<Answer> answers;
+    std::deque<std::optional<QString>> inputs;
+    int unexpected = 0;
+};
+
+class ScriptedCuePlayer final : public CuePlayer {
+public:
+    void play(Cue cue) override { played.append(cue); }
+    void beep() override { ++beeps; }
+    QList<Cue> played;
+    int beeps = 0;
+};
+
+class ScriptedLauncher final : public Launcher {
+public:
+    bool start(const QString& program) override {
+        started.append(program);
+        return succeeds;
+    }
+    bool succeeds = false;
+    QStringList started;
+};
+
+// Fixed draws; when they run out, 0.
+class ScriptedRandom final : public RandomSource {
+public:
+    void seedFromClock() override { ++seeds; }
+    double next() override {
+        if (draws.empty())
+            return 0.0;
+        const double d = draws.front();
+        draws.pop_front();
+        return d;
+    }
+    std::deque<double> draws;
+    int seeds = 0;
+};
+
+// The scripted services in one place, with a Services view of them.
+struct ScriptedServices {
+    ScriptedPrompter prompter;
+    ScriptedCuePlayer cues;
+    ScriptedLauncher launcher;
+    ScriptedRandom random;
+    Services services() { return Services{&prompter, &cues, &launcher, &random, nullptr}; }
+};
