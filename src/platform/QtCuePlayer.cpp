@@ -8,10 +8,14 @@
 
 QString QtCuePlayer::fileName(Cue cue) {
     switch (cue) {
-    case Cue::Beeps: return QStringLiteral("VBBeeps.wav");
-    case Cue::Boops: return QStringLiteral("VBboops.wav");
-    case Cue::Tada: return QStringLiteral("tada.wav");
-    case Cue::Boop7: return QStringLiteral("boop7.wav");
+        case Cue::Beeps:
+            return QStringLiteral("VBBeeps.wav");
+        case Cue::Boops:
+            return QStringLiteral("VBboops.wav");
+        case Cue::Tada:
+            return QStringLiteral("tada.wav");
+        case Cue::Boop7:
+            return QStringLiteral("boop7.wav");
     }
     return {};
 }

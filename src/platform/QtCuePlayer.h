@@ -1,11 +1,10 @@
 #pragma once
 
-#include "platform/CuePlayer.h"
-
 #include <QObject>
 #include <QString>
-
 #include <array>
+
+#include "platform/CuePlayer.h"
 
 class QSoundEffect;
 

@@ -12,10 +12,14 @@ const char* const kAnswerProperty = "palabrixAnswer";
 
 QMessageBox::Icon toQt(Prompter::Icon icon) {
     switch (icon) {
-    case Prompter::Icon::Question: return QMessageBox::Question;
-    case Prompter::Icon::Information: return QMessageBox::Information;
-    case Prompter::Icon::Exclamation: return QMessageBox::Warning;
-    case Prompter::Icon::None: break;
+        case Prompter::Icon::Question:
+            return QMessageBox::Question;
+        case Prompter::Icon::Information:
+            return QMessageBox::Information;
+        case Prompter::Icon::Exclamation:
+            return QMessageBox::Warning;
+        case Prompter::Icon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }
@@ -42,25 +46,27 @@ void QtPrompter::setUp(QMessageBox& box, const QString& text, const QString& tit
     QPushButton* first = nullptr;
     QPushButton* escape = nullptr;  // Esc and the close box; none: the box must be answered
     switch (buttons) {
-    case Buttons::Ok: first = escape = addButton(box, QStringLiteral("OK"), A::Ok); break;
-    case Buttons::OkCancel:
-        first = addButton(box, QStringLiteral("OK"), A::Ok);
-        escape = addButton(box, QStringLiteral("Cancel"), A::Cancel);
-        break;
-    case Buttons::YesNo:
-        first = addButton(box, QStringLiteral("&Yes"), A::Yes);
-        addButton(box, QStringLiteral("&No"), A::No);
-        break;
-    case Buttons::RetryCancel:
-        first = addButton(box, QStringLiteral("&Retry"), A::Retry);
-        escape = addButton(box, QStringLiteral("Cancel"), A::Cancel);
-        break;
-    case Buttons::CancelTryAgainContinue:
-        // Qt has no such standard set: three custom buttons in this order.
-        first = escape = addButton(box, QStringLiteral("Cancel"), A::Cancel);
-        addButton(box, QStringLiteral("&Try Again"), A::TryAgain);
-        addButton(box, QStringLiteral("&Continue"), A::Continue);
-        break;
+        case Buttons::Ok:
+            first = escape = addButton(box, QStringLiteral("OK"), A::Ok);
+            break;
+        case Buttons::OkCancel:
+            first = addButton(box, QStringLiteral("OK"), A::Ok);
+            escape = addButton(box, QStringLiteral("Cancel"), A::Cancel);
+            break;
+        case Buttons::YesNo:
+            first = addButton(box, QStringLiteral("&Yes"), A::Yes);
+            addButton(box, QStringLiteral("&No"), A::No);
+            break;
+        case Buttons::RetryCancel:
+            first = addButton(box, QStringLiteral("&Retry"), A::Retry);
+            escape = addButton(box, QStringLiteral("Cancel"), A::Cancel);
+            break;
+        case Buttons::CancelTryAgainContinue:
+            // Qt has no such standard set: three custom buttons in this order.
+            first = escape = addButton(box, QStringLiteral("Cancel"), A::Cancel);
+            addButton(box, QStringLiteral("&Try Again"), A::TryAgain);
+            addButton(box, QStringLiteral("&Continue"), A::Continue);
+            break;
     }
     box.setDefaultButton(first);
     box.setEscapeButton(escape);
@@ -91,8 +97,9 @@ Prompter::Answer QtPrompter::message(const QString& text, const QString& title, 
 
 std::optional<QString> QtPrompter::input(const QString& prompt, const QString& title, const QString& defaultText) {
     bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), title.isEmpty() ? applicationTitle() : title,
-                                               prompt, QLineEdit::Normal, defaultText, &ok);
+    const QString text =
+        QInputDialog::getText(QApplication::activeWindow(), title.isEmpty() ? applicationTitle() : title, prompt,
+                              QLineEdit::Normal, defaultText, &ok);
     if (!ok)
         return std::nullopt;
     return text;

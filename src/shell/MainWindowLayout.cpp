@@ -1,11 +1,10 @@
 #include "shell/MainWindowLayout.h"
 
-#include "ui/Twips.h"
-
 #include <QWidget>
 #include <QWindow>
-
 #include <algorithm>
+
+#include "ui/Twips.h"
 
 namespace {
 

@@ -18,22 +18,22 @@ QString shownCaption(const QString& title) {
 
 }  // namespace
 
-int CaptionFrame::captionWidth() const {
+QRect CaptionFrame::captionRect() const {
     const QString caption = shownCaption(title());
     if (caption.isEmpty())
-        return 0;
-    return kCaptionIndent + fontMetrics().horizontalAdvance(caption) + 2 * fontMetrics().horizontalAdvance(QLatin1Char(' '));
+        return {};
+    const QFontMetrics fm = fontMetrics();
+    const int blank = fm.horizontalAdvance(QLatin1Char(' '));
+    return QRect(kCaptionIndent, 0, fm.horizontalAdvance(caption) + 2 * blank, fm.height());
 }
 
 void CaptionFrame::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QPalette& pal = palette();
-    const QFontMetrics fm = fontMetrics();
-    const QString caption = shownCaption(title());
-    const int lineY = caption.isEmpty() ? 0 : fm.height() / 2;
+    const QRect caption = captionRect();
 
-    // An etched border: a dark line with a light one inside it.
-    const QRect box = rect().adjusted(0, lineY, -1, -1);
+    // An etched border through the middle of the caption: a dark line with a light one inside it.
+    const QRect box = rect().adjusted(0, caption.height() / 2, -1, -1);
     p.setPen(pal.color(QPalette::Dark));
     p.drawRect(box.adjusted(0, 0, -1, -1));
     p.setPen(pal.color(QPalette::Light));
@@ -41,9 +41,7 @@ void CaptionFrame::paintEvent(QPaintEvent*) {
 
     if (caption.isEmpty())
         return;
-    const int blank = fm.horizontalAdvance(QLatin1Char(' '));
-    const QRect textRect(kCaptionIndent, 0, fm.horizontalAdvance(caption) + 2 * blank, fm.height());
-    p.fillRect(textRect, pal.color(backgroundRole()));
+    p.fillRect(caption, pal.color(backgroundRole()));
     p.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-    p.drawText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextSingleLine, title());
+    p.drawText(caption, Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextSingleLine, title());
 }

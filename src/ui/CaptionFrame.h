@@ -13,8 +13,8 @@ public:
 
     // Left edge of the caption, in pixels from the frame's left edge.
     static constexpr int kCaptionIndent = 6;
-    // Width the caption needs, its indent and a blank either side included.
-    int captionWidth() const;
+    // Where the caption is drawn, a blank either side included; empty without a caption.
+    QRect captionRect() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,13 +1,12 @@
-#include "platform/QtCuePlayer.h"
-
 #include <QDir>
 #include <QFile>
 #include <QSoundEffect>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
-
 #include <cmath>
+
+#include "platform/QtCuePlayer.h"
 
 Q_DECLARE_METATYPE(CuePlayer::Cue)
 
@@ -67,8 +66,7 @@ void write(const QString& path, const QByteArray& bytes) {
 }
 
 void writeCues(const QTemporaryDir& dir, std::initializer_list<Cue> cues) {
-    for (const Cue cue : cues)
-        write(dir.filePath(QtCuePlayer::fileName(cue)), wav());
+    for (const Cue cue : cues) write(dir.filePath(QtCuePlayer::fileName(cue)), wav());
 }
 
 }  // namespace
@@ -116,15 +114,13 @@ void CuePlayerTest::oneEffectPerFile() {
         // Loaded before anything is played.
         QTRY_COMPARE(effect->status(), QSoundEffect::Ready);
     }
-    for (const Cue cue : kCues)
-        player.play(cue);
+    for (const Cue cue : kCues) player.play(cue);
     QCOMPARE(player.beeps, 0);
 }
 
 void CuePlayerTest::missingFileBeeps_data() {
     QTest::addColumn<Cue>("missing");
-    for (const Cue cue : kCues)
-        QTest::newRow(qPrintable(QtCuePlayer::fileName(cue))) << cue;
+    for (const Cue cue : kCues) QTest::newRow(qPrintable(QtCuePlayer::fileName(cue))) << cue;
 }
 
 void CuePlayerTest::missingFileBeeps() {
@@ -167,8 +163,7 @@ void CuePlayerTest::laterCueStopsEarlier() {
     QTemporaryDir dir;
     writeCues(dir, {Cue::Beeps, Cue::Boops, Cue::Tada, Cue::Boop7});
     CountingCuePlayer player(dir.path());
-    for (const Cue cue : kCues)
-        QTRY_COMPARE(player.effect(cue)->status(), QSoundEffect::Ready);
+    for (const Cue cue : kCues) QTRY_COMPARE(player.effect(cue)->status(), QSoundEffect::Ready);
 
     player.play(Cue::Boops);
     QVERIFY(player.effect(Cue::Boops)->isPlaying());

@@ -1,24 +1,24 @@
-#include "ScriptedServices.h"
-
-#include "platform/QtLauncher.h"
-#include "shell/MainWindow.h"
-
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "ScriptedServices.h"
+#include "platform/QtLauncher.h"
+#include "shell/MainWindow.h"
+
 namespace {
 
 // A dictionary stand-in: it says it started, then waits for "go" (at most about ten seconds) and
 // says it finished.
-const char kScript[] = "#!/bin/sh\n"
-                       "here=$(dirname \"$0\")\n"
-                       "touch \"$here/started\"\n"
-                       "i=0\n"
-                       "while [ ! -e \"$here/go\" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n"
-                       "touch \"$here/finished\"\n";
+const char kScript[] =
+    "#!/bin/sh\n"
+    "here=$(dirname \"$0\")\n"
+    "touch \"$here/started\"\n"
+    "i=0\n"
+    "while [ ! -e \"$here/go\" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n"
+    "touch \"$here/finished\"\n";
 
 void writeScript(const QString& path, bool executable) {
     QDir().mkpath(QFileInfo(path).absolutePath());

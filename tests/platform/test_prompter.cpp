@@ -1,11 +1,11 @@
-#include "platform/QtPrompter.h"
-
 #include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+
+#include "platform/QtPrompter.h"
 
 Q_DECLARE_METATYPE(Prompter::Buttons)
 Q_DECLARE_METATYPE(Prompter::Icon)
@@ -27,8 +27,7 @@ QList<QAbstractButton*> shownButtons(const QMessageBox& box) {
 
 QStringList captions(const QList<QAbstractButton*>& buttons) {
     QStringList out;
-    for (const QAbstractButton* b : buttons)
-        out << b->text();
+    for (const QAbstractButton* b : buttons) out << b->text();
     return out;
 }
 
@@ -59,28 +58,31 @@ void PrompterTest::buildsTheBox_data() {
     using B = Prompter::Buttons;
     using I = Prompter::Icon;
     QTest::newRow("OK, lines split by CR, no title")
-        << "Dictionary not found\rYou must provide your own dictionary.\rInstructions are in Read.Me files" << ""
-        << B::Ok << I::None
+        << "Dictionary not found\rYou must provide your own dictionary.\rInstructions are in Read.Me files"
+        << "" << B::Ok << I::None
         << "Dictionary not found\nYou must provide your own dictionary.\nInstructions are in Read.Me files"
         << "PALABRIX" << QStringList{"OK"} << int(QMessageBox::NoIcon);
-    QTest::newRow("OK and Cancel, own title") << "Put a disk in Drive A: and start over" << "Drive Error" << B::OkCancel
-                                              << I::None << "Put a disk in Drive A: and start over" << "Drive Error"
-                                              << QStringList{"OK", "Cancel"} << int(QMessageBox::NoIcon);
-    QTest::newRow("Yes and No, question") << "Really want to quit" << "PALABRIX" << B::YesNo << I::Question
-                                          << "Really want to quit" << "PALABRIX" << QStringList{"&Yes", "&No"}
-                                          << int(QMessageBox::Question);
-    QTest::newRow("Retry and Cancel, information") << "Drive Error!" << "" << B::RetryCancel << I::Information
-                                                   << "Drive Error!" << "PALABRIX" << QStringList{"&Retry", "Cancel"}
-                                                   << int(QMessageBox::Information);
+    QTest::newRow("OK and Cancel, own title")
+        << "Put a disk in Drive A: and start over"
+        << "Drive Error" << B::OkCancel << I::None << "Put a disk in Drive A: and start over"
+        << "Drive Error" << QStringList{"OK", "Cancel"} << int(QMessageBox::NoIcon);
+    QTest::newRow("Yes and No, question") << "Really want to quit"
+                                          << "PALABRIX" << B::YesNo << I::Question << "Really want to quit"
+                                          << "PALABRIX" << QStringList{"&Yes", "&No"} << int(QMessageBox::Question);
+    QTest::newRow("Retry and Cancel, information")
+        << "Drive Error!"
+        << "" << B::RetryCancel << I::Information << "Drive Error!"
+        << "PALABRIX" << QStringList{"&Retry", "Cancel"} << int(QMessageBox::Information);
     QTest::newRow("Cancel, Try Again, Continue")
-        << "Please Exit through Main Menu" << "Want to quit?" << B::CancelTryAgainContinue << I::None
-        << "Please Exit through Main Menu" << "Want to quit?" << QStringList{"Cancel", "&Try Again", "&Continue"}
-        << int(QMessageBox::NoIcon);
-    QTest::newRow("exclamation, CR LF") << "a\r\nb" << "" << B::Ok << I::Exclamation << "a\nb" << "PALABRIX"
-                                        << QStringList{"OK"} << int(QMessageBox::Warning);
-    QTest::newRow("a name that looks like markup") << "Can't open <b>x</b>.vdb" << "" << B::Ok << I::None
-                                                   << "Can't open <b>x</b>.vdb" << "PALABRIX" << QStringList{"OK"}
-                                                   << int(QMessageBox::NoIcon);
+        << "Please Exit through Main Menu"
+        << "Want to quit?" << B::CancelTryAgainContinue << I::None << "Please Exit through Main Menu"
+        << "Want to quit?" << QStringList{"Cancel", "&Try Again", "&Continue"} << int(QMessageBox::NoIcon);
+    QTest::newRow("exclamation, CR LF") << "a\r\nb"
+                                        << "" << B::Ok << I::Exclamation << "a\nb"
+                                        << "PALABRIX" << QStringList{"OK"} << int(QMessageBox::Warning);
+    QTest::newRow("a name that looks like markup") << "Can't open <b>x</b>.vdb"
+                                                   << "" << B::Ok << I::None << "Can't open <b>x</b>.vdb"
+                                                   << "PALABRIX" << QStringList{"OK"} << int(QMessageBox::NoIcon);
 }
 
 void PrompterTest::buildsTheBox() {

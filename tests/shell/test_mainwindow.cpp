@@ -1,10 +1,3 @@
-#include "Fixtures.h"
-
-#include "shell/MainWindowLayout.h"
-#include "ui/CaptionButton.h"
-#include "ui/CaptionFrame.h"
-#include "ui/ControlTable.h"
-
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,8 +6,13 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTest>
-
 #include <cmath>
+
+#include "Fixtures.h"
+#include "shell/MainWindowLayout.h"
+#include "ui/CaptionButton.h"
+#include "ui/CaptionFrame.h"
+#include "ui/ControlTable.h"
 
 namespace {
 
@@ -94,8 +92,8 @@ void MainWindowTest::controls_data() {
     const auto row = [](const char* name, const char* caption, const char* tooltip, FontRow font, const char* key,
                         bool visible, bool enabled, QRect geometry) {
         QTest::newRow(name) << QString::fromUtf8(caption) << QString::fromUtf8(tooltip)
-                            << QString::fromLatin1(font.family) << font.points << font.bold
-                            << QString::fromLatin1(key) << visible << enabled << geometry;
+                            << QString::fromLatin1(font.family) << font.points << font.bold << QString::fromLatin1(key)
+                            << visible << enabled << geometry;
     };
     constexpr bool shown = true, hidden = false, on = true, off = false;
 
@@ -112,8 +110,8 @@ void MainWindowTest::controls_data() {
 
     // The other buttons of the shell.
     row("cmdGoToMainMenu", "Main Menu", "", Sans, "", hidden, on, pixels(240, 4800, 975, 495));
-    row("cmdLaunchDictionary", "Dictionary", "Launches your dictionary.  See readme files", Times975Bold, "", shown,
-        on, pixels(1320, 4800, 1215, 495));
+    row("cmdLaunchDictionary", "Dictionary", "Launches your dictionary.  See readme files", Times975Bold, "", shown, on,
+        pixels(1320, 4800, 1215, 495));
     row("cmdLoadFile", "Load File", "", Sans, "", hidden, off, pixels(1320, 5040, 1215, 495));
 
     // The status area.
@@ -229,14 +227,22 @@ void MainWindowTest::captionsAreShownWhole() {
         const QString name = QString::fromLatin1(spec.name);
         if (auto* b = qobject_cast<const CaptionButton*>(c)) {
             QVERIFY2(b->captionFits(), qPrintable(name));
+            // Nor does a frame's caption hide behind the controls in the frame.
+            if (auto* frame = qobject_cast<const CaptionFrame*>(b->parentWidget()))
+                QVERIFY2(frame->captionRect().bottom() < b->y(), qPrintable(name));
         } else if (auto* f = qobject_cast<const CaptionFrame*>(c)) {
-            QVERIFY2(f->captionWidth() <= f->width(), qPrintable(name));
+            QVERIFY2(f->captionRect().right() < f->width(), qPrintable(name));
         } else if (auto* l = qobject_cast<const QLabel*>(c)) {
             const QRect area = l->contentsRect();
             const int flags = int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
             const QRect needed = l->fontMetrics().boundingRect(area, flags, l->text());
             QVERIFY2(needed.width() <= area.width() && needed.height() <= area.height(),
-                     qPrintable(QStringLiteral("%1 needs %2x%3, has %4x%5").arg(name).arg(needed.width()).arg(needed.height()).arg(area.width()).arg(area.height())));
+                     qPrintable(QStringLiteral("%1 needs %2x%3, has %4x%5")
+                                    .arg(name)
+                                    .arg(needed.width())
+                                    .arg(needed.height())
+                                    .arg(area.width())
+                                    .arg(area.height())));
         } else if (auto* e = qobject_cast<const QLineEdit*>(c)) {
             QStyleOptionFrame option;
             option.initFrom(e);

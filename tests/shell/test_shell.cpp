@@ -1,9 +1,3 @@
-#include "Fixtures.h"
-
-#include "shell/MenuStates.h"
-#include "shell/PartOfSpeech.h"
-#include "shell/Shell.h"
-
 #include <QAbstractButton>
 #include <QDir>
 #include <QGroupBox>
@@ -11,6 +5,11 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QWindow>
+
+#include "Fixtures.h"
+#include "shell/MenuStates.h"
+#include "shell/PartOfSpeech.h"
+#include "shell/Shell.h"
 
 using Fixtures::Form;
 using MenuStates::Event;
@@ -77,13 +76,15 @@ public:
     QStringList log;
 };
 
-const char* const kBrowserScreen[] = {"Frame1", "fraEditFrame", "fraPartsOfSpeech", "frFind", "lblKeyWord", "txtL1",
-                                      "lblTranslation1", "txtL21", "lblTranslation2", "txtL22", "txtL1Example",
-                                      "txtL2Example", "txtPartOfSpeech", "Label12"};
+const char* const kBrowserScreen[] = {"Frame1",          "fraEditFrame", "fraPartsOfSpeech", "frFind",
+                                      "lblKeyWord",      "txtL1",        "lblTranslation1",  "txtL21",
+                                      "lblTranslation2", "txtL22",       "txtL1Example",     "txtL2Example",
+                                      "txtPartOfSpeech", "Label12"};
 
-const char* const kPracticeScreen[] = {"Frame1", "fraMyInput", "fraMyMsgBox", "lblKeyWord", "lblTranslation1",
-                                       "lblTranslation2", "txtL1", "txtL21", "txtL22", "txtL1Example", "txtL2Example",
-                                       "txtPartOfSpeech", "Label12", "lblYouEnteredSign", "txtWrongAnswer"};
+const char* const kPracticeScreen[] = {"Frame1",          "fraMyInput",        "fraMyMsgBox",   "lblKeyWord",
+                                       "lblTranslation1", "lblTranslation2",   "txtL1",         "txtL21",
+                                       "txtL22",          "txtL1Example",      "txtL2Example",  "txtPartOfSpeech",
+                                       "Label12",         "lblYouEnteredSign", "txtWrongAnswer"};
 
 }  // namespace
 
@@ -229,26 +230,25 @@ void ShellTest::mainMenu() {
     f.load(QStringLiteral("words.vdb"), Fixtures::numberedFile(3));
     // The practice screen as a set leaves it.
     w.control("fraMenu")->hide();
-    for (const char* name : kPracticeScreen)
-        w.control(name)->show();
+    for (const char* name : kPracticeScreen) w.control(name)->show();
     w.control("cmdGoToMainMenu")->show();
     w.control<QLabel>("lblR1")->setText(QStringLiteral("4"));
     const QString menuBefore = menuRow(w);
-    const QString shownBefore = QStringLiteral("%1 %2").arg(w.control("Label4")->isVisible()).arg(
-        w.control("lblNumberWrong")->isVisible());
+    const QString shownBefore =
+        QStringLiteral("%1 %2").arg(w.control("Label4")->isVisible()).arg(w.control("lblNumberWrong")->isVisible());
 
     f.click("cmdGoToMainMenu");
 
     QVERIFY(w.control("fraMenu")->isVisible());
-    for (const char* name : kPracticeScreen)
-        QVERIFY2(!w.control(name)->isVisible(), name);
+    for (const char* name : kPracticeScreen) QVERIFY2(!w.control(name)->isVisible(), name);
     QVERIFY(!w.control("cmdGoToMainMenu")->isVisible());
     QCOMPARE(w.control<QLabel>("lblR1")->text(), QStringLiteral("0"));
     QCOMPARE(w.focusWidget(), w.control("cmdSelectFile"));
     // Practice never changes the menu's enabled states, and neither does this.
     QCOMPARE(menuRow(w), menuBefore);
-    QCOMPARE(QStringLiteral("%1 %2").arg(w.control("Label4")->isVisible()).arg(w.control("lblNumberWrong")->isVisible()),
-             shownBefore);
+    QCOMPARE(
+        QStringLiteral("%1 %2").arg(w.control("Label4")->isVisible()).arg(w.control("lblNumberWrong")->isVisible()),
+        shownBefore);
     QCOMPARE(f.sv().prompter.messages.size(), 0);
 }
 
@@ -258,27 +258,25 @@ void ShellTest::returnToMainMenu() {
     f.load(QStringLiteral("words.vdb"), Fixtures::numberedFile(3));
     // The browser screen with the find panel open, showing record 3.
     MenuStates::apply(&w, Event::ManageFile);
-    for (const char* name : kBrowserScreen)
-        w.control(name)->show();
+    for (const char* name : kBrowserScreen) w.control(name)->show();
     f.state().CurrentRecord = 3;
     w.control<QLabel>("lblR1")->setText(QStringLiteral("3"));
     w.control<QLineEdit>("txtL1")->setText(QStringLiteral("word3"));
-    const QByteArray tableBefore = Fixtures::bytesOf(
-        std::vector<VocabRecord>(f.state().RecordTable.begin(), f.state().RecordTable.begin() + 5));
+    const QByteArray tableBefore =
+        Fixtures::bytesOf(std::vector<VocabRecord>(f.state().RecordTable.begin(), f.state().RecordTable.begin() + 5));
 
     f.click("cmdCloseScroll");
 
-    for (const char* name : kBrowserScreen)
-        QVERIFY2(!w.control(name)->isVisible(), name);
+    for (const char* name : kBrowserScreen) QVERIFY2(!w.control(name)->isVisible(), name);
     QCOMPARE(menuRow(w), QStringLiteral("EEEEEEDE"));
     QVERIFY(w.control("fraMenu")->isVisible());
     // The record stays the current one for the next "Manage File".
     QCOMPARE(f.state().CurrentRecord, 3);
     QCOMPARE(w.control<QLabel>("lblR1")->text(), QStringLiteral("3"));
     QCOMPARE(w.control<QLineEdit>("txtL1")->text(), QStringLiteral("word3"));
-    QCOMPARE(Fixtures::bytesOf(std::vector<VocabRecord>(f.state().RecordTable.begin(),
-                                                        f.state().RecordTable.begin() + 5)),
-             tableBefore);
+    QCOMPARE(
+        Fixtures::bytesOf(std::vector<VocabRecord>(f.state().RecordTable.begin(), f.state().RecordTable.begin() + 5)),
+        tableBefore);
 }
 
 void ShellTest::closeIsRefused_data() {
