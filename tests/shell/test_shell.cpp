@@ -265,8 +265,13 @@ void ShellTest::returnToMainMenu() {
     const QByteArray tableBefore =
         Fixtures::bytesOf(std::vector<VocabRecord>(f.state().RecordTable.begin(), f.state().RecordTable.begin() + 5));
 
+    w.control("cmdCloseScroll")->setFocus();
     f.click("cmdCloseScroll");
 
+    // The focus moves on from the button that has just been taken away to one the user can press.
+    QVERIFY(w.focusWidget());
+    QVERIFY(w.focusWidget()->isEnabled());
+    QVERIFY(w.focusWidget()->isVisible());
     for (const char* name : kBrowserScreen) QVERIFY2(!w.control(name)->isVisible(), name);
     QCOMPARE(menuRow(w), QStringLiteral("EEEEEEDE"));
     QVERIFY(w.control("fraMenu")->isVisible());
