@@ -222,9 +222,9 @@ void MainWindowTest::captionsAreShownWhole() {
     ScriptedServices sv;
     MainWindow w(sv.services());
     w.start();
-    for (const ControlTable::Spec& spec : mainWindowControls()) {
-        const QWidget* c = w.control(spec.name);
-        const QString name = QString::fromLatin1(spec.name);
+    for (const ControlTable::Spec& entry : mainWindowControls()) {
+        const QWidget* c = w.control(entry.name);
+        const QString name = QString::fromLatin1(entry.name);
         if (auto* b = qobject_cast<const CaptionButton*>(c)) {
             QVERIFY2(b->captionFits(), qPrintable(name));
             // Nor does a frame's caption hide behind the controls in the frame.
