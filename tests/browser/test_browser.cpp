@@ -1,4 +1,5 @@
 #include "Fixtures.h"
+#include "Typing.h"
 
 #include "browser/Browser.h"
 #include "browser/Finder.h"
@@ -17,15 +18,6 @@ namespace {
 
 QString boxText(Form& f, const char* name) {
     return f.control<QLineEdit>(name)->text();
-}
-
-// Types each character as one key press carrying its text, accented letters included.
-void typeText(QWidget* w, const QString& text) {
-    for (QChar ch : text) {
-        const char16_t u = ch.toUpper().unicode();
-        const Qt::Key key = u < 0x100 ? Qt::Key(u) : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Click, w, key, QString(ch), Qt::NoModifier);
-    }
 }
 
 QString shownRecord(Form& f) {
