@@ -51,16 +51,20 @@ void BM_FindScanNoHit(benchmark::State& state) {
 }
 BENCHMARK(BM_FindScanNoHit)->Unit(benchmark::kMicrosecond);
 
-// The floor: memcmp of the same three fields of the same records.
+// The floor: memcmp of the same three fields of the same records, the text's length known only
+// at run time as it is for a typed text.
 void BM_FindFloorMemcmp(benchmark::State& state) {
     const std::vector<VocabRecord> t = table();
-    const char text[] = "pz";
+    const QByteArray typed("pz");
     for (auto _ : state) {
+        const char* text = typed.constData();
+        const auto n = static_cast<std::size_t>(typed.size());
+        benchmark::DoNotOptimize(text);
         int hit = 0;
         for (int i = 2; i <= kRecords && hit == 0; ++i) {
             const VocabRecord& r = t[static_cast<std::size_t>(i)];
-            if (std::memcmp(r.L1.data(), text, 2) == 0 || std::memcmp(r.L21.data(), text, 2) == 0 ||
-                std::memcmp(r.L22.data(), text, 2) == 0)
+            if (std::memcmp(r.L1.data(), text, n) == 0 || std::memcmp(r.L21.data(), text, n) == 0 ||
+                std::memcmp(r.L22.data(), text, n) == 0)
                 hit = i;
         }
         benchmark::DoNotOptimize(hit);

@@ -66,8 +66,7 @@ std::optional<VocabRecord> Editor::recordFromBoxes(std::int16_t number, char exa
 }
 
 void Editor::reportWriteFailure(const FileResult& result) {
-    form_.services().prompter->message(result.message + QStringLiteral("\nThe file was left as it was."),
-                                       Prompter::applicationTitle(), Prompter::Buttons::Ok,
+    form_.services().prompter->message(result.message, Prompter::applicationTitle(), Prompter::Buttons::Ok,
                                        Prompter::Icon::Exclamation);
 }
 
@@ -231,7 +230,8 @@ void Editor::deleteEntry() {
     form_.shell().returnToMainMenu();
     const std::int32_t k = s.CurrentRecord;
     if (const FileResult r = RecordDeletion::write(s.ActiveFilePath, s.RecordTable, s.RecordCount, k); !r) {
-        reportWriteFailure(r);
+        // The new contents never replaced the file, so it holds every record still.
+        reportWriteFailure({false, r.message + QStringLiteral("\nThe record was not deleted; the file is as it was.")});
         form_.files().loadFile();
         browser_.manageFile();
         return;

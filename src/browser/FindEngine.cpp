@@ -1,7 +1,19 @@
 #include "browser/FindEngine.h"
 
 #include <algorithm>
-#include <cstring>
+
+namespace {
+
+// A short compare that stops at the first differing byte, which for most records is the first:
+// cheaper here than a call to memcmp per field.
+bool startsWith(const char* field, const char* text, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (field[i] != text[i])
+            return false;
+    return true;
+}
+
+}  // namespace
 
 namespace FindEngine {
 
@@ -14,8 +26,8 @@ bool matches(const VocabRecord& record, const QByteArray& text) {
     if (n > VocabRecord::WordWidth)
         return false;
     const char* t = text.constData();
-    return std::memcmp(record.L1.data(), t, n) == 0 || std::memcmp(record.L21.data(), t, n) == 0 ||
-           std::memcmp(record.L22.data(), t, n) == 0;
+    return startsWith(record.L1.data(), t, n) || startsWith(record.L21.data(), t, n) ||
+           startsWith(record.L22.data(), t, n);
 }
 
 std::int32_t findFrom(const std::vector<VocabRecord>& table, std::int32_t first, std::int32_t last,
