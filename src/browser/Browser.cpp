@@ -74,8 +74,10 @@ QString shown(const Field& field) {
 
 Browser::Browser(MainWindow& form) : QObject(&form), form_(form) {
     ControlTable::build(&form, kBrowserControls);
-    // The find panel lies over the legend; it must be in front of it when both are shown.
-    form.control("frFind")->raise();
+    // The find panel lies over the legend; it must cover it when both are shown.
+    QWidget* findPanel = form.control("frFind");
+    findPanel->raise();
+    findPanel->setAutoFillBackground(true);
     for (const char* name : kEntryBoxes) {
         auto* box = form.control<QLineEdit>(name);
         box->setValidator(new CodePageValidator(box));

@@ -66,6 +66,7 @@ class EditorTest : public QObject {
 
 private slots:
     void addStoresTheTypedEntry();
+    void boxesRefuseWhatTheFileCannotHold();
     void addToANewEmptyFileWritesRecord2();
     void threeAddsInARow();
     void cancelWritesNothing();
@@ -94,8 +95,11 @@ void EditorTest::addStoresTheTypedEntry() {
     const std::vector<VocabRecord> records = {Fixtures::header("Animals"), Fixtures::record("perro", "dog")};
     f.load("words.vdb", records);
     f.click("cmdScroll");
+    f.click("cmdBroswerFind");
     f.click("cmdAddNewEntry");
 
+    // Find goes with the browser's buttons, which adding takes away.
+    QVERIFY(f.control("frFind")->isHidden());
     QVERIFY(f.control("Frame1")->isHidden());
     for (const char* name : Browser::kEntryBoxes) {
         QVERIFY2(box(f, name)->isVisible() && !box(f, name)->isReadOnly(), name);
@@ -135,6 +139,20 @@ void EditorTest::addStoresTheTypedEntry() {
     QCOMPARE(box(f, "txtPartOfSpeech")->text(), QStringLiteral("31"));
     verifyBrowseMode(f);
     QVERIFY(f.control("lblKeyWord")->isVisible());
+}
+
+void EditorTest::boxesRefuseWhatTheFileCannotHold() {
+    Form f;
+    f.load("words.vdb", Fixtures::numberedFile(1));
+    f.click("cmdScroll");
+    f.click("cmdAddNewEntry");
+    for (const char* name : {"txtL1", "txtL21", "txtL22", "txtL1Example", "txtL2Example"}) {
+        typeText(box(f, name), QStringLiteral("Ω€ñ✓"));
+        QCOMPARE(box(f, name)->text(), QStringLiteral("€ñ"));
+    }
+    f.sv().prompter.answer(Answer::No);
+    f.click("cmdUpdate");
+    QCOMPARE(Fixtures::readFile(f.path("words.vdb")).mid(2 * 126, 20), pad("\x80\xf1", 20, 0));
 }
 
 void EditorTest::addToANewEmptyFileWritesRecord2() {
