@@ -10,7 +10,9 @@ PanelWait::Outcome PanelWait::wait() {
     QEventLoop loop;
     loop_ = &loop;
     state_.WaitEnded = false;
-    outcome_ = Outcome::Confirmed;
+    // A loop ended from outside (the application quitting) counts as abandoned, so no caller goes on
+    // asking while every further wait would return at once.
+    outcome_ = Outcome::Abandoned;
     loop.exec();
     loop_ = nullptr;
     return outcome_;
