@@ -36,8 +36,8 @@ public:
 
     FileResult write(qint64 recordNumber, const VocabRecord& record) {
         const qint64 offset = (recordNumber - 1) * kRecord;
-        // A device such as /dev/full cannot seek: seek only when not already in place.
-        if (position_ != offset && !file_.seek(offset)) {
+        // A device such as /dev/full cannot seek: it is written where it stands.
+        if (position_ != offset && !file_.isSequential() && !file_.seek(offset)) {
             position_ = -1;
             return FileResult::failure(QStringLiteral("write to"), shown_, file_.errorString());
         }
