@@ -7,6 +7,7 @@
 #include "vocabfile/FieldText.h"
 
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -26,6 +27,16 @@ namespace {
 void scriptDraws(ScriptedRandom& random, std::initializer_list<int> poolSlots, int poolCount) {
     for (int slot : poolSlots)
         random.draws.push_back((slot - 1 + 0.5) / poolCount--);
+}
+
+// Types any text, one key event a character (QTest's key clicks know ASCII only).
+void typeText(QWidget* w, const QString& text) {
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(w, &release);
+    }
 }
 
 // The right answer for the entries of Fixtures::numberedFile.
@@ -99,7 +110,7 @@ private:
                 form_.click("cmdGoToMainMenu");
                 return;
             }
-            QTest::keyClicks(guess, answerFor(word, before));
+            typeText(guess, answerFor(word, before));
             QTest::keyClick(guess, Qt::Key_Return);
         } else if (form_.control("fraMyMsgBox")->isVisible()) {
             Verdict v;
@@ -147,6 +158,7 @@ private slots:
     void missedWordsCollectedOnce();
 
     void setSizePanel();
+    void panels();
     void setWithoutMiss();
     void entryMissedTwice();
     void emptyAnswerForEmptyMeaning();
@@ -300,6 +312,41 @@ void PracticeTest::setSizePanel() {
 
     f.click("cmdRunASet");
     QCOMPARE(f.sv().prompter.texts(), QStringList{"Database too small to play"});
+}
+
+void PracticeTest::panels() {
+    Form f;
+    struct Row {
+        const char* name;
+        double points;
+        bool bold;
+    };
+    for (const Row& r : {Row{"lblMyInputL1", 12, true}, Row{"lblPartOfSpeech", 9.75, true},
+                         Row{"txtMyInputBoxGuess", 12, true}, Row{"lblmymsgbox", 20.25, false}}) {
+        const QFont font = f.control(r.name)->font();
+        QCOMPARE(font.family(), QStringLiteral("Times New Roman"));
+        QCOMPARE(font.pointSizeF(), r.points);
+        QCOMPARE(font.bold(), r.bold);
+    }
+    QVERIFY(!f.control("fraMyInput")->isVisible());
+    QVERIFY(!f.control("fraMyMsgBox")->isVisible());
+    QCOMPARE(f.control<QGroupBox>("fraMyMsgBox")->title(), QStringLiteral("Title"));
+    QCOMPARE(f.control<QLabel>("lblmymsgbox")->text(), QStringLiteral("Msg"));
+    QVERIFY(f.control("cmdInputOkay")->isHidden());
+    QVERIFY(f.control("imaSun")->isHidden() && f.control("imaCloud")->isHidden());
+    for (const char* picture : {"imaSun", "imaCloud", "imaMyInput1"}) {
+        QCOMPARE(f.control<QLabel>(picture)->pixmap().size(), QSize(32, 32));
+        QCOMPARE(f.control(picture)->size(), QSize(32, 32));
+    }
+    QVERIFY(f.control<QLabel>("imaSun")->pixmap().toImage() != f.control<QLabel>("imaCloud")->pixmap().toImage());
+
+    // The answer box takes 20 characters at most, and none the record's code page cannot hold.
+    auto* guess = f.control<QLineEdit>("txtMyInputBoxGuess");
+    typeText(guess, QStringLiteral("ni\u00f1o \u4e00x"));
+    QCOMPARE(guess->text(), QStringLiteral("ni\u00f1o x"));
+    guess->clear();
+    QTest::keyClicks(guess, QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+    QCOMPARE(guess->text(), QStringLiteral("abcdefghijklmnopqrst"));
 }
 
 void PracticeTest::setWithoutMiss() {
