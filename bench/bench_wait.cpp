@@ -1,6 +1,17 @@
 // CPU time the program spends while a practice set waits for an answer. The figure that matters is
 // cpu_percent: process CPU time over wall time during a 5-second wait, as a share of one core.
 
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <chrono>
+
 #include "platform/ClockRandomSource.h"
 #include "platform/CuePlayer.h"
 #include "platform/Launcher.h"
@@ -10,19 +21,6 @@
 #include "ui/ControlTable.h"
 #include "vocabfile/FieldText.h"
 #include "vocabfile/FileSelection.h"
-
-#include <benchmark/benchmark.h>
-
-#include <QAbstractButton>
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTimer>
-
-#include <sys/resource.h>
-
-#include <chrono>
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "practice/PanelWait.h"
 
-#include "shell/AppState.h"
-
 #include <QEventLoop>
+
+#include "shell/AppState.h"
 
 PanelWait::PanelWait(AppState& state, QObject* parent) : QObject(parent), state_(state) {}
 

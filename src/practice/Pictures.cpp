@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-
 #include <cmath>
 #include <numbers>
 
@@ -51,8 +50,7 @@ QPixmap cloud() {
     g.drawPath(shape.simplified());
     // Rain under it.
     g.setPen(QPen(QColor(0x30, 0x60, 0xc0), 1.5, Qt::SolidLine, Qt::RoundCap));
-    for (const double x : {11.0, 17.0, 23.0})
-        g.drawLine(QPointF(x, 26), QPointF(x - 2, 30));
+    for (const double x : {11.0, 17.0, 23.0}) g.drawLine(QPointF(x, 26), QPointF(x - 2, 30));
     return p;
 }
 
@@ -64,8 +62,7 @@ QPixmap pencil() {
     g.setBrush(Qt::white);
     g.drawRect(QRectF(4.5, 3.5, 20, 25));
     g.setPen(QPen(QColor(0x90, 0xa8, 0xd0), 1));
-    for (int y = 9; y <= 24; y += 5)
-        g.drawLine(QPointF(7, y), QPointF(22, y));
+    for (int y = 9; y <= 24; y += 5) g.drawLine(QPointF(7, y), QPointF(22, y));
     // The pencil, laid across the sheet.
     g.translate(19, 19);
     g.rotate(-45);

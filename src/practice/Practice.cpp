@@ -1,5 +1,14 @@
 #include "practice/Practice.h"
 
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
 #include "platform/CuePlayer.h"
 #include "platform/Prompter.h"
 #include "platform/RandomSource.h"
@@ -14,15 +23,6 @@
 #include "vocabfile/ActiveFile.h"
 #include "vocabfile/CodePage.h"
 #include "vocabfile/FieldText.h"
-
-#include <QAbstractButton>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPalette>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
 
 namespace {
 
@@ -93,7 +93,8 @@ Practice::Practice(MainWindow& form) : QObject(&form), form_(form) {
     // The verdict's Ok takes Enter as well as the space bar, since it has the focus.
     form.control<QPushButton>("cmdMyMsgBoxOkay")->setAutoDefault(true);
 
-    connect(form.control<QAbstractButton>("cmdSizeOfSet"), &QAbstractButton::clicked, this, &Practice::sizeOfSetClicked);
+    connect(form.control<QAbstractButton>("cmdSizeOfSet"), &QAbstractButton::clicked, this,
+            &Practice::sizeOfSetClicked);
     connect(form.control<QAbstractButton>("cmdPuzSizeOK"), &QAbstractButton::clicked, this, &Practice::setSizeOk);
     for (const char* option : {"optFive", "OptTwenty"})
         connect(form.control<QAbstractButton>(option), &QAbstractButton::clicked, this, &Practice::focusSetSizeOk);
@@ -134,9 +135,9 @@ void Practice::resetScoreClicked() {
     auto* label = form_.control<QLabel>("LblSessScore");
     if (label->text().toDouble() == 0.0)
         return;
-    const auto answer = form_.services().prompter->message(QStringLiteral("Really want to reset score"),
-                                                           Prompter::applicationTitle(), Prompter::Buttons::YesNo,
-                                                           Prompter::Icon::Question);
+    const auto answer =
+        form_.services().prompter->message(QStringLiteral("Really want to reset score"), Prompter::applicationTitle(),
+                                           Prompter::Buttons::YesNo, Prompter::Icon::Question);
     if (answer != Prompter::Answer::Yes)
         return;
     resetSessionScore();
@@ -296,8 +297,7 @@ void Practice::showEntry(const VocabRecord& entry, bool withWrongAnswer, const Q
         box->setCursorPosition(0);
         box->show();
     }
-    for (const char* name : kEntryLabels)
-        form_.control(name)->show();
+    for (const char* name : kEntryLabels) form_.control(name)->show();
     if (withWrongAnswer) {
         form_.control("lblYouEnteredSign")->show();
         auto* wrong = form_.control<QLineEdit>("txtWrongAnswer");
@@ -307,10 +307,8 @@ void Practice::showEntry(const VocabRecord& entry, bool withWrongAnswer, const Q
 }
 
 void Practice::hideEntry() {
-    for (const char* name : kEntryBoxes)
-        form_.control(name)->hide();
-    for (const char* name : kEntryLabels)
-        form_.control(name)->hide();
+    for (const char* name : kEntryBoxes) form_.control(name)->hide();
+    for (const char* name : kEntryLabels) form_.control(name)->hide();
     for (const char* name : {"txtPartOfSpeech", "Label12", "txtWrongAnswer", "lblYouEnteredSign"})
         form_.control(name)->hide();
 }

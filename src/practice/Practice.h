@@ -1,10 +1,10 @@
 #pragma once
 
-#include "practice/PanelWait.h"
-#include "practice/PracticeSet.h"
-
 #include <QObject>
 #include <QString>
+
+#include "practice/PanelWait.h"
+#include "practice/PracticeSet.h"
 
 class MainWindow;
 struct VocabRecord;

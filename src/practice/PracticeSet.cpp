@@ -1,12 +1,12 @@
 #include "practice/PracticeSet.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/RandomSource.h"
 #include "practice/Score.h"
 #include "shell/AppState.h"
 #include "vocabfile/FieldText.h"
-
-#include <algorithm>
-#include <cmath>
 
 bool isRightAnswer(const QString& typed, const VocabRecord& entry) {
     const QString trimmed = FieldText::trimBlanks(typed);

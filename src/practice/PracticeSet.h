@@ -1,12 +1,11 @@
 #pragma once
 
-#include "vocabfile/VocabRecord.h"
-
 #include <QString>
-
 #include <array>
 #include <cstdint>
 #include <vector>
+
+#include "vocabfile/VocabRecord.h"
 
 class RandomSource;
 struct AppState;

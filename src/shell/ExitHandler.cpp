@@ -1,14 +1,14 @@
 #include "shell/ExitHandler.h"
 
-#include "platform/Prompter.h"
-#include "shell/MainWindow.h"
-#include "vocabfile/FieldText.h"
-#include "vocabfile/VdbFile.h"
-
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include "platform/Prompter.h"
+#include "shell/MainWindow.h"
+#include "vocabfile/FieldText.h"
+#include "vocabfile/VdbFile.h"
 
 namespace {
 
@@ -78,9 +78,9 @@ void ExitHandler::exitClicked() {
     AppState& s = form_.state();
     Prompter& prompter = *form_.services().prompter;
     if (s.MissedCount > 0) {
-        const auto save = prompter.message(QStringLiteral("Save missed words to Relearn File?"),
-                                           Prompter::applicationTitle(), Prompter::Buttons::YesNo,
-                                           Prompter::Icon::Question);
+        const auto save =
+            prompter.message(QStringLiteral("Save missed words to Relearn File?"), Prompter::applicationTitle(),
+                             Prompter::Buttons::YesNo, Prompter::Icon::Question);
         if (save == Prompter::Answer::Yes && !saveMissedWords())
             return;
         s.MissedCount = 0;

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "vocabfile/FileResult.h"
-
 #include <QObject>
 #include <QString>
-
 #include <functional>
+
+#include "vocabfile/FileResult.h"
 
 class MainWindow;
 

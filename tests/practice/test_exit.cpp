@@ -1,13 +1,12 @@
-#include "Fixtures.h"
-
-#include "shell/AppState.h"
-#include "shell/ExitHandler.h"
-#include "vocabfile/FieldText.h"
-
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+
+#include "Fixtures.h"
+#include "shell/AppState.h"
+#include "shell/ExitHandler.h"
+#include "vocabfile/FieldText.h"
 
 using Fixtures::Form;
 using Answer = Prompter::Answer;
@@ -93,12 +92,12 @@ void ExitTest::newRelearnFile() {
     collectTwo(f.state());
     QSignalSpy spy(&f.window(), &MainWindow::programEnded);
     auto& p = f.sv().prompter;
-    for (Answer a : {Answer::Yes, Answer::Ok, Answer::Yes})
-        p.answer(a);
+    for (Answer a : {Answer::Yes, Answer::Ok, Answer::Yes}) p.answer(a);
     f.click("cmdExit");
 
     const QString path = f.state().ActiveDirectory + QStringLiteral("Relearn.vdb");
-    QCOMPARE(p.texts(), (QStringList{"Save missed words to Relearn File?", "Saving to " + path, "Really want to quit"}));
+    QCOMPARE(p.texts(),
+             (QStringList{"Save missed words to Relearn File?", "Saving to " + path, "Really want to quit"}));
     QCOMPARE(p.messages[0].buttons, Prompter::Buttons::YesNo);
     QCOMPARE(p.messages[0].icon, Prompter::Icon::Question);
     QCOMPARE(p.messages[1].buttons, Prompter::Buttons::Ok);
@@ -127,8 +126,7 @@ void ExitTest::existingRelearnFile() {
     f.load("words.vdb", Fixtures::numberedFile(6));
     Fixtures::writeFile(f.path("Relearn.vdb"), before);
     collectTwo(f.state());
-    for (Answer a : {Answer::Yes, Answer::Ok, Answer::No})
-        f.sv().prompter.answer(a);
+    for (Answer a : {Answer::Yes, Answer::Ok, Answer::No}) f.sv().prompter.answer(a);
     f.click("cmdExit");
     QCOMPARE(Fixtures::readFile(f.path("Relearn.vdb")), kept + missedBytes(f.state(), 2));
     QCOMPARE(f.state().MissedCount, std::int16_t{0});
@@ -161,8 +159,7 @@ void ExitTest::driveErrorRetried() {
     collectTwo(f.state());
     f.state().ActiveDirectory = QDir::toNativeSeparators(f.path("later/"));
     auto& p = f.sv().prompter;
-    for (Answer a : {Answer::Yes, Answer::Ok, Answer::Ok, Answer::Ok, Answer::No})
-        p.answer(a);
+    for (Answer a : {Answer::Yes, Answer::Ok, Answer::Ok, Answer::Ok, Answer::No}) p.answer(a);
     // The folder appears while the second drive-error message is up.
     atMessage(p, 3, [&] { QVERIFY(QDir(f.path({})).mkdir("later")); });
     f.click("cmdExit");
@@ -197,12 +194,12 @@ void ExitTest::driveErrorCancelled() {
         f.state().ActiveDirectory = QDir::toNativeSeparators(f.path("missing/"));
     QSignalSpy spy(&f.window(), &MainWindow::programEnded);
     auto& p = f.sv().prompter;
-    for (Answer a : {Answer::Yes, Answer::Ok, Answer::Ok, Answer::Cancel})
-        p.answer(a);
+    for (Answer a : {Answer::Yes, Answer::Ok, Answer::Ok, Answer::Cancel}) p.answer(a);
     f.click("cmdExit");
 
     // A failure that persists brings the message back; Cancel ends the exit and keeps the missed words.
-    QCOMPARE(p.texts().mid(2), (QStringList{"Put a disk in Drive A: and start over", "Put a disk in Drive A: and start over"}));
+    QCOMPARE(p.texts().mid(2),
+             (QStringList{"Put a disk in Drive A: and start over", "Put a disk in Drive A: and start over"}));
     QCOMPARE(p.unexpected, 0);
     QCOMPARE(spy.count(), 0);
     QCOMPARE(f.state().MissedCount, std::int16_t{2});
@@ -227,8 +224,7 @@ void ExitTest::relearnFileFull() {
         QVERIFY(file.resize(32766 * 126));  // room for one more record only
     }
     auto& p = f.sv().prompter;
-    for (Answer a : {Answer::Yes, Answer::Ok, Answer::Ok})
-        p.answer(a);
+    for (Answer a : {Answer::Yes, Answer::Ok, Answer::Ok}) p.answer(a);
     f.click("cmdExit");
     QCOMPARE(p.messages.size(), 3);
     QVERIFY(p.messages[2].text.contains(QDir::toNativeSeparators(path)));
@@ -239,8 +235,7 @@ void ExitTest::relearnFileFull() {
     // One entry fits exactly: it becomes record 32767.
     f.state().MissedCount = 1;
     p.clear();
-    for (Answer a : {Answer::Yes, Answer::Ok, Answer::No})
-        p.answer(a);
+    for (Answer a : {Answer::Yes, Answer::Ok, Answer::No}) p.answer(a);
     f.click("cmdExit");
     QCOMPARE(p.texts().last(), QStringLiteral("Really want to quit"));
     QCOMPARE(QFileInfo(path).size(), qint64{32767} * 126);

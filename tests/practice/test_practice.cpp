@@ -1,11 +1,3 @@
-#include "Fixtures.h"
-
-#include "practice/Practice.h"
-#include "practice/PracticeSet.h"
-#include "practice/Score.h"
-#include "shell/AppState.h"
-#include "vocabfile/FieldText.h"
-
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,9 +6,15 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-
 #include <functional>
 #include <limits>
+
+#include "Fixtures.h"
+#include "practice/Practice.h"
+#include "practice/PracticeSet.h"
+#include "practice/Score.h"
+#include "shell/AppState.h"
+#include "vocabfile/FieldText.h"
 
 using Fixtures::Form;
 using Cue = CuePlayer::Cue;
@@ -25,8 +23,7 @@ namespace {
 
 // Draws that name the given pool slots one after the other, the pool shrinking by one each time.
 void scriptDraws(ScriptedRandom& random, std::initializer_list<int> poolSlots, int poolCount) {
-    for (int slot : poolSlots)
-        random.draws.push_back((slot - 1 + 0.5) / poolCount--);
+    for (int slot : poolSlots) random.draws.push_back((slot - 1 + 0.5) / poolCount--);
 }
 
 // Types any text, one key event a character (QTest's key clicks know ASCII only).
@@ -213,7 +210,8 @@ void PracticeTest::judging_data() {
     QTest::newRow("a prefix") << "cas" << casa << false;
     QTest::newRow("key word is no answer") << "house" << casa << false;
     QTest::newRow("accent counts") << "casa" << Fixtures::record("house", QStringLiteral("casá")) << false;
-    QTest::newRow("accented match") << QStringLiteral("casá") << Fixtures::record("house", QStringLiteral("casá")) << true;
+    QTest::newRow("accented match") << QStringLiteral("casá") << Fixtures::record("house", QStringLiteral("casá"))
+                                    << true;
     QTest::newRow("empty vs empty meaning") << "" << Fixtures::record("si", "yes") << true;
     QTest::newRow("empty vs two meanings") << "" << casa << false;
     QTest::newRow("blank-filled meaning")
@@ -276,8 +274,7 @@ void PracticeTest::missedWordsCollectedOnce() {
     QVERIFY(collectMissed(s, Fixtures::record("banco", "bank", {}, {}, {}, 0, Fixtures::Fill::Blank)));
     QCOMPARE(s.MissedCount, std::int16_t{2});
     QCOMPARE(s.MissedWords[1], banco);
-    for (int i = 3; i <= 200; ++i)
-        QVERIFY(collectMissed(s, Fixtures::record(QStringLiteral("w%1").arg(i))));
+    for (int i = 3; i <= 200; ++i) QVERIFY(collectMissed(s, Fixtures::record(QStringLiteral("w%1").arg(i))));
     QCOMPARE(s.MissedCount, std::int16_t{200});
     QVERIFY(!collectMissed(s, Fixtures::record("one too many")));
     QCOMPARE(s.MissedCount, std::int16_t{200});
