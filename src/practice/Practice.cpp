@@ -84,6 +84,12 @@ Practice::Practice(MainWindow& form) : QObject(&form), form_(form) {
     QPalette grey = instructions->palette();
     grey.setColor(QPalette::Base, QColor(Qt::lightGray));
     instructions->setPalette(grey);
+    // Five short lines that always fit: no scroll bars.
+    instructions->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    instructions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    // The window's 14.25-point font would cut "Enter Your Translation" off at the frame's width.
+    ControlTable::applyFont(form.control("fraMyInput"), Times12Bold);
 
     form.control<QLabel>("imaSun")->setPixmap(Pictures::sun());
     form.control<QLabel>("imaCloud")->setPixmap(Pictures::cloud());
