@@ -158,7 +158,10 @@ private slots:
     void panels();
     void setWithoutMiss();
     void entryMissedTwice();
-    void emptyAnswerForEmptyMeaning();
+    void typedAnswer_data();
+    void typedAnswer();
+    void panelWaitOutcomes_data();
+    void panelWaitOutcomes();
     void refusals();
     void poolShrinksUntilExhausted();
     void keyWordCollectedOnceAcrossSets();
@@ -425,19 +428,73 @@ void PracticeTest::entryMissedTwice() {
     QCOMPARE(f.state().RecordTable[2].R2, std::int16_t{1});
 }
 
-void PracticeTest::emptyAnswerForEmptyMeaning() {
+void PracticeTest::typedAnswer_data() {
+    QTest::addColumn<QString>("meaning");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<QString>("youEntered");
+    QTest::newRow("Enter at once, empty meaning") << ""
+                                                  << ""
+                                                  << "Right"
+                                                  << "";
+    QTest::newRow("blanks around") << "casa"
+                                   << "  casa  "
+                                   << "Right"
+                                   << "";
+    QTest::newRow("accent missing") << QStringLiteral("cas\u00e1") << " casa"
+                                    << "Wrong"
+                                    << "casa";
+    QTest::newRow("accent typed") << QStringLiteral("cas\u00e1") << QStringLiteral("cas\u00e1") << "Right"
+                                  << "";
+}
+
+void PracticeTest::typedAnswer() {
+    QFETCH(QString, meaning);
+    QFETCH(QString, typed);
+    QFETCH(QString, verdict);
+    QFETCH(QString, youEntered);
     Form f;
     std::vector<VocabRecord> records{Fixtures::header("Short")};
     for (const char* word : {"uno", "dos", "tres", "cuatro", "cinco"})
-        records.push_back(Fixtures::record(word, QStringLiteral("m-%1").arg(word)));
+        records.push_back(Fixtures::record(word, meaning, "other"));
     f.load("short.vdb", records);
     scriptDraws(f.sv().random, {2, 2, 2, 2, 2}, 6);
     Player player(f);
-    player.answerFor = [](const QString&, int) { return QString(); };  // Enter at once
+    player.answerFor = [&](const QString&, int) { return typed; };
+    player.mainMenuAtQuestion = 2;
     f.click("cmdRunASet");
-    QCOMPARE(player.asked.size(), 5);
-    QCOMPARE(player.verdicts.size(), 5);
-    QCOMPARE(player.verdicts.last().message, QStringLiteral("Right"));
+    QCOMPARE(player.verdicts.size(), 1);
+    QCOMPARE(player.verdicts[0].message, verdict);
+    QCOMPARE(player.verdicts[0].youEntered, youEntered);
+    QCOMPARE(player.verdicts[0].shownL21, meaning);
+}
+
+void PracticeTest::panelWaitOutcomes_data() {
+    QTest::addColumn<PanelWait::Outcome>("outcome");
+    QTest::newRow("confirmed") << PanelWait::Outcome::Confirmed;
+    QTest::newRow("cancelled") << PanelWait::Outcome::Cancelled;
+    QTest::newRow("abandoned") << PanelWait::Outcome::Abandoned;
+}
+
+void PracticeTest::panelWaitOutcomes() {
+    QFETCH(PanelWait::Outcome, outcome);
+    AppState s;
+    PanelWait wait(s, nullptr);
+    wait.end(PanelWait::Outcome::Cancelled);  // nothing pending: only the flag
+    QVERIFY(s.WaitEnded);
+    QVERIFY(!wait.waiting());
+    bool flagWhileWaiting = true;
+    bool waitingSeen = false;
+    QTimer::singleShot(0, [&] {
+        flagWhileWaiting = s.WaitEnded;
+        waitingSeen = wait.waiting();
+        wait.end(outcome);
+    });
+    QCOMPARE(wait.wait(), outcome);
+    QVERIFY(waitingSeen);
+    QVERIFY(!flagWhileWaiting);
+    QVERIFY(s.WaitEnded);
+    QVERIFY(!wait.waiting());
 }
 
 void PracticeTest::refusals() {
