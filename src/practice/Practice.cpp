@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 #include "platform/CuePlayer.h"
 #include "platform/Prompter.h"
@@ -214,6 +215,7 @@ void Practice::runASet() {
     }
 
     running_ = true;
+    const QScopeGuard notRunning([this] { running_ = false; });
     set_.draw(s, random, s.EffectiveSetSize);
     form_.control<QLabel>("lblEntriesLeftInDatabase")->setText(QString::number(s.PoolCount - 1));
 
@@ -224,18 +226,15 @@ void Practice::runASet() {
             break;
         const VocabRecord& entry = set_.nextQuestion(random);
         QString typed;
-        if (!askForAnswer(entry, typed)) {
-            running_ = false;
+        // Left through "Main Menu": nothing more of this set is asked or scored.
+        if (!askForAnswer(entry, typed))
             return;
-        }
         const QString answer = FieldText::trimBlanks(typed);
         if (isRightAnswer(answer, entry)) {
             form_.services().cues->play(CuePlayer::Cue::Beeps);
             showEntry(entry, false, answer);
-            if (!showVerdict(Verdict::Right)) {
-                running_ = false;
+            if (!showVerdict(Verdict::Right))
                 return;
-            }
             hideEntry();
             set_.answeredRight();
             scoreAnswer(s, true);
@@ -248,15 +247,12 @@ void Practice::runASet() {
             showScore();
             collectMissed(s, entry);
             showEntry(entry, true, answer);
-            if (!showVerdict(Verdict::Wrong)) {
-                running_ = false;
+            if (!showVerdict(Verdict::Wrong))
                 return;
-            }
             hideEntry();
             set_.oweOneMore();
         }
     }
-    running_ = false;
     endSet();
 }
 
