@@ -169,7 +169,6 @@ void HangmanWindow::open() {
     if (QWindow* owner = form_.windowHandle())
         windowHandle()->setTransientParent(owner);
     show();
-    raise();
     activateWindow();
 }
 
@@ -178,6 +177,7 @@ void HangmanWindow::mainMenu() {
     form_.control("fraEditFrame")->hide();
     hide();
     form_.show();
+    form_.activateWindow();
 }
 
 void HangmanWindow::disableLetters() {
