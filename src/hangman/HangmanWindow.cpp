@@ -138,6 +138,8 @@ HangmanWindow::HangmanWindow(MainWindow& form)
         QLineEdit* box = findChild<QLineEdit*>(QString::fromLatin1(keys[static_cast<std::size_t>(i)].name));
         box->setProperty("key", i);
         box->setTextMargins(0, 0, 0, 0);
+        // A key reacts to any button; the right one must not open the text box's menu instead.
+        box->setContextMenuPolicy(Qt::NoContextMenu);
         box->installEventFilter(this);
         boxes_[static_cast<std::size_t>(i)] = box;
     }
@@ -155,19 +157,20 @@ HangmanWindow::HangmanWindow(MainWindow& form)
 
 void HangmanWindow::open() {
     MenuStates::apply(&form_, MenuStates::Event::HangmanOpened);
+    // Beside the main window, kept in front of it, out of the task bar.
+    if (!windowHandle())
+        create();
+    if (QWindow* owner = form_.windowHandle())
+        windowHandle()->setTransientParent(owner);
     if (!placed_) {
         placed_ = true;
+        // Later openings keep the place the user left it at.
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             QRect frame = frameGeometry();
             frame.moveCenter(screen->availableGeometry().center());
             move(frame.topLeft());
         }
     }
-    // Beside the main window, kept in front of it, out of the task bar.
-    if (!windowHandle())
-        create();
-    if (QWindow* owner = form_.windowHandle())
-        windowHandle()->setTransientParent(owner);
     show();
     activateWindow();
 }
@@ -247,7 +250,7 @@ void HangmanWindow::newWord() {
         ++slot;  // once past the end it stays there
     }
     s.HangmanPosition = static_cast<std::int16_t>(slot);
-    if (!hasEntries || slot > s.RecordCount) {
+    if (!hasEntries || slot > s.RecordCount || slot >= static_cast<int>(s.RecordTable.size())) {
         mainMenu();
         form_.services().prompter->message(QStringLiteral("Database exhausted"));
         return;

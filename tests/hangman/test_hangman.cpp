@@ -9,9 +9,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -118,7 +120,8 @@ private slots:
     void geometry_data();
     void geometry();
     void openPlayAndReturn();
-    void escapeIsMainMenu();
+    void leavingGivesTheMenuBack_data();
+    void leavingGivesTheMenuBack();
     void sequentialAfterSelectFile();
     void randomDraws_data();
     void randomDraws();
@@ -240,6 +243,8 @@ void HangmanTest::openPlayAndReturn() {
     QVERIFY(w.isVisible());
     QVERIFY(!w.isModal());
     QVERIFY(f.window().isVisible());
+    const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    QVERIFY2((w.frameGeometry().center() - centre).manhattanLength() <= 2, "centred when first shown");
     QCOMPARE(enabledMenu(f), QStringList{QStringLiteral("cmdHangman")});
     // Waiting for a first word: no key is usable, the focus is on New Word.
     for (int k = 0; k < HangmanGame::KeyCount; ++k)
@@ -274,9 +279,12 @@ void HangmanTest::openPlayAndReturn() {
     QCOMPARE(enabledMenu(f), loaded);
     QVERIFY(!f.control("cmdCloseScroll")->isEnabled());
 
-    // Hidden, not destroyed: the word in play goes on when the window comes back.
+    // Hidden, not destroyed: the word in play goes on when the window comes back, where the user left it.
+    w.move(w.pos() + QPoint(40, 30));
+    const QPoint moved = w.pos();
     HangmanWindow& again = openHangman(f);
     QCOMPARE(&again, &w);
+    QCOMPARE(w.pos(), moved);
     QCOMPARE(text(w, "txtTranslation"), QStringLiteral("c---"));
     QVERIFY(w.letterBox(keyOf(u'a'))->isEnabled());
     QVERIFY(!w.letterBox(keyOf(u'c'))->isEnabled());
@@ -286,15 +294,31 @@ void HangmanTest::openPlayAndReturn() {
     QCOMPARE(f.sv().prompter.messages.size(), 0);
 }
 
-void HangmanTest::escapeIsMainMenu() {
+void HangmanTest::leavingGivesTheMenuBack_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Main Menu") << "button";
+    QTest::newRow("Esc") << "escape";
+    QTest::newRow("a close request of the window system") << "close";
+}
+
+void HangmanTest::leavingGivesTheMenuBack() {
+    QFETCH(QString, how);
     Form f;
     f.load(QStringLiteral("juego.vdb"), gameFile());
+    const QStringList loaded = enabledMenu(f);
     HangmanWindow& w = openHangman(f);
     QCOMPARE(enabledMenu(f), QStringList{QStringLiteral("cmdHangman")});
-    QTest::keyClick(&w, Qt::Key_Escape);
+    if (how == QStringLiteral("button"))
+        clickButton(w, "cmdMainMenu");
+    else if (how == QStringLiteral("escape"))
+        QTest::keyClick(&w, Qt::Key_Escape);
+    else
+        QVERIFY(!w.close());
     QVERIFY(!w.isVisible());
-    QCOMPARE(enabledMenu(f).size(), 7);
+    QVERIFY(f.window().isVisible());
+    QCOMPARE(enabledMenu(f), loaded);
     QVERIFY(!f.control("cmdCloseScroll")->isEnabled());
+    QCOMPARE(f.sv().prompter.messages.size(), 0);
 }
 
 void HangmanTest::sequentialAfterSelectFile() {
