@@ -5,7 +5,7 @@
 
 #include <QAbstractButton>
 
-Hangman::Hangman(MainWindow& form) : QObject(&form), form_(form), window_(std::make_unique<HangmanWindow>(form)) {
+Hangman::Hangman(MainWindow& form) : QObject(&form), window_(std::make_unique<HangmanWindow>(form)) {
     connect(form.control<QAbstractButton>("cmdHangman"), &QAbstractButton::clicked, this, &Hangman::open);
 }
 

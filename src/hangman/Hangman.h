@@ -24,7 +24,6 @@ public:
     HangmanWindow& window() { return *window_; }
 
 private:
-    MainWindow& form_;
     // A top-level window of its own rather than a child of the main window, so that looking up the
     // main window's controls by name never meets the Hangman window's Label1, Label8, lblActiveFile...
     std::unique_ptr<HangmanWindow> window_;

@@ -191,10 +191,7 @@ void HangmanWindow::disableLetters() {
 void HangmanWindow::redrawWord() {
     auto* translation = control<QLineEdit>("txtTranslation");
     translation->clear();
-    QString shown;
-    for (int place = 1; place <= game_.wordLength(); ++place)
-        shown += game_.letterSlot(place);
-    translation->setText(shown);
+    translation->setText(game_.shownWord());
 }
 
 void HangmanWindow::resetForNewFile() {

@@ -445,6 +445,16 @@ void HangmanTest::letterInTwoPlaces() {
     QCOMPARE(text(w, "txtTranslation"), QStringLiteral("-a-a"));
     QVERIFY(!w.letterBox(keyOf(u'a'))->isEnabled());
     QVERIFY(w.control("lbllabel")->isHidden());
+
+    // The release of the button is the guess, not the press.
+    QLineEdit* c = w.letterBox(keyOf(u'c'));
+    QTest::mousePress(c, Qt::LeftButton);
+    QCOMPARE(f.sv().cues.played.size(), 2);
+    QVERIFY(c->isEnabled());
+    QTest::mouseRelease(c, Qt::LeftButton);
+    QCOMPARE(text(w, "txtTranslation"), QStringLiteral("ca-a"));
+    QCOMPARE(text(w, "txtHits"), QStringLiteral("3"));
+    QVERIFY(!c->isEnabled());
 }
 
 void HangmanTest::accentsAndShownCharacters() {
