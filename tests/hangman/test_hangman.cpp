@@ -73,17 +73,21 @@ HangmanWindow& openHangman(Form& f) {
 
 // Select File with the chooser left by its Cancel: the same file is loaded again.
 void selectFileAgain(Form& f) {
-    QTimer::singleShot(0, [] {
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&closer] {
         QWidget* chooser = QApplication::activeModalWidget();
         if (!chooser)
             return;
+        closer.stop();
         for (auto* b : chooser->findChildren<QAbstractButton*>())
-            if (b->text() == QStringLiteral("&Cancel")) {
+            if (b->text() == QStringLiteral("&Cancel") && b->isVisible()) {
                 b->click();
                 return;
             }
         chooser->hide();
     });
+    closer.start();
     f.window().files().selectFile();
 }
 
