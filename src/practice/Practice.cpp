@@ -89,9 +89,6 @@ Practice::Practice(MainWindow& form) : QObject(&form), form_(form) {
     instructions->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     instructions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    // The window's 14.25-point font would cut "Enter Your Translation" off at the frame's width.
-    ControlTable::applyFont(form.control("fraMyInput"), Times12Bold);
-
     form.control<QLabel>("imaSun")->setPixmap(Pictures::sun());
     form.control<QLabel>("imaCloud")->setPixmap(Pictures::cloud());
     form.control<QLabel>("imaMyInput1")->setPixmap(Pictures::pencil());

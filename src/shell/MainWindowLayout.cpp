@@ -66,7 +66,8 @@ const Spec kControls[] = {
     {.kind = Kind::Frame, .name = "frFind", .caption = "Find ", .x = 6120, .y = 2280, .width = 2415, .height = 4095, .visible = false},
     {.kind = Kind::Frame, .name = "fraPartsOfSpeech", .caption = "Parts of Speech", .x = 6120, .y = 2280, .width = 2415, .height = 3975, .visible = false},
     {.kind = Kind::Frame, .name = "fraMyMsgBox", .caption = "Title", .x = 6000, .y = 1920, .width = 1335, .height = 1575, .visible = false},
-    {.kind = Kind::Frame, .name = "fraMyInput", .caption = "Palabrix", .x = 3360, .y = 840, .width = 2655, .height = 2535, .visible = false},
+    // The window's 14.25-point font would cut "Enter Your Translation" off at the frame's width.
+    {.kind = Kind::Frame, .name = "fraMyInput", .caption = "Palabrix", .x = 3360, .y = 840, .width = 2655, .height = 2535, .font = {"Times New Roman", 12, true}, .visible = false},
     {.kind = Kind::Frame, .name = "fraPrintOptions", .caption = "Printing Options", .x = 3740, .y = 1800, .width = 2895, .height = 3325, .font = {"Times New Roman", 12, false}, .visible = false},
 
     // The entry boxes and their labels.

@@ -144,7 +144,7 @@ void MainWindowTest::controls_data() {
     row("frFind", "Find ", "", Window, "", hidden, on, pixels(6120, 2280, 2415, 4095));
     row("fraPartsOfSpeech", "Parts of Speech", "", Window, "", hidden, on, pixels(6120, 2280, 2415, 3975));
     row("fraMyMsgBox", "Title", "", Window, "", hidden, on, pixels(6000, 1920, 1335, 1575));
-    row("fraMyInput", "Palabrix", "", Window, "", hidden, on, pixels(3360, 840, 2655, 2535));
+    row("fraMyInput", "Palabrix", "", FontRow{"Times New Roman", 12, true}, "", hidden, on, pixels(3360, 840, 2655, 2535));
     row("fraPrintOptions", "Printing Options", "", FontRow{"Times New Roman", 12, false}, "", hidden, on,
         pixels(3740, 1800, 2895, 3325));
     row("lblKeyWord", "Key Word", "", Sans, "", hidden, on, pixels(2640, 1200, 795, 255));
