@@ -285,9 +285,16 @@ void ChooserTest::keepsStateAndCloseBoxDiscards() {
     selectFile(f, [&](FileChooser& c) {
         first = &c;
         part<QComboBox>(c, "cboFileType")->setCurrentIndex(1);
-        part<DirectoryList>(c, "dirDirectory")->setPath(f.path("lists"));
+        // The keyboard into the only subfolder: Enter opens it and does not close the chooser.
+        auto* dirs = part<DirectoryList>(c, "dirDirectory");
+        dirs->setFocus();
+        QTest::keyClick(dirs, Qt::Key_End);
+        QTest::keyClick(dirs, Qt::Key_Return);
+        QCOMPARE(dirs->path(), QDir::cleanPath(f.path("lists")));
+        QVERIFY(c.isVisible());
         typeName(c, "half typed");
-        press(c, "cmdCancel");
+        QTest::keyClick(&c, Qt::Key_Escape);  // as "&Cancel"
+        QVERIFY(!c.isVisible());
     });
     QCOMPARE(f.state().ActiveFilePath, QString());
     selectFile(f, [&](FileChooser& c) {
