@@ -260,6 +260,10 @@ void ChooserTest::emptyNameThenCancel() {
     QVERIFY(f.control("cmdSizeOfSet")->isEnabled());
     QVERIFY(!f.control("Frame1")->isVisible());
     QCOMPARE(f.sv().prompter.unexpected, 0);
+    // The main window's labels of the same names as the chooser's are the ones set.
+    QCOMPARE(f.control<QLabel>("Label1")->text(), QStringLiteral("Specific"));
+    QCOMPARE(f.control<QLabel>("Label11")->text(), QStringLiteral("Instructions"));
+    QCOMPARE(part<QLabel>(f.window().files().chooser(), "Label1")->text(), QStringLiteral("File Type"));
 }
 
 void ChooserTest::doubleClickActsAsOk() {
