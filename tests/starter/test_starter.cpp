@@ -1,10 +1,12 @@
 #include "shell/PartOfSpeech.h"
+#include "ui/CodePageValidator.h"
 #include "vocabfile/CodePage.h"
 #include "vocabfile/FieldText.h"
 #include "vocabfile/VdbFile.h"
 #include "vocabfile/VocabRecord.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -36,6 +38,7 @@ private slots:
     void headerTellsWhatToType();
     void everyEntryFitsAndIsJudgedRight();
     void keyWordsAreUnique();
+    void meaningsSurviveTheAnswerBox();
     void refusesWhatTheProgramCannotHold_data();
     void refusesWhatTheProgramCannotHold();
     void acceptsAWellFormedSource();
@@ -110,6 +113,28 @@ void StarterTest::keyWordsAreUnique() {
     }
 }
 
+// Typed key by key into a box like the answer box (20 characters, code-page validator), every meaning
+// arrives whole and is judged right.
+void StarterTest::meaningsSurviveTheAnswerBox() {
+    QLineEdit box;
+    box.setMaxLength(20);
+    box.setValidator(new CodePageValidator(&box));
+    box.show();
+    for (qint64 n = 2; n <= records_; ++n) {
+        const VocabRecord r = VdbFile::recordAt(bytes_, n);
+        for (const auto* meaning : {&r.L21, &r.L22}) {
+            const QString text = CodePage::decodeField(*meaning);
+            if (text.isEmpty())
+                continue;
+            box.clear();
+            for (QChar ch : text)  // keyClicks takes ASCII only; a key with its text is what a keyboard sends
+                QTest::sendKeyEvent(QTest::Click, &box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+            QVERIFY2(box.text() == text, qPrintable(QStringLiteral("record %1: %2 became %3").arg(n).arg(text, box.text())));
+            QVERIFY(typedAnswer(box.text()) == *meaning);
+        }
+    }
+}
+
 void StarterTest::refusesWhatTheProgramCannotHold_data() {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("reason");
@@ -171,5 +196,5 @@ void StarterTest::acceptsAWellFormedSource() {
     QCOMPARE(r.R1, std::int16_t{2});
 }
 
-QTEST_GUILESS_MAIN(StarterTest)
+QTEST_MAIN(StarterTest)
 #include "test_starter.moc"
