@@ -94,6 +94,8 @@ std::optional<QString> ScriptedPrintService::askPdfPath(const QString& suggested
 std::unique_ptr<ListingSink> ScriptedPrintService::open(const QString& documentName, const QString& pdfPath,
                                                         QString* error) {
     openedPaths.append(pdfPath);
+    if (onOpen)
+        onOpen();
     if (delegate)
         return delegate->open(documentName, pdfPath, error);
     if (!openFailure.isEmpty()) {

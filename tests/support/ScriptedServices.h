@@ -106,6 +106,7 @@ public:
     QString endFailure;                             // non-empty: the document fails at its end
     QList<RecordingSink*> documents;                // every document opened, kept after it ends
     PrintService* delegate = nullptr;
+    std::function<void()> onOpen;                   // runs as a document is opened
 
 private:
     std::vector<std::unique_ptr<RecordingSink>> kept_;
