@@ -86,8 +86,10 @@ std::optional<QString> ScriptedPrintService::askPdfPath(const QString& suggested
         return delegate->askPdfPath(suggestedPath);
     if (pdfPaths.empty())
         return std::nullopt;
-    std::optional<QString> answer = pdfPaths.front();
+    const QString answer = pdfPaths.front();
     pdfPaths.pop_front();
+    if (answer.isEmpty())
+        return std::nullopt;
     return answer;
 }
 

@@ -99,7 +99,7 @@ public:
     const RecordingSink* last() const { return documents.empty() ? nullptr : documents.back(); }
 
     QString printer = QStringLiteral("Scripted");  // empty: no printer is set up
-    std::deque<std::optional<QString>> pdfPaths;    // answers of the save dialog; empty queue: cancelled
+    std::deque<QString> pdfPaths;                   // answers of the save dialog; "" or none left: cancelled
     QStringList suggestedPaths;
     QStringList openedPaths;                        // "" for the printer
     QString openFailure;                            // non-empty: open() fails with it
