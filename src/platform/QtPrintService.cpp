@@ -18,6 +18,9 @@
 
 namespace {
 
+// The most lines a listing page takes (heading, 25 entries with their examples, separators).
+constexpr double kLinesPerPage = 57;
+
 // A printer page at a time, top to bottom, in a fixed-pitch font. A page holds the listing's longest
 // page; a line that would still fall off the paper goes onto a fresh page rather than being lost.
 class PrinterSink final : public ListingSink {
@@ -67,7 +70,8 @@ public:
     void printLine(const QString& text) override {
         const QFontMetricsF metrics(painter_.font(), printer_.get());
         const double pitch = linePitch(metrics);
-        if (y_ > 0 && y_ + pitch > pageHeight())
+        // Half a pixel of slack: a full listing page fills the paper exactly.
+        if (y_ > 0 && y_ + pitch > pageHeight() + 0.5)
             newPage();
         painter_.drawText(QPointF(0, y_ + metrics.ascent()), text);
         y_ += pitch;
@@ -106,7 +110,7 @@ private:
 
     // The font's own line spacing, closed up where the paper is too short for a full listing page.
     double linePitch(const QFontMetricsF& metrics) const {
-        return std::min(metrics.lineSpacing(), pageHeight() / 57.0);
+        return std::min(metrics.lineSpacing(), pageHeight() / kLinesPerPage);
     }
 
     QString failureText() const {
@@ -163,6 +167,12 @@ std::unique_ptr<ListingSink> QtPrintService::open(const QString& documentName, c
         if (info.isNull()) {
             // A default QPrinter would quietly become a PDF printer with nowhere to write.
             *error = QStringLiteral("No printer is set up. Nothing was printed.");
+            return nullptr;
+        }
+        if (info.state() == QPrinter::Error) {
+            // A stopped queue would hold the listing without printing it.
+            *error = QStringLiteral("The printer %1 is not ready (it is stopped or reports an error). Nothing was printed.")
+                         .arg(info.printerName());
             return nullptr;
         }
         printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);

@@ -133,6 +133,7 @@ void PrinterTest::pdfColumns_data() {
     QTest::addColumn<bool>("alphabetic");
     QTest::newRow("examples, alphabetic") << 0 << false << true;
     QTest::newRow("46 words, record order") << 46 << true << false;
+    QTest::newRow("26 with examples: a full page") << 26 << false << true;
 }
 
 void PrinterTest::pdfColumns() {
