@@ -5,7 +5,8 @@ set -euo pipefail
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 
-packages=(cups printer-driver-cups-pdf)
+# poppler-utils holds pdftocairo, the renderer the queue is set to use.
+packages=(cups printer-driver-cups-pdf poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -38,17 +38,16 @@ bool checked(Form& f, const char* name) {
 // Clicks Print File; `onPanel` runs while the request waits for the options panel and should end it.
 // A wait it leaves pending is cancelled, so a failing check cannot hang the test.
 void printFile(Form& f, const std::function<void()>& onPanel) {
-    bool ran = false;
     QTimer::singleShot(0, &f.window(), [&] {
-        ran = true;
+        if (f.state().WaitEnded)  // the request ended without waiting for the panel
+            return;
         if (onPanel)
             onPanel();
         if (!f.state().WaitEnded)
             f.window().practice().panelWait().end(PanelWait::Outcome::Cancelled);
     });
     f.click("cmdPrint");
-    if (!ran)  // the request ended without waiting: drop the pending call
-        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
 }
 
 }  // namespace
