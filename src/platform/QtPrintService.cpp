@@ -152,11 +152,14 @@ QString QtPrintService::defaultPrinter() const {
 }
 
 std::optional<QString> QtPrintService::askPdfPath(const QString& suggestedPath) {
-    const QString path = QFileDialog::getSaveFileName(dialogParent_, QStringLiteral("Save the listing as PDF"),
-                                                      suggestedPath, QStringLiteral("PDF files (*.pdf)"));
-    if (path.isEmpty())
+    QFileDialog dialog(dialogParent_, QStringLiteral("Save the listing as PDF"), QFileInfo(suggestedPath).absolutePath(),
+                       QStringLiteral("PDF files (*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.selectFile(QFileInfo(suggestedPath).fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return path;
+    return dialog.selectedFiles().first();
 }
 
 std::unique_ptr<ListingSink> QtPrintService::open(const QString& documentName, const QString& pdfPath, QString* error) {

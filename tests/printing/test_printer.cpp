@@ -9,8 +9,11 @@
 #include "ui/ControlTable.h"
 
 #include <QDateTime>
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -120,6 +123,8 @@ private slots:
     void pdfColumns_data();
     void pdfColumns();
     void pdfIntoMissingFolder();
+    void saveDialog_data();
+    void saveDialog();
     void defaultPrinter();
 };
 
@@ -177,6 +182,49 @@ void PrinterTest::pdfIntoMissingFolder() {
     QVERIFY(!service.open(QStringLiteral("listing"), pdf, &error));
     QVERIFY2(error.contains(QDir::toNativeSeparators(pdf)), qPrintable(error));
     QVERIFY(!QFileInfo::exists(pdf));
+}
+
+void PrinterTest::saveDialog_data() {
+    QTest::addColumn<QString>("typed");  // empty: the dialog is cancelled
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("suggested name") << "verbs.pdf" << "verbs.pdf";
+    QTest::newRow("suffix added") << "lesson3" << "lesson3.pdf";
+    QTest::newRow("cancelled") << QString() << QString();
+}
+
+void PrinterTest::saveDialog() {
+    QFETCH(QString, typed);
+    QFETCH(QString, chosen);
+    QTemporaryDir dir;
+    QString suggested;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll.stop();
+        suggested = dialog->selectedFiles().value(0);
+        if (typed.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        // Typed into the name box, as the user would.
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(typed);
+        static_cast<QDialog*>(dialog)->accept();  // the dialog's own accept checks the name
+    });
+    poll.start(20);
+    QtPrintService service;
+    const std::optional<QString> path = service.askPdfPath(dir.filePath(QStringLiteral("verbs.pdf")));
+    QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("verbs.pdf"));
+    if (chosen.isEmpty()) {
+        QVERIFY(!path);
+    } else {
+        QVERIFY(path);
+        QCOMPARE(QFileInfo(*path).absoluteFilePath(), QFileInfo(dir.filePath(chosen)).absoluteFilePath());
+    }
+    QVERIFY(QDir(dir.path()).isEmpty());
 }
 
 // Prints through the program's own path onto the system's default printer, which must be a cups-pdf
