@@ -1,0 +1,117 @@
+#include "fileutil/FilePicker.h"
+
+#include "platform/Prompter.h"
+#include "shell/MainWindow.h"
+#include "shell/MainWindowLayout.h"
+#include "ui/ControlTable.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+namespace {
+
+using ControlTable::Kind;
+using ControlTable::Spec;
+
+// clang-format off
+const Spec kPickerControls[] = {
+    {.kind = Kind::Label, .name = "lblFileName", .caption = "File Name:", .x = 120, .y = 120, .width = 2655, .height = 255},
+    {.kind = Kind::TextBox, .name = "txtFileName", .x = 120, .y = 360, .width = 2655, .height = 375},
+    {.kind = Kind::Label, .name = "lblFileType", .caption = "File Type:", .x = 120, .y = 2880, .width = 2655, .height = 255},
+    {.kind = Kind::ComboBox, .name = "cboFileType", .x = 120, .y = 3120, .width = 2655, .height = 315},
+    {.kind = Kind::Label, .name = "lblDirectories", .caption = "Directories:", .x = 3000, .y = 120, .width = 2295, .height = 255},
+    {.kind = Kind::Label, .name = "lblDirName", .x = 3000, .y = 360, .width = 2295, .height = 375, .flags = ControlTable::Bordered},
+    {.kind = Kind::Label, .name = "lblDrive", .caption = "Drive:", .x = 3000, .y = 2880, .width = 2295, .height = 255},
+    {.kind = Kind::Button, .name = "cmdOK", .caption = "OK", .x = 5520, .y = 840, .width = 855, .height = 495},
+    {.kind = Kind::Button, .name = "cmdCancelFile", .caption = "Cancel", .x = 5520, .y = 1560, .width = 855, .height = 495},
+};
+// clang-format on
+
+const QString kVdbType = QStringLiteral("Vocab files (*.vdb)");
+const QString kAllType = QStringLiteral("All files (*.*)");
+
+// The pattern of a file-type entry: the text between its first "(" and its first ")".
+QString patternOf(const QString& item) {
+    const qsizetype open = item.indexOf(QLatin1Char('('));
+    const qsizetype close = item.indexOf(QLatin1Char(')'));
+    if (open < 0 || close <= open)
+        return QStringLiteral("*.*");
+    return item.mid(open + 1, close - open - 1);
+}
+
+}  // namespace
+
+FilePicker::FilePicker(MainWindow& form) : QDialog(&form), form_(form) {
+    setObjectName(QStringLiteral("frmGetFile"));
+    setWindowTitle(QStringLiteral("Hilight 1st & click OK then hilight 2nd & click OK"));
+    setModal(true);
+    ControlTable::applyFont(this, ControlTable::MsSansSerif825);
+    ControlTable::build(this, kPickerControls);
+    txtFileName_ = findChild<QLineEdit*>(QStringLiteral("txtFileName"));
+    cboFileType_ = findChild<QComboBox*>(QStringLiteral("cboFileType"));
+    cboFileType_->addItems({kVdbType, kAllType});
+    connect(cboFileType_, &QComboBox::currentIndexChanged, this, &FilePicker::typeChanged);
+    connect(findChild<QAbstractButton*>(QStringLiteral("cmdOK")), &QAbstractButton::clicked, this, &FilePicker::ok);
+    connect(findChild<QAbstractButton*>(QStringLiteral("cmdCancelFile")), &QAbstractButton::clicked, this,
+            &FilePicker::cancel);
+    placeWindow(this, 4620, 1650, 6690, 4470);
+    selectFirstType();
+}
+
+void FilePicker::selectFirstType() {
+    cboFileType_->setCurrentIndex(0);
+    typeChanged(0);
+}
+
+QString FilePicker::run() {
+    // The close box, like Cancel, leaves no result.
+    PickerResult.clear();
+    exec();
+    return PickerResult;
+}
+
+void FilePicker::typeChanged(int index) {
+    if (index < 0)
+        return;
+    const QString pattern = patternOf(cboFileType_->itemText(index));
+    Q_UNUSED(pattern);
+}
+
+QString FilePicker::listedDirectory() const {
+    return QDir::currentPath();
+}
+
+QString FilePicker::selectedName() const {
+    return {};
+}
+
+void FilePicker::ok() {
+    const QString typed = txtFileName_->text();
+    if (typed.isEmpty()) {
+        form_.services().prompter->message(QStringLiteral("No file selected!"), QStringLiteral("Error"),
+                                           Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
+        return;
+    }
+    PickerDirectory = QDir::toNativeSeparators(listedDirectory());
+    if (!PickerDirectory.endsWith(QDir::separator()))
+        PickerDirectory += QDir::separator();
+    const QString selected = selectedName();
+    PickerResult = (typed != selected) ? typed : PickerDirectory + selected;
+    accept();
+}
+
+void FilePicker::cancel() {
+    PickerResult.clear();
+    reject();
+    emit cancelPressed();
+}
+
+void FilePicker::mouseDoubleClickEvent(QMouseEvent* event) {
+    // Outside the lists and boxes: take the highlighted file and act as OK.
+    txtFileName_->setText(selectedName());
+    ok();
+    event->accept();
+}
