@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+
 namespace ActiveFile {
 
 void updateEffectiveSetSize(AppState& state) {
@@ -25,13 +27,20 @@ FileResult read(AppState& state) {
     state.PoolCount = static_cast<std::int32_t>(rounded);
     state.RecordCount = static_cast<std::int32_t>(VdbFile::recordCount(bytes.size()));
     updateEffectiveSetSize(state);
+    const char* data = bytes.constData();
+    const qint64 size = bytes.size();
     for (std::int32_t n = 1; n <= state.RecordCount; ++n) {
         VocabRecord& slot = state.RecordTable[n];
-        slot = VdbFile::recordAt(bytes, n);
+        // Past the end of the file a record reads as zeros.
+        const qint64 offset = (n - 1) * static_cast<qint64>(VocabRecord::Size);
+        slot.assign(offset < size ? data + offset : nullptr,
+                    offset < size ? static_cast<std::size_t>(size - offset) : 0);
         slot.R2 = 1;
         slot.R1 = static_cast<std::int16_t>(n);
-        state.RecordPool[n] = slot;
     }
+    // The pool gets the same records in one block copy, which is far cheaper than a copy per slot
+    // straight after its fields were written.
+    std::copy_n(state.RecordTable.begin() + 1, state.RecordCount, state.RecordPool.begin() + 1);
     return FileResult::success();
 }
 

@@ -1,20 +1,51 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
+#include <QString>
 
 class MainWindow;
+class DriveList;
+class DirectoryList;
+class FileList;
+class QComboBox;
+class QLineEdit;
 
 // The file chooser, frmFileRoutine: drive, directory and file lists, the file type and the name.
-// Created once and only hidden between uses, so it keeps its state.
+// Created once and only hidden between uses, so it keeps its state; its close box discards it
+// (FileSelection::chooser() then makes a fresh one).
 class FileChooser final : public QDialog {
     Q_OBJECT
 
 public:
     explicit FileChooser(MainWindow& form);
 
-    // Shows the chooser modally and returns once it is hidden ("O&K" or "&Cancel").
+    // Shows the chooser modally and returns once it is hidden ("O&K", "&Cancel" or the close box).
     void run();
+    // True once the close box has closed it: it is not to be shown again.
+    bool discarded() const { return discarded_; }
+
+    // "O&K" and "&Cancel".
+    void okay();
+    void cancel();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    // Escape acts as "&Cancel".
+    void reject() override;
 
 private:
+    void fileTypeChanged(int index);
+    void driveChanged(const QString& root);
+    void directoryChanged(const QString& path);
+
     MainWindow& form_;
+    QLineEdit* txtFileName_ = nullptr;
+    FileList* filFiles_ = nullptr;
+    QComboBox* cboFileType_ = nullptr;
+    DirectoryList* dirDirectory_ = nullptr;
+    DriveList* drvDrive_ = nullptr;
+    // The directory last shown on each drive, its "current directory there".
+    QHash<QString, QString> directoryOnDrive_;
+    bool discarded_ = false;
 };

@@ -16,6 +16,9 @@ FileSelection::FileSelection(MainWindow& form) : QObject(&form), form_(form) {
 }
 
 FileChooser& FileSelection::chooser() {
+    // A chooser closed by its close box is discarded; the next one starts afresh.
+    if (chooser_ && chooser_->discarded())
+        delete chooser_;
     if (!chooser_)
         chooser_ = new FileChooser(form_);
     return *chooser_;

@@ -23,19 +23,28 @@ void put16(char* p, std::int16_t v) {
 }  // namespace
 
 VocabRecord VocabRecord::unpack(const char* data, std::size_t length) {
-    Bytes raw{};
-    if (data)
-        std::memcpy(raw.data(), data, std::min(length, Size));
     VocabRecord r;
-    std::memcpy(r.L1.data(), raw.data() + offL1, WordWidth);
-    std::memcpy(r.L21.data(), raw.data() + offL21, WordWidth);
-    std::memcpy(r.L22.data(), raw.data() + offL22, WordWidth);
-    r.R1 = get16(raw.data() + offR1);
-    r.R2 = get16(raw.data() + offR2);
-    std::memcpy(r.L1Example.data(), raw.data() + offEx1, ExampleWidth);
-    std::memcpy(r.L2Example.data(), raw.data() + offEx2, ExampleWidth);
-    r.PartOfSpeech = get16(raw.data() + offPos);
+    r.assign(data, length);
     return r;
+}
+
+void VocabRecord::assign(const char* data, std::size_t length) {
+    if (!data || length < Size) {
+        // A part record: the missing bytes count as zero.
+        Bytes raw{};
+        if (data)
+            std::memcpy(raw.data(), data, length);
+        assign(raw.data(), Size);
+        return;
+    }
+    std::memcpy(L1.data(), data + offL1, WordWidth);
+    std::memcpy(L21.data(), data + offL21, WordWidth);
+    std::memcpy(L22.data(), data + offL22, WordWidth);
+    R1 = get16(data + offR1);
+    R2 = get16(data + offR2);
+    std::memcpy(L1Example.data(), data + offEx1, ExampleWidth);
+    std::memcpy(L2Example.data(), data + offEx2, ExampleWidth);
+    PartOfSpeech = get16(data + offPos);
 }
 
 void VocabRecord::pack(char* out) const {

@@ -25,6 +25,8 @@ struct VocabRecord {
 
     // Reads a record from up to Size bytes; bytes past `length` count as zero.
     static VocabRecord unpack(const char* data, std::size_t length = Size);
+    // The same in place, for filling the record tables without a temporary per record.
+    void assign(const char* data, std::size_t length = Size);
     void pack(char* out) const;
     Bytes bytes() const;
 

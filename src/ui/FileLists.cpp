@@ -1,0 +1,300 @@
+#include "ui/FileLists.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStorageInfo>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace {
+
+QString clean(const QString& path) {
+    return QDir::cleanPath(QDir(path).absolutePath());
+}
+
+bool isEnter(const QKeyEvent* e) {
+    return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !(e->modifiers() & ~Qt::KeypadModifier);
+}
+
+// Whether `root` (a folder, Qt form) holds `path`.
+bool holds(const QString& root, const QString& path) {
+    if (root == path)
+        return true;
+    const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+    return path.startsWith(prefix);
+}
+
+constexpr int PathRole = Qt::UserRole;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// DriveList
+
+DriveList::DriveList(QWidget* parent) : QComboBox(parent) {
+    setEditable(false);
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!quiet_ && index >= 0)
+            emit driveChanged(itemData(index).toString());
+    });
+    refresh();
+}
+
+void DriveList::refresh() {
+    QStringList roots;
+    for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
+        // Bind mounts of single files and volumes that are not ready are no drives to browse.
+        if (!v.isValid() || !v.isReady() || !QFileInfo(v.rootPath()).isDir())
+            continue;
+        const QString root = clean(v.rootPath());
+        if (!roots.contains(root))
+            roots.append(root);
+    }
+    std::sort(roots.begin(), roots.end());
+    if (roots.isEmpty())
+        roots.append(QDir::rootPath());
+    fill(roots);
+}
+
+void DriveList::setRoots(const QStringList& roots) {
+    QStringList cleaned;
+    for (const QString& r : roots)
+        cleaned.append(clean(r));
+    fill(cleaned);
+}
+
+void DriveList::fill(QStringList roots) {
+    const QString root = clean(QDir::rootPath());
+    if (const qsizetype i = roots.indexOf(root); i > 0)
+        roots.move(i, 0);
+    const QString keep = drive();
+    quiet_ = true;
+    clear();
+    for (const QString& r : roots)
+        addItem(QDir::toNativeSeparators(r), r);
+    const int found = findData(keep);
+    setCurrentIndex(found >= 0 ? found : (count() > 0 ? 0 : -1));
+    quiet_ = false;
+}
+
+QStringList DriveList::roots() const {
+    QStringList out;
+    for (int i = 0; i < count(); ++i)
+        out.append(itemData(i).toString());
+    return out;
+}
+
+QString DriveList::drive() const {
+    return currentIndex() >= 0 ? itemData(currentIndex()).toString() : QString();
+}
+
+QString DriveList::rootFor(const QString& path) const {
+    const QString p = clean(path);
+    QString best;
+    for (const QString& r : roots())
+        if (holds(r, p) && r.size() > best.size())
+            best = r;
+    return best;
+}
+
+bool DriveList::setDriveFor(const QString& path) {
+    const int index = findData(rootFor(path));
+    if (index < 0)
+        return false;
+    quiet_ = true;
+    setCurrentIndex(index);
+    quiet_ = false;
+    return true;
+}
+
+bool DriveList::canRead(const QString& root) {
+    const QFileInfo info(root);
+    return info.isDir() && info.isReadable() && QDir(root).isReadable();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// DirectoryList
+
+DirectoryList::DirectoryList(QWidget* parent) : QTreeWidget(parent) {
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setExpandsOnDoubleClick(false);
+    setIndentation(12);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformRowHeights(true);
+    connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { activate(item); });
+}
+
+bool DirectoryList::setPath(const QString& dir) {
+    const QString p = clean(dir);
+    const QFileInfo info(p);
+    if (dir.isEmpty() || !info.isDir() || !info.isReadable() || !QDir(p).isReadable())
+        return false;
+    path_ = p;
+    rebuild();
+    emit pathChanged(path_);
+    return true;
+}
+
+void DirectoryList::refresh() {
+    if (!path_.isEmpty())
+        rebuild();
+}
+
+void DirectoryList::rebuild() {
+    clear();
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+
+    // The chain of ancestors, the file-system root first.
+    QStringList chain;
+    for (QDir d(path_);;) {
+        chain.prepend(d.absolutePath());
+        if (d.isRoot() || !d.cdUp())
+            break;
+    }
+    QTreeWidgetItem* parentItem = nullptr;
+    for (const QString& p : chain) {
+        const QString name = QDir(p).isRoot() ? QDir::toNativeSeparators(p) : QFileInfo(p).fileName();
+        auto* item = parentItem ? new QTreeWidgetItem(parentItem, {name}) : new QTreeWidgetItem(this, {name});
+        item->setData(0, PathRole, p);
+        item->setIcon(0, open);
+        parentItem = item;
+    }
+    QTreeWidgetItem* current = parentItem;
+    const QFileInfoList subs =
+        QDir(path_).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& sub : subs) {
+        auto* item = new QTreeWidgetItem(current, {sub.fileName()});
+        item->setData(0, PathRole, clean(sub.absoluteFilePath()));
+        item->setIcon(0, closed);
+    }
+    expandAll();
+    if (current) {
+        setCurrentItem(current);
+        scrollToItem(current);
+    }
+}
+
+QStringList DirectoryList::entries() const {
+    QStringList out;
+    for (QTreeWidgetItemIterator it(const_cast<DirectoryList*>(this)); *it; ++it)
+        out.append((*it)->data(0, PathRole).toString());
+    return out;
+}
+
+QString DirectoryList::highlightedPath() const {
+    const QTreeWidgetItem* item = currentItem();
+    return item ? item->data(0, PathRole).toString() : QString();
+}
+
+void DirectoryList::activate(QTreeWidgetItem* item) {
+    if (!item)
+        return;
+    const QString p = item->data(0, PathRole).toString();
+    if (p != path_)
+        setPath(p);
+}
+
+void DirectoryList::keyPressEvent(QKeyEvent* event) {
+    if (isEnter(event) && currentItem()) {
+        activate(currentItem());
+        event->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// FileList
+
+FileList::FileList(QWidget* parent) : QListWidget(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (item)
+            emit fileSelected(item->text());
+    });
+    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        if (item)
+            emit fileActivated(item->text());
+    });
+}
+
+bool FileList::setPath(const QString& dir) {
+    path_ = dir.isEmpty() ? QString() : clean(dir);
+    list(QString());
+    return !path_.isEmpty() && QDir(path_).isReadable();
+}
+
+void FileList::setPattern(const QString& pattern) {
+    pattern_ = pattern;
+    list(selectedName());
+}
+
+void FileList::refresh() {
+    list(selectedName());
+}
+
+void FileList::list(const QString& keep) {
+    clear();
+    if (path_.isEmpty())
+        return;
+    QStringList filters;
+    for (const QString& p : pattern_.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString t = p.trimmed();
+        filters.append(t == QLatin1String("*.*") ? QStringLiteral("*") : t);
+    }
+    if (filters.isEmpty())
+        filters.append(QStringLiteral("*"));
+    const QStringList found =
+        QDir(path_).entryList(filters, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    addItems(found);
+    if (!keep.isEmpty())
+        selectName(keep);
+}
+
+QString FileList::selectedName() const {
+    const QList<QListWidgetItem*> sel = selectedItems();
+    return sel.isEmpty() ? QString() : sel.first()->text();
+}
+
+bool FileList::selectName(const QString& name) {
+    for (int i = 0; i < count(); ++i) {
+        if (item(i)->text() == name) {
+            setCurrentRow(i);
+            return true;
+        }
+    }
+    clearSelection();
+    return false;
+}
+
+QStringList FileList::names() const {
+    QStringList out;
+    for (int i = 0; i < count(); ++i)
+        out.append(item(i)->text());
+    return out;
+}
+
+void FileList::keyPressEvent(QKeyEvent* event) {
+    if (isEnter(event)) {
+        if (const QString name = selectedName(); !name.isEmpty()) {
+            emit fileActivated(name);
+            event->accept();
+            return;
+        }
+        QListWidget::keyPressEvent(event);
+        return;
+    }
+    const QString before = selectedName();
+    QListWidget::keyPressEvent(event);
+    if (const QString after = selectedName(); !after.isEmpty() && after != before)
+        emit fileSelected(after);
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QString>
+#include <QStringList>
+#include <QTreeWidget>
+
+// The three list controls of a file window: drives, directories, files. They know nothing of each
+// other; the window connects them (drive -> directory -> file list) and decides what to do on errors.
+//
+// Paths go in and come out in Qt form ('/' separators, absolute, cleaned); convert with
+// QDir::toNativeSeparators for display or for names the program keeps.
+
+// A drop-down of the mounted volumes, the root volume first, then the others by path.
+//
+// Typical use:
+//     connect(drv, &DriveList::driveChanged, [=](const QString& root) {
+//         if (!DriveList::canRead(root) || !dir->setPath(root)) {
+//             prompter.message("Drive Error!", ...);
+//             drv->setDriveFor(dir->path());   // back to the directory's drive, no signal
+//         }
+//     });
+class DriveList final : public QComboBox {
+    Q_OBJECT
+
+public:
+    explicit DriveList(QWidget* parent = nullptr);
+
+    // Re-reads the mounted volumes, keeping the selected one when it is still there.
+    void refresh();
+    // Replaces the volumes shown (root paths), e.g. to offer one that is not mounted. Keeps the
+    // given order except that the root volume "/" (when present) comes first.
+    void setRoots(const QStringList& roots);
+    QStringList roots() const;
+
+    // The root path of the volume selected, or empty when there is none.
+    QString drive() const;
+    // Selects the volume that holds `path` (the longest root that is a prefix of it). Does not emit
+    // driveChanged. Returns false when no volume shown holds it (the selection then stays).
+    bool setDriveFor(const QString& path);
+    // The root shown that holds `path`, or empty.
+    QString rootFor(const QString& path) const;
+
+    // Whether a volume root can be listed now (exists, is a readable folder).
+    static bool canRead(const QString& root);
+
+signals:
+    // The user chose another volume (by mouse, keyboard, or setCurrentIndex from outside).
+    void driveChanged(const QString& root);
+
+private:
+    void fill(QStringList roots);
+    bool quiet_ = false;
+};
+
+// A directory list in the classic manner: the current directory's ancestors from the file-system root
+// down to it, each one level deeper, and the current directory's subfolders below it, indented once
+// more. Arrow keys move the highlight; double-click or Enter on an entry makes it the current
+// directory. Hidden folders are not listed.
+class DirectoryList final : public QTreeWidget {
+    Q_OBJECT
+
+public:
+    explicit DirectoryList(QWidget* parent = nullptr);
+
+    // The current directory.
+    QString path() const { return path_; }
+    // Makes `dir` the current directory and emits pathChanged. A folder that does not exist or cannot
+    // be read leaves everything as it was and returns false.
+    bool setPath(const QString& dir);
+    // Lists the current directory again (its subfolders may have changed).
+    void refresh();
+
+    // The paths shown, top to bottom (ancestors, the current directory, then its subfolders).
+    QStringList entries() const;
+    // The path of the highlighted entry, or empty.
+    QString highlightedPath() const;
+
+signals:
+    void pathChanged(const QString& path);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void activate(QTreeWidgetItem* item);
+    void rebuild();
+    QString path_;
+};
+
+// The files of one directory that match a pattern, sorted by name without regard to case. Folders and
+// hidden files are not listed. A click (or moving the highlight with the keys) selects a file and
+// emits fileSelected; a double-click or Enter emits fileActivated.
+class FileList final : public QListWidget {
+    Q_OBJECT
+
+public:
+    explicit FileList(QWidget* parent = nullptr);
+
+    // The directory listed; empty until set.
+    QString path() const { return path_; }
+    // Lists `dir` (the selection is cleared). A folder that cannot be read shows no files and
+    // returns false; path() is then still `dir`.
+    bool setPath(const QString& dir);
+
+    // One or more patterns separated by ';', matched without regard to case: "*.vdb", "*.*".
+    // "*.*" means every file, also those without an extension.
+    QString pattern() const { return pattern_; }
+    void setPattern(const QString& pattern);
+
+    // Lists the directory again, keeping the selected name when it is still there.
+    void refresh();
+
+    // The selected file's name (without directory), or empty.
+    QString selectedName() const;
+    // Selects the file of that exact name; returns false (and clears the selection) when not listed.
+    bool selectName(const QString& name);
+    // The names listed, in order.
+    QStringList names() const;
+
+signals:
+    void fileSelected(const QString& name);
+    void fileActivated(const QString& name);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void list(const QString& keep);
+    QString path_;
+    QString pattern_ = QStringLiteral("*.*");
+};

@@ -1,0 +1,382 @@
+#include "Fixtures.h"
+
+#include "ui/FileLists.h"
+#include "vocabfile/FileChooser.h"
+#include "vocabfile/FileSelection.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using Fixtures::Form;
+
+namespace {
+
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+template <class T = QWidget>
+T* part(FileChooser& c, const char* name) {
+    T* w = c.findChild<T*>(QString::fromLatin1(name));
+    if (!w)
+        qFatal("no control %s in the chooser", name);
+    return w;
+}
+
+void clickFile(FileChooser& c, const QString& name) {
+    auto* list = part<FileList>(c, "filFiles");
+    QCoreApplication::processEvents();
+    const QStringList names = list->names();
+    const auto row = names.indexOf(name);
+    QVERIFY2(row >= 0, qPrintable(name));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(int(row))).center());
+}
+
+void typeName(FileChooser& c, const QString& text) {
+    auto* box = part<QLineEdit>(c, "txtFileName");
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
+}
+
+void press(FileChooser& c, const char* name) {
+    QTest::mouseClick(part<QAbstractButton>(c, name), Qt::LeftButton);
+}
+
+// Clicks "Select File" and, once the modal chooser is up, runs `act` on it. A chooser still up
+// afterwards is cancelled so that a failing test cannot hang.
+void selectFile(Form& f, const std::function<void(FileChooser&)>& act) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* c = qobject_cast<FileChooser*>(QApplication::activeModalWidget());
+        if (!c)
+            return;
+        ran = true;
+        act(*c);
+        if (c->isVisible())
+            c->cancel();
+    });
+    f.click("cmdSelectFile");
+    QVERIFY2(ran, "the chooser was not shown modally");
+}
+
+}  // namespace
+
+class ChooserTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void layout_data();
+    void layout();
+    void fileTypes();
+    void okRules_data();
+    void okRules();
+    void newFileLoadsEmpty();
+    void emptyNameThenCancel();
+    void doubleClickActsAsOk();
+    void keepsStateAndCloseBoxDiscards();
+    void driveError();
+    void failedLoadKeepsPreviousFile_data();
+    void failedLoadKeepsPreviousFile();
+};
+
+void ChooserTest::layout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("twips");  // 0 size: sized to its text
+    QTest::newRow("Label4") << "Label4" << "File Name" << QRect(120, 240, 0, 0);
+    QTest::newRow("txtFileName") << "txtFileName" << "" << QRect(120, 480, 2655, 375);
+    QTest::newRow("filFiles") << "filFiles" << "" << QRect(120, 960, 2655, 1650);
+    QTest::newRow("Label1") << "Label1" << "File Type" << QRect(120, 3000, 0, 0);
+    QTest::newRow("cboFileType") << "cboFileType" << "" << QRect(120, 3240, 2655, 315);
+    QTest::newRow("Label2") << "Label2" << "Directories:" << QRect(3000, 240, 0, 0);
+    QTest::newRow("dirDirectory") << "dirDirectory" << "" << QRect(3000, 480, 2775, 2280);
+    QTest::newRow("Label3") << "Label3" << "Drive" << QRect(3000, 3000, 0, 0);
+    QTest::newRow("drvDrive") << "drvDrive" << "" << QRect(3000, 3240, 2775, 315);
+    QTest::newRow("cmdOkay") << "cmdOkay" << "O&K" << QRect(6000, 2280, 855, 495);
+    QTest::newRow("cmdCancel") << "cmdCancel" << "&Cancel" << QRect(6000, 3000, 855, 495);
+}
+
+void ChooserTest::layout() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QRect, twips);
+    Form f;
+    FileChooser& c = f.window().files().chooser();
+    QCOMPARE(c.objectName(), QStringLiteral("frmFileRoutine"));
+    QCOMPARE(c.windowTitle(), QStringLiteral("File Routines (Directories)"));
+    QCOMPARE(c.size(), QSize(7755 / 15, 4020 / 15));
+    auto* frame = part<QGroupBox>(c, "fraFileRoutines");
+    QCOMPARE(frame->title(), QStringLiteral("Directories"));
+    QCOMPARE(frame->geometry(), QRect(240 / 15, 120 / 15, 7095 / 15, 3855 / 15));
+
+    auto* w = frame->findChild<QWidget*>(name);
+    QVERIFY(w);
+    QCOMPARE(w->parentWidget(), frame);
+    QCOMPARE(w->pos(), QPoint(twips.x() / 15, twips.y() / 15));
+    if (twips.width() > 0)
+        QCOMPARE(w->size(), QSize(twips.width() / 15, twips.height() / 15));
+    if (auto* label = qobject_cast<QLabel*>(w))
+        QCOMPARE(label->text(), caption);
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        QCOMPARE(button->text(), caption);
+}
+
+void ChooserTest::fileTypes() {
+    Form f;
+    Fixtures::writeFile(f.path("a.vdb"), {});
+    Fixtures::writeFile(f.path("b.txt"), {});
+    FileChooser& c = f.window().files().chooser();
+    auto* types = part<QComboBox>(c, "cboFileType");
+    auto* files = part<FileList>(c, "filFiles");
+    QCOMPARE(types->count(), 2);
+    QCOMPARE(types->itemText(0), QStringLiteral("Vocab files (*.vdb)"));
+    QCOMPARE(types->itemText(1), QStringLiteral("All files(*.*)"));
+    QCOMPARE(types->currentIndex(), 0);
+    QCOMPARE(files->pattern(), QStringLiteral("*.vdb"));
+    QCOMPARE(files->path(), QDir::cleanPath(QDir::currentPath()));
+    QCOMPARE(files->names(), QStringList{"a.vdb"});
+    types->setCurrentIndex(1);
+    QCOMPARE(files->pattern(), QStringLiteral("*.*"));
+    QCOMPARE(files->names(), (QStringList{"a.vdb", "b.txt"}));
+    types->setCurrentIndex(-1);
+    QCOMPARE(files->pattern(), QStringLiteral("*.*"));
+}
+
+void ChooserTest::okRules_data() {
+    QTest::addColumn<QString>("pick");   // file clicked in the list first, or none
+    QTest::addColumn<QString>("typed");  // then typed over the name; "@" stands for the temporary folder
+    QTest::addColumn<QString>("path");   // the file loaded, under the temporary folder
+    QTest::addColumn<int>("entries");
+    QTest::newRow("picked") << "Words.vdb" << "" << "lists/Words.vdb" << 2;
+    QTest::newRow("typed in other case") << "Words.vdb" << "words.vdb" << "lists/words.vdb" << 0;
+    QTest::newRow("bare name") << "" << "Words.vdb" << "lists/Words.vdb" << 2;
+    QTest::newRow("bare new name") << "" << "Fresh.vdb" << "lists/Fresh.vdb" << 0;
+    QTest::newRow("full path") << "Words.vdb" << "@/Other.vdb" << "Other.vdb" << 1;
+}
+
+void ChooserTest::okRules() {
+    QFETCH(QString, pick);
+    QFETCH(QString, typed);
+    QFETCH(QString, path);
+    QFETCH(int, entries);
+    Form f;
+    const QString root = QDir::cleanPath(f.path(QString()));
+    typed.replace(QLatin1Char('@'), root);
+    QVERIFY(QDir(root).mkdir("lists"));
+    Fixtures::writeFile(f.path("lists/Words.vdb"), Fixtures::bytesOf(Fixtures::numberedFile(2)));
+    Fixtures::writeFile(f.path("Other.vdb"), Fixtures::bytesOf(Fixtures::numberedFile(1)));
+    part<DirectoryList>(f.window().files().chooser(), "dirDirectory")->setPath(f.path("lists"));
+
+    selectFile(f, [&](FileChooser& c) {
+        if (!pick.isEmpty())
+            clickFile(c, pick);
+        if (!pick.isEmpty())
+            QCOMPARE(part<QLineEdit>(c, "txtFileName")->text(), pick);
+        if (!typed.isEmpty())
+            typeName(c, typed);
+        press(c, "cmdOkay");
+        QVERIFY(!c.isVisible());
+    });
+
+    const QString expectedName = typed.isEmpty() ? pick : typed;
+    AppState& s = f.state();
+    QCOMPARE(s.ActiveFileName, expectedName);
+    QCOMPARE(s.ActiveDirectory, native(root + "/lists") + QDir::separator());
+    QCOMPARE(s.ActiveFilePath, native(root + "/" + path));
+    QVERIFY(QFile::exists(root + "/" + path));
+    QVERIFY(!QFile::exists(root + "/" + expectedName));  // nothing made in the working directory
+    QCOMPARE(s.RecordCount, entries + 1);
+    QCOMPARE(f.control<QLabel>("lblActiveFile")->text(), expectedName);
+    QCOMPARE(f.control<QLabel>("lblRecordsInFile")->text(), QString::number(entries));
+    QCOMPARE(f.control<QLabel>("lblEntriesLeftInDatabase")->text(), QStringLiteral("***"));
+    QCOMPARE(f.control<QLabel>("lblRecordsInPuz")->text(), QStringLiteral("***"));
+    QCOMPARE(f.sv().prompter.messages.size(), 0);
+}
+
+void ChooserTest::newFileLoadsEmpty() {
+    Form f;
+    f.control<QLabel>("lblEntriesLeftInDatabase")->setText("4");
+    selectFile(f, [&](FileChooser& c) {
+        typeName(c, "Nuevo.vdb");
+        QTest::keyClick(part<QLineEdit>(c, "txtFileName"), Qt::Key_Return);
+    });
+    QVERIFY(QFile::exists(f.path("Nuevo.vdb")));
+    QCOMPARE(QFileInfo(f.path("Nuevo.vdb")).size(), 0);
+    QCOMPARE(f.state().RecordCount, 1);
+    QCOMPARE(f.state().PoolCount, 0);
+    QCOMPARE(f.control<QLabel>("lblRecordsInFile")->text(), QStringLiteral("0"));
+    QVERIFY(f.control("lblRecordsInFile")->isVisible());
+    QVERIFY(f.control("Label3")->isVisible());
+    for (const char* name : {"cmdScroll", "cmdRunASet", "cmdHangman", "cmdPrint"})
+        QVERIFY2(f.control(name)->isEnabled(), name);
+    QCOMPARE(f.window().focusWidget(), f.control("cmdScroll"));
+    QCOMPARE(f.control<QLabel>("lblEntriesLeftInDatabase")->text(), QStringLiteral("***"));
+}
+
+void ChooserTest::emptyNameThenCancel() {
+    Form f;
+    f.load("old.vdb", Fixtures::numberedFile(3));
+    f.state().PoolCount = 2;  // as if practice had drawn from it
+    const QString oldPath = f.state().ActiveFilePath;
+    const QString oldDirectory = f.state().ActiveDirectory;
+    f.sv().prompter.answer(Prompter::Answer::Ok);
+
+    selectFile(f, [&](FileChooser& c) {
+        typeName(c, "");
+        press(c, "cmdOkay");
+        QVERIFY(c.isVisible());
+        QCOMPARE(f.sv().prompter.texts(), QStringList{"You must first select a file!"});
+        const auto& m = f.sv().prompter.messages.first();
+        QCOMPARE(m.title, QStringLiteral("PALABRIX"));
+        QCOMPARE(m.buttons, Prompter::Buttons::Ok);
+        QCOMPARE(m.icon, Prompter::Icon::None);
+        f.control("cmdSizeOfSet")->setEnabled(false);
+        press(c, "cmdCancel");
+        QVERIFY(!c.isVisible());
+    });
+    AppState& s = f.state();
+    QCOMPARE(s.ActiveFilePath, oldPath);
+    QCOMPARE(s.ActiveDirectory, oldDirectory);
+    QCOMPARE(s.ActiveFileName, QString());
+    QCOMPARE(f.control<QLabel>("lblActiveFile")->text(), QString());
+    QCOMPARE(s.PoolCount, 4);  // reloaded from disk
+    QCOMPARE(f.control<QLabel>("lblRecordsInFile")->text(), QStringLiteral("3"));
+    QVERIFY(f.control("cmdSizeOfSet")->isEnabled());
+    QVERIFY(!f.control("Frame1")->isVisible());
+    QCOMPARE(f.sv().prompter.unexpected, 0);
+}
+
+void ChooserTest::doubleClickActsAsOk() {
+    Form f;
+    Fixtures::writeFile(f.path("notes.txt"), QByteArray(252, 'x'));
+    selectFile(f, [&](FileChooser& c) {
+        part<QComboBox>(c, "cboFileType")->setCurrentIndex(1);
+        auto* list = part<FileList>(c, "filFiles");
+        QCoreApplication::processEvents();
+        const QPoint at = list->visualItemRect(list->item(0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(!c.isVisible());
+    });
+    QCOMPARE(f.state().ActiveFilePath, native(QDir::cleanPath(f.path("notes.txt"))));
+    QCOMPARE(f.state().RecordCount, 2);  // any file reads as records
+}
+
+void ChooserTest::keepsStateAndCloseBoxDiscards() {
+    Form f;
+    QVERIFY(QDir(f.path(QString())).mkdir("lists"));
+    FileChooser* first = nullptr;
+    selectFile(f, [&](FileChooser& c) {
+        first = &c;
+        part<QComboBox>(c, "cboFileType")->setCurrentIndex(1);
+        part<DirectoryList>(c, "dirDirectory")->setPath(f.path("lists"));
+        typeName(c, "half typed");
+        press(c, "cmdCancel");
+    });
+    QCOMPARE(f.state().ActiveFilePath, QString());
+    selectFile(f, [&](FileChooser& c) {
+        QCOMPARE(&c, first);
+        QCOMPARE(part<QComboBox>(c, "cboFileType")->currentIndex(), 1);
+        QCOMPARE(part<FileList>(c, "filFiles")->path(), QDir::cleanPath(f.path("lists")));
+        QCOMPARE(part<QLineEdit>(c, "txtFileName")->text(), QStringLiteral("half typed"));
+        f.control("cmdSizeOfSet")->setEnabled(false);
+        c.close();  // the close box
+        QVERIFY(!c.isVisible());
+    });
+    QVERIFY(f.control("cmdSizeOfSet")->isEnabled());
+    QCOMPARE(f.state().ActiveFilePath, QString());
+    selectFile(f, [&](FileChooser& c) {
+        QCOMPARE(part<QComboBox>(c, "cboFileType")->currentIndex(), 0);
+        QCOMPARE(part<FileList>(c, "filFiles")->path(), QDir::cleanPath(QDir::currentPath()));
+        QCOMPARE(part<QLineEdit>(c, "txtFileName")->text(), QString());
+        press(c, "cmdCancel");
+    });
+}
+
+void ChooserTest::driveError() {
+    Form f;
+    FileChooser& c = f.window().files().chooser();
+    auto* drives = part<DriveList>(c, "drvDrive");
+    auto* dirs = part<DirectoryList>(c, "dirDirectory");
+    const QString start = dirs->path();
+    const QString missing = QDir::cleanPath(f.path("unplugged"));
+    drives->setRoots({"/", missing});
+    drives->setDriveFor(start);
+    drives->setCurrentIndex(1);
+    QCOMPARE(f.sv().prompter.texts(), QStringList{"Drive Error!"});
+    const auto& m = f.sv().prompter.messages.first();
+    QCOMPARE(m.title, QStringLiteral("Error"));
+    QCOMPARE(m.buttons, Prompter::Buttons::Ok);
+    QCOMPARE(m.icon, Prompter::Icon::Exclamation);
+    QCOMPARE(drives->drive(), QStringLiteral("/"));
+    QCOMPARE(dirs->path(), start);
+
+    // A readable drive goes to the folder last shown there.
+    QVERIFY(QDir(f.path(QString())).mkdir("vol"));
+    const QString vol = QDir::cleanPath(f.path("vol"));
+    drives->setRoots({"/", vol});
+    drives->setCurrentIndex(1);
+    QCOMPARE(dirs->path(), vol);
+    QCOMPARE(part<FileList>(c, "filFiles")->path(), vol);
+    drives->setCurrentIndex(0);
+    QCOMPARE(dirs->path(), start);
+    QCOMPARE(f.sv().prompter.messages.size(), 1);
+}
+
+void ChooserTest::failedLoadKeepsPreviousFile_data() {
+    QTest::addColumn<QString>("typed");  // a full path; "@" stands for the temporary folder
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing folder") << "@/nowhere/x.vdb" << "No such file";
+    QTest::newRow("a folder") << "@/lists" << "folder";
+    QTest::newRow("10001 records") << "@/big.vdb" << "10001 records";
+}
+
+void ChooserTest::failedLoadKeepsPreviousFile() {
+    QFETCH(QString, typed);
+    QFETCH(QString, reason);
+    Form f;
+    const QString root = QDir::cleanPath(f.path(QString()));
+    typed.replace(QLatin1Char('@'), root);
+    QVERIFY(QDir(root).mkdir("lists"));
+    Fixtures::writeFile(f.path("big.vdb"), QByteArray(126 * 10001, '\0'));
+    f.load("old.vdb", Fixtures::numberedFile(3));
+    const AppState before = f.state();
+
+    selectFile(f, [&](FileChooser& c) {
+        typeName(c, typed);
+        press(c, "cmdOkay");
+    });
+    const QStringList texts = f.sv().prompter.texts();
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(texts.first().contains(native(typed)), qPrintable(texts.first()));
+    QVERIFY2(texts.first().contains(reason), qPrintable(texts.first()));
+    QCOMPARE(f.sv().prompter.messages.first().icon, Prompter::Icon::Exclamation);
+
+    AppState& s = f.state();
+    QCOMPARE(s.ActiveFilePath, before.ActiveFilePath);
+    QCOMPARE(s.ActiveFileName, before.ActiveFileName);
+    QCOMPARE(s.ActiveDirectory, before.ActiveDirectory);
+    QCOMPARE(s.RecordCount, 4);
+    QCOMPARE(s.PoolCount, 4);
+    QVERIFY(s.RecordTable == before.RecordTable);
+    QVERIFY(s.RecordPool == before.RecordPool);
+    QCOMPARE(f.control<QLabel>("lblActiveFile")->text(), QStringLiteral("old.vdb"));
+    QCOMPARE(f.control<QLabel>("lblRecordsInFile")->text(), QStringLiteral("3"));
+    for (const char* name : {"cmdScroll", "cmdRunASet", "cmdHangman", "cmdPrint", "cmdSizeOfSet"})
+        QVERIFY2(f.control(name)->isEnabled(), name);
+    QVERIFY(!QFile::exists(root + "/nowhere"));
+}
+
+QTEST_MAIN(ChooserTest)
+#include "test_chooser.moc"
