@@ -4,12 +4,15 @@
 #include "shell/MainWindow.h"
 #include "shell/MainWindowLayout.h"
 #include "ui/ControlTable.h"
+#include "ui/FileLists.h"
+#include "ui/Twips.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 
 namespace {
 
@@ -52,13 +55,42 @@ FilePicker::FilePicker(MainWindow& form) : QDialog(&form), form_(form) {
     ControlTable::build(this, kPickerControls);
     txtFileName_ = findChild<QLineEdit*>(QStringLiteral("txtFileName"));
     cboFileType_ = findChild<QComboBox*>(QStringLiteral("cboFileType"));
-    cboFileType_->addItems({kVdbType, kAllType});
+    filFiles_ = new FileList(this);
+    filFiles_->setObjectName(QStringLiteral("filFiles"));
+    filFiles_->setGeometry(Twips::rect(120, 840, 2655, 1890));
+    dirDirectory_ = new DirectoryList(this);
+    dirDirectory_->setObjectName(QStringLiteral("dirDirectory"));
+    dirDirectory_->setGeometry(Twips::rect(3000, 840, 2295, 1890));
+    drvDrive_ = new DriveList(this);
+    drvDrive_->setObjectName(QStringLiteral("drvDrive"));
+    drvDrive_->setGeometry(Twips::rect(3000, 3120, 2295, 315));
+
+    auto* okButton = findChild<QAbstractButton*>(QStringLiteral("cmdOK"));
+    auto* cancelButton = findChild<QAbstractButton*>(QStringLiteral("cmdCancelFile"));
+    setTabOrder(txtFileName_, filFiles_);
+    setTabOrder(filFiles_, cboFileType_);
+    setTabOrder(cboFileType_, dirDirectory_);
+    setTabOrder(dirDirectory_, drvDrive_);
+    setTabOrder(drvDrive_, okButton);
+    setTabOrder(okButton, cancelButton);
+    if (auto* button = qobject_cast<QPushButton*>(okButton))
+        button->setDefault(true);  // Enter in the name box is OK
+
+    connect(okButton, &QAbstractButton::clicked, this, &FilePicker::ok);
+    connect(cancelButton, &QAbstractButton::clicked, this, &FilePicker::cancel);
     connect(cboFileType_, &QComboBox::currentIndexChanged, this, &FilePicker::typeChanged);
-    connect(findChild<QAbstractButton*>(QStringLiteral("cmdOK")), &QAbstractButton::clicked, this, &FilePicker::ok);
-    connect(findChild<QAbstractButton*>(QStringLiteral("cmdCancelFile")), &QAbstractButton::clicked, this,
-            &FilePicker::cancel);
-    placeWindow(this, 4620, 1650, 6690, 4470);
+    connect(drvDrive_, &DriveList::driveChanged, this, &FilePicker::driveChanged);
+    connect(dirDirectory_, &DirectoryList::pathChanged, this, &FilePicker::directoryChanged);
+    connect(filFiles_, &FileList::fileSelected, txtFileName_, &QLineEdit::setText);
+    connect(filFiles_, &FileList::fileActivated, this, [this](const QString& name) {
+        txtFileName_->setText(name);
+        ok();
+    });
+
+    cboFileType_->addItems({kVdbType, kAllType});
     selectFirstType();
+    dirDirectory_->setPath(QDir::currentPath());
+    placeWindow(this, 4620, 1650, 6690, 4470);
 }
 
 void FilePicker::selectFirstType() {
@@ -69,6 +101,12 @@ void FilePicker::selectFirstType() {
 QString FilePicker::run() {
     // The close box, like Cancel, leaves no result.
     PickerResult.clear();
+    // What is on disk may have changed since the last use, not least by a combine.
+    drvDrive_->refresh();
+    drvDrive_->setDriveFor(dirDirectory_->path());
+    dirDirectory_->refresh();
+    filFiles_->refresh();
+    txtFileName_->setFocus();
     exec();
     return PickerResult;
 }
@@ -76,16 +114,20 @@ QString FilePicker::run() {
 void FilePicker::typeChanged(int index) {
     if (index < 0)
         return;
-    const QString pattern = patternOf(cboFileType_->itemText(index));
-    Q_UNUSED(pattern);
+    filFiles_->setPattern(patternOf(cboFileType_->itemText(index)));
 }
 
-QString FilePicker::listedDirectory() const {
-    return QDir::currentPath();
+void FilePicker::driveChanged(const QString& root) {
+    if (DriveList::canRead(root) && dirDirectory_->setPath(root))
+        return;
+    form_.services().prompter->message(QStringLiteral("Drive Error!"), QStringLiteral("Error"), Prompter::Buttons::Ok,
+                                       Prompter::Icon::Exclamation);
+    drvDrive_->setDriveFor(dirDirectory_->path());
 }
 
-QString FilePicker::selectedName() const {
-    return {};
+void FilePicker::directoryChanged(const QString& path) {
+    filFiles_->setPath(path);
+    drvDrive_->setDriveFor(path);
 }
 
 void FilePicker::ok() {
@@ -95,11 +137,12 @@ void FilePicker::ok() {
                                            Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
         return;
     }
-    PickerDirectory = QDir::toNativeSeparators(listedDirectory());
+    PickerDirectory = QDir::toNativeSeparators(filFiles_->path());
     if (!PickerDirectory.endsWith(QDir::separator()))
         PickerDirectory += QDir::separator();
-    const QString selected = selectedName();
-    PickerResult = (typed != selected) ? typed : PickerDirectory + selected;
+    // As in the file chooser, a bare typed name names a file in the directory shown; a full path is
+    // taken as typed.
+    PickerResult = (typed == filFiles_->selectedName() || QDir::isRelativePath(typed)) ? PickerDirectory + typed : typed;
     accept();
 }
 
@@ -111,7 +154,7 @@ void FilePicker::cancel() {
 
 void FilePicker::mouseDoubleClickEvent(QMouseEvent* event) {
     // Outside the lists and boxes: take the highlighted file and act as OK.
-    txtFileName_->setText(selectedName());
+    txtFileName_->setText(filFiles_->selectedName());
     ok();
     event->accept();
 }

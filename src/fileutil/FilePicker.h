@@ -4,6 +4,9 @@
 #include <QString>
 
 class MainWindow;
+class DriveList;
+class DirectoryList;
+class FileList;
 class QComboBox;
 class QLineEdit;
 
@@ -36,12 +39,13 @@ private:
     void ok();
     void cancel();
     void typeChanged(int index);
-    // The directory the file list shows.
-    QString listedDirectory() const;
-    // The name highlighted in the file list, or empty.
-    QString selectedName() const;
+    void driveChanged(const QString& root);
+    void directoryChanged(const QString& path);
 
     MainWindow& form_;
     QLineEdit* txtFileName_ = nullptr;
     QComboBox* cboFileType_ = nullptr;
+    FileList* filFiles_ = nullptr;
+    DirectoryList* dirDirectory_ = nullptr;
+    DriveList* drvDrive_ = nullptr;
 };

@@ -29,7 +29,6 @@ void FileUtilities::openCombine() {
         connect(combine_, &CombineWindow::unloaded, this, [this] { combine_ = nullptr; });
     }
     combine_->show();
-    combine_->raise();
     combine_->activateWindow();
     form_.hide();
 }
