@@ -6,6 +6,7 @@
 #include "ui/FileLists.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -169,6 +170,9 @@ private slots:
     void failedWriteCancelled();
     void unreadableSourceWritesNothing();
     void cancelHidesAndKeepsTheWindow();
+    void doubleClickOnPickerActsAsOk();
+    void unreadableDriveGoesBack();
+    void yesLosingFocusShowsMainWindow();
 };
 
 void CombineTest::openingShowsTheWindowAndHidesTheMain() {
@@ -532,6 +536,58 @@ void CombineTest::cancelHidesAndKeepsTheWindow() {
     QCOMPARE(c.window(), first);
     QVERIFY(first->isVisible());
     QVERIFY(!c.f.window().isVisible());
+}
+
+void CombineTest::doubleClickOnPickerActsAsOk() {
+    CombineForm c;
+    c.open();
+    auto doubleClickBackground = [](FilePicker& p) {
+        auto* list = p.findChild<FileList*>(QStringLiteral("filFiles"));
+        const auto items = list->findItems(QStringLiteral("B.vdb"), Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items[0]).center());
+        p.findChild<QLineEdit*>(QStringLiteral("txtFileName"))->clear();
+        QVERIFY(!p.childAt(QPoint(3, 3)));
+        QTest::mouseDClick(&p, Qt::LeftButton, {}, QPoint(3, 3));
+    };
+    c.driver.actions = {PickerDriver::typed(c.a()), doubleClickBackground};
+    c.f.sv().prompter.type(std::nullopt);
+    c.click("cmdGetAFile");
+    QCOMPARE(c.driver.shown, 2);
+    QCOMPARE(c.f.sv().prompter.inputBoxes.size(), 1);
+    QVERIFY(c.f.sv().prompter.messages.isEmpty());
+    QCOMPARE(c.f.window().fileUtilities().picker().PickerResult, c.b());
+}
+
+void CombineTest::unreadableDriveGoesBack() {
+    CombineForm c;
+    FilePicker& picker = c.f.window().fileUtilities().picker();
+    auto* drives = picker.findChild<DriveList*>(QStringLiteral("drvDrive"));
+    auto* dirs = picker.findChild<DirectoryList*>(QStringLiteral("dirDirectory"));
+    const QString before = dirs->path();
+    drives->setRoots({QStringLiteral("/"), c.f.path(QStringLiteral("no-such-volume"))});
+    drives->setDriveFor(before);
+    c.f.sv().prompter.answer(Answer::Ok);
+    drives->setCurrentIndex(1);
+
+    QCOMPARE(c.f.sv().prompter.texts(), QStringList{QStringLiteral("Drive Error!")});
+    QCOMPARE(c.f.sv().prompter.messages[0].title, QStringLiteral("Error"));
+    QCOMPARE(c.f.sv().prompter.messages[0].icon, Prompter::Icon::Exclamation);
+    QCOMPARE(dirs->path(), before);
+    QCOMPARE(drives->drive(), drives->rootFor(before));
+}
+
+void CombineTest::yesLosingFocusShowsMainWindow() {
+    CombineForm c;
+    c.pickAndName(QStringLiteral("Both.vdb"));
+    CombineWindow* w = c.window();
+    QApplication::setActiveWindow(w);
+    c.control("cmdCopy")->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(w->focusWidget(), c.control("cmdCopy"));
+    QVERIFY(!c.f.window().isVisible());
+    c.control("txtListTarget")->setFocus(Qt::TabFocusReason);
+    QVERIFY(c.f.window().isVisible());
+    QVERIFY(w->isVisible());
 }
 
 QTEST_MAIN(CombineTest)
