@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QByteArray>
+#include <QCloseEvent>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -120,16 +121,17 @@ void CombineWindow::complete() {
         }
     }
     CombinedFilePath = txtListTarget_->text();
-    if (FileCombine::samePath(CombinedFilePath, FirstFilePath) || FileCombine::samePath(CombinedFilePath, SecondFilePath)) {
+    if (FileCombine::samePath(CombinedFilePath, FirstFilePath) ||
+        FileCombine::samePath(CombinedFilePath, SecondFilePath)) {
         prompter.message(QStringLiteral("You can not copy a file onto itself.  Aborting..."));
         unload();
         return;
     }
     if (!withRecovery([&] { return FileCombine::writeCombined(CombinedFilePath, first, second); }))
         return;
-    const Prompter::Answer erase = prompter.message(QStringLiteral("Want to erase the two original files?"),
-                                                    QStringLiteral("Erase Old Files?"), Prompter::Buttons::YesNo,
-                                                    Prompter::Icon::None);
+    const Prompter::Answer erase =
+        prompter.message(QStringLiteral("Want to erase the two original files?"), QStringLiteral("Erase Old Files?"),
+                         Prompter::Buttons::YesNo, Prompter::Icon::None);
     if (erase == Prompter::Answer::Yes) {
         if (!withRecovery([this] { return FileCombine::erase(FirstFilePath); }))
             return;
@@ -183,4 +185,8 @@ bool CombineWindow::eventFilter(QObject* watched, QEvent* event) {
             form_.show();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void CombineWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
 }

@@ -41,6 +41,9 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The window has no control box: a close request from the system is refused, since the main
+    // window would otherwise stay hidden.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void nameCombinedFile();

@@ -142,7 +142,8 @@ void FilePicker::ok() {
         PickerDirectory += QDir::separator();
     // As in the file chooser, a bare typed name names a file in the directory shown; a full path is
     // taken as typed.
-    PickerResult = (typed == filFiles_->selectedName() || QDir::isRelativePath(typed)) ? PickerDirectory + typed : typed;
+    PickerResult =
+        (typed == filFiles_->selectedName() || QDir::isRelativePath(typed)) ? PickerDirectory + typed : typed;
     accept();
 }
 

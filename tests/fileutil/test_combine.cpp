@@ -222,8 +222,7 @@ void CombineTest::openingShowsTheWindowAndHidesTheMain() {
     auto* types = picker.findChild<QComboBox*>(QStringLiteral("cboFileType"));
     const QStringList twoTypes{QStringLiteral("Vocab files (*.vdb)"), QStringLiteral("All files (*.*)")};
     QStringList shown;
-    for (int i = 0; i < types->count(); ++i)
-        shown.append(types->itemText(i));
+    for (int i = 0; i < types->count(); ++i) shown.append(types->itemText(i));
     QCOMPARE(shown, twoTypes);
     QCOMPARE(types->currentIndex(), 0);
     QCOMPARE(picker.findChild<FileList*>(QStringLiteral("filFiles"))->pattern(), QStringLiteral("*.vdb"));
@@ -404,8 +403,7 @@ void CombineTest::overwriteNoAsksAgainAndYesReplacesWhole() {
 
     c.f.sv().prompter.answer(Answer::No);
     c.click("cmdCopy");
-    QCOMPARE(Fixtures::readFile(old),
-             Fixtures::bytesOf(Fixtures::numberedFile(2)) + Fixtures::bytesOf(fileB()));
+    QCOMPARE(Fixtures::readFile(old), Fixtures::bytesOf(Fixtures::numberedFile(2)) + Fixtures::bytesOf(fileB()));
     QCOMPARE(c.f.sv().prompter.unexpected, 0);
 }
 
@@ -433,7 +431,8 @@ void CombineTest::combinedPathOntoASourceAborts() {
     c.f.sv().prompter.answer(Answer::Ok);
     c.click("cmdCopy");
 
-    QCOMPARE(c.f.sv().prompter.texts(), QStringList{QStringLiteral("You can not copy a file onto itself.  Aborting...")});
+    QCOMPARE(c.f.sv().prompter.texts(),
+             QStringList{QStringLiteral("You can not copy a file onto itself.  Aborting...")});
     QVERIFY(c.unloaded());
     QVERIFY(c.f.window().isVisible());
     QCOMPARE(Fixtures::readFile(c.a()), a);
@@ -468,7 +467,9 @@ void CombineTest::failedWriteRetried() {
     auto* box = c.control<QLineEdit>("txtListTarget");
     box->clear();
     QTest::keyClicks(box, target);
-    c.f.sv().prompter.onMessage = [&](const ScriptedPrompter::Message&) { QDir().mkpath(c.f.path(QStringLiteral("later"))); };
+    c.f.sv().prompter.onMessage = [&](const ScriptedPrompter::Message&) {
+        QDir().mkpath(c.f.path(QStringLiteral("later")));
+    };
     c.f.sv().prompter.answer(Answer::Retry);
     c.f.sv().prompter.answer(Answer::No);
     c.click("cmdCopy");
@@ -496,7 +497,8 @@ void CombineTest::failedWriteCancelled() {
     c.f.sv().prompter.answer(Answer::Cancel);
     c.click("cmdCopy");
 
-    QCOMPARE(c.f.sv().prompter.texts(), (QStringList{QStringLiteral("Can't locate file"), QStringLiteral("Can't locate file")}));
+    QCOMPARE(c.f.sv().prompter.texts(),
+             (QStringList{QStringLiteral("Can't locate file"), QStringLiteral("Can't locate file")}));
     QVERIFY(!QFileInfo::exists(c.f.path(QStringLiteral("nowhere"))));
     QVERIFY(c.window() && c.window()->isVisible());
     QVERIFY(c.control("fraCombine")->isVisible());

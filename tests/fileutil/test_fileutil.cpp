@@ -317,7 +317,9 @@ void FileUtilTest::realChooserOkAndCancel() {
     QCOMPARE(Fixtures::readFile(f.path(QStringLiteral("Kept.vdb"))).mid(126), recordBytes(f.state().RecordTable[8]));
     QCOMPARE(f.control<QLabel>("lblActiveFile")->text(), QStringLiteral("Active.vdb"));
 
-    onChooser([](FileChooser& c) { QTest::mouseClick(c.findChild<QAbstractButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton); });
+    onChooser([](FileChooser& c) {
+        QTest::mouseClick(c.findChild<QAbstractButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
+    });
     f.click("cmdTransfer");
     QCOMPARE(Fixtures::readFile(f.path(QStringLiteral("Kept.vdb"))).size(), 252);
     QCOMPARE(Fixtures::readFile(f.path(QStringLiteral("Active.vdb"))), active);

@@ -14,8 +14,8 @@ namespace {
 
 VocabRecord oddEntry() {
     // Blank fill, bytes above 0x7F and counters that a load would renumber: all must survive as they are.
-    VocabRecord r = Fixtures::record(QStringLiteral("ñandú"), QStringLiteral("rhea"), {}, QStringLiteral("el ñandú corre"),
-                                     {}, 32, Fixtures::Fill::Blank);
+    VocabRecord r = Fixtures::record(QStringLiteral("ñandú"), QStringLiteral("rhea"), {},
+                                     QStringLiteral("el ñandú corre"), {}, 32, Fixtures::Fill::Blank);
     r.R1 = 7;
     r.R2 = -3;
     return r;
@@ -193,11 +193,16 @@ void FileUtilEnginesTest::samePath_data() {
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<bool>("same");
-    QTest::newRow("identical") << "/x/a.vdb" << "/x/a.vdb" << true;
-    QTest::newRow("letter case") << "/x/Words.vdb" << "/X/wORDS.VDB" << true;
-    QTest::newRow("other name") << "/x/a.vdb" << "/x/b.vdb" << false;
-    QTest::newRow("other folder") << "/x/a.vdb" << "/y/a.vdb" << false;
-    QTest::newRow("two spellings of one file") << "@/a.vdb" << "@/./sub/../a.vdb" << true;
+    QTest::newRow("identical") << "/x/a.vdb"
+                               << "/x/a.vdb" << true;
+    QTest::newRow("letter case") << "/x/Words.vdb"
+                                 << "/X/wORDS.VDB" << true;
+    QTest::newRow("other name") << "/x/a.vdb"
+                                << "/x/b.vdb" << false;
+    QTest::newRow("other folder") << "/x/a.vdb"
+                                  << "/y/a.vdb" << false;
+    QTest::newRow("two spellings of one file") << "@/a.vdb"
+                                               << "@/./sub/../a.vdb" << true;
 }
 
 void FileUtilEnginesTest::samePath() {
