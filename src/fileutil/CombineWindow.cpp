@@ -1,11 +1,13 @@
 #include "fileutil/CombineWindow.h"
 
+#include "browser/Browser.h"
 #include "fileutil/FileCombine.h"
 #include "fileutil/FilePicker.h"
 #include "platform/Prompter.h"
 #include "shell/MainWindow.h"
 #include "shell/MainWindowLayout.h"
 #include "ui/ControlTable.h"
+#include "vocabfile/FileSelection.h"
 
 #include <QAbstractButton>
 #include <QByteArray>
@@ -13,6 +15,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShowEvent>
 
 namespace {
 
@@ -129,6 +132,11 @@ void CombineWindow::complete() {
     }
     if (!withRecovery([&] { return FileCombine::writeCombined(CombinedFilePath, first, second); }))
         return;
+    if (FileCombine::sameFile(CombinedFilePath, form_.state().ActiveFilePath)) {
+        // The active file was replaced: reload it, or a later edit would write over the combined file.
+        if (form_.files().loadFile())
+            form_.browser().manageFile();
+    }
     const Prompter::Answer erase =
         prompter.message(QStringLiteral("Want to erase the two original files?"), QStringLiteral("Erase Old Files?"),
                          Prompter::Buttons::YesNo, Prompter::Icon::None);
@@ -189,4 +197,12 @@ bool CombineWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void CombineWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
+}
+
+void CombineWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!placed_) {
+        placed_ = true;
+        placeWindow(this, 1230, 2085, 5775, 4335);
+    }
 }

@@ -40,12 +40,15 @@ signals:
     void unloaded();
 
 protected:
+    // Placed again once shown, when the size of the window frame is known.
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The window has no control box: a close request from the system is refused, since the main
     // window would otherwise stay hidden.
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    bool placed_ = false;
     void nameCombinedFile();
     // The picker's Cancel clears what the picks showed.
     void pickerCancelled();

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QShowEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -158,4 +159,12 @@ void FilePicker::mouseDoubleClickEvent(QMouseEvent* event) {
     txtFileName_->setText(filFiles_->selectedName());
     ok();
     event->accept();
+}
+
+void FilePicker::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!placed_) {
+        placed_ = true;
+        placeWindow(this, 4620, 1650, 6690, 4470);
+    }
 }

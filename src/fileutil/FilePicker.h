@@ -33,9 +33,12 @@ signals:
     void cancelPressed();
 
 protected:
+    // Placed again once shown, when the size of the window frame is known.
+    void showEvent(QShowEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    bool placed_ = false;
     void ok();
     void cancel();
     void typeChanged(int index);

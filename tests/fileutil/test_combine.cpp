@@ -166,6 +166,7 @@ private slots:
     void combinedPathOntoASourceAborts_data();
     void combinedPathOntoASourceAborts();
     void eraseYesDeletesBothSources();
+    void combiningOverTheActiveFileReloadsIt();
     void failedWriteRetried();
     void failedWriteCancelled();
     void unreadableSourceWritesNothing();
@@ -185,7 +186,7 @@ void CombineTest::openingShowsTheWindowAndHidesTheMain() {
     QCOMPARE(w->windowTitle(), QStringLiteral("Combine Two Files Into One File"));
     QVERIFY(!(w->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint | Qt::WindowSystemMenuHint)));
     QVERIFY(!w->isModal());
-    QCOMPARE(w->size(), QSize(385, 289));  // 5775 x 4335 twips at 96 DPI
+    QCOMPARE(w->frameGeometry(), QRect(82, 139, 385, 289));  // 5775 x 4335 at 1230, 2085 twips, 96 DPI
 
     const struct {
         const char* name;
@@ -219,6 +220,20 @@ void CombineTest::openingShowsTheWindowAndHidesTheMain() {
     FilePicker& picker = c.f.window().fileUtilities().picker();
     QCOMPARE(picker.objectName(), QStringLiteral("frmGetFile"));
     QCOMPARE(picker.windowTitle(), QStringLiteral("Hilight 1st & click OK then hilight 2nd & click OK"));
+    for (const char* name : {"txtFileName", "filFiles", "cboFileType", "dirDirectory", "drvDrive", "lblDirName"})
+        QVERIFY2(picker.findChild<QWidget*>(QString::fromLatin1(name)), name);
+    const struct {
+        const char* name;
+        const char* caption;
+    } pickerCaptions[] = {{"lblFileName", "File Name:"},
+                          {"lblFileType", "File Type:"},
+                          {"lblDirectories", "Directories:"},
+                          {"lblDrive", "Drive:"},
+                          {"lblDirName", ""}};
+    for (const auto& e : pickerCaptions)
+        QCOMPARE(picker.findChild<QLabel*>(QString::fromLatin1(e.name))->text(), QString::fromLatin1(e.caption));
+    QCOMPARE(picker.findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->text(), QStringLiteral("OK"));
+    QCOMPARE(picker.findChild<QAbstractButton*>(QStringLiteral("cmdCancelFile"))->text(), QStringLiteral("Cancel"));
     auto* types = picker.findChild<QComboBox*>(QStringLiteral("cboFileType"));
     const QStringList twoTypes{QStringLiteral("Vocab files (*.vdb)"), QStringLiteral("All files (*.*)")};
     QStringList shown;
@@ -232,6 +247,7 @@ void CombineTest::openingShowsTheWindowAndHidesTheMain() {
     // A fresh window after an unload finds the same picker, its types neither doubled nor lost.
     c.click("cmdGetAFile");  // the picker is cancelled by the driver: no actions queued
     c.driver.overruns = 0;
+    QCOMPARE(picker.frameGeometry(), QRect(308, 110, 446, 298));  // 6690 x 4470 at 4620, 1650 twips
     c.f.sv().prompter.clear();
     c.window()->cancelPath();
     QVERIFY(c.unloaded());
@@ -455,6 +471,21 @@ void CombineTest::eraseYesDeletesBothSources() {
     QCOMPARE(Fixtures::readFile(c.f.path(QStringLiteral("Both.vdb"))).size(), 8 * 126);
     QCOMPARE(c.f.state().RecordCount, 3);
     QCOMPARE(c.f.state().RecordTable[3], loaded);
+    QVERIFY(c.unloaded());
+    QVERIFY(c.f.window().isVisible());
+}
+
+void CombineTest::combiningOverTheActiveFileReloadsIt() {
+    CombineForm c;
+    c.f.sv().prompter.answer(Answer::Yes);  // overwrite
+    c.pickAndName(QStringLiteral("Active.vdb"));
+    QCOMPARE(c.f.sv().prompter.messages.size(), 1);
+    c.f.sv().prompter.answer(Answer::No);  // keep the sources
+    c.click("cmdCopy");
+
+    QCOMPARE(Fixtures::readFile(c.f.path(QStringLiteral("Active.vdb"))).size(), 8 * 126);
+    QCOMPARE(c.f.state().RecordCount, 8);
+    QCOMPARE(c.f.state().RecordTable[4].L1, fileB()[0].L1);
     QVERIFY(c.unloaded());
     QVERIFY(c.f.window().isVisible());
 }
