@@ -1,7 +1,20 @@
 #include "browser/Browser.h"
 
+#include "browser/Editor.h"
+#include "browser/Finder.h"
+#include "browser/LeadingNumber.h"
+#include "platform/CuePlayer.h"
+#include "platform/Prompter.h"
 #include "shell/MainWindow.h"
+#include "shell/MenuStates.h"
+#include "ui/CodePageValidator.h"
 #include "ui/ControlTable.h"
+#include "vocabfile/CodePage.h"
+#include "vocabfile/FieldText.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
 
 namespace {
 
@@ -23,15 +36,162 @@ const Spec kBrowserControls[] = {
     {.kind = Kind::Button, .name = "cmdAddNewEntry", .parent = "fraEditFrame", .caption = "New Entry", .x = 120, .y = 300, .width = 915, .height = 435, .font = Sans},
     {.kind = Kind::Button, .name = "cmdEditEntry", .parent = "fraEditFrame", .caption = "Edit Entry", .x = 1110, .y = 300, .width = 915, .height = 435, .font = Sans, .tooltip = "Edit displayed entry"},
     {.kind = Kind::Button, .name = "cmdDeleteEntry", .parent = "fraEditFrame", .caption = "Delete  Entry", .x = 2100, .y = 300, .width = 915, .height = 435, .font = Sans, .tooltip = "Delete displayed entry"},
+
+    // The find panel.
+    {.kind = Kind::Label, .name = "Label31", .parent = "frFind", .caption = "Searching for:", .x = 120, .y = 300, .width = 2175, .height = 255, .font = Sans},
+    {.kind = Kind::TextBox, .name = "txtFind", .parent = "frFind", .x = 120, .y = 600, .width = 2175, .height = 375},
+    {.kind = Kind::Label, .name = "Label30", .parent = "frFind", .caption = "Possible hits:", .x = 120, .y = 1140, .width = 2175, .height = 255, .font = Sans},
+    {.kind = Kind::Label, .name = "lblFindEntry", .parent = "frFind", .x = 120, .y = 1440, .width = 2175, .height = 375, .flags = ControlTable::Bordered},
+    {.kind = Kind::Label, .name = "Label29", .parent = "frFind", .caption = "Record No.", .x = 120, .y = 2040, .width = 1035, .height = 255, .font = Sans},
+    {.kind = Kind::Label, .name = "lblFindRN", .parent = "frFind", .x = 1200, .y = 1980, .width = 1095, .height = 375, .flags = ControlTable::Bordered | ControlTable::Centred},
+    {.kind = Kind::Button, .name = "cmdCloseFind", .parent = "frFind", .caption = "Close", .x = 480, .y = 3360, .width = 1455, .height = 495, .font = Sans},
+
+    // The legend of the part-of-speech codes.
+    {.kind = Kind::Label, .name = "lblLegend1", .parent = "fraPartsOfSpeech", .caption = "  1   Adjective", .x = 240, .y = 300, .width = 2055, .height = 255, .font = Sans},
+    {.kind = Kind::Label, .name = "lblLegend2", .parent = "fraPartsOfSpeech", .caption = "11   Adjective Ser", .x = 240, .y = 555, .width = 2055, .height = 255, .font = Sans},
+    {.kind = Kind::Label, .name = "lblLegend3", .parent = "fraPartsOfSpeech", .caption = "12   Adjective  Estar", .x = 240, .y = 810, .width = 2055, .height = 255, .font = Sans},
+    {.kind = Kind::Label, .name = "lblLegend4", .parent = "fraPartsOfSpeech", .caption = "  2   Adverb", .x = 240, .y = 1065, .width = 2055, .height = 255, .font = Sans},
+    {.kind = Kind::Label, .name = "lblLegend5", .parent = "fraPartsOfSpeech", .caption = "  3   Noun", .x = 240, .y = 1320, .width = 2055, .height = 255, .font = Sans},
+    {.kind = Kind::Label, .name = "lblLegend6", .parent = "fraPartsOfSpeech", .caption = "31   Fem.Noun", .x = 240, .y = 1575, .width = 2055, .height = 255, .font = Sans},
+    {.kind = Kind::Label, .name = "lblLegend7", .parent = "fraPartsOfSpeech", .caption = "32   Masc. Noun", .x = 240, .y = 1830, .width = 2055, .height = 255, .font = Sans},
+    {.kind = Kind::Label, .name = "lblLegend8", .parent = "fraPartsOfSpeech", .caption = "  4   Verb", .x = 240, .y = 2085, .width = 2055, .height = 255, .font = Sans},
+    {.kind = Kind::Label, .name = "lblLegend9", .parent = "fraPartsOfSpeech", .caption = "41   Transitive Verb", .x = 240, .y = 2340, .width = 2055, .height = 255, .font = Sans},
+    {.kind = Kind::Label, .name = "lblLegend10", .parent = "fraPartsOfSpeech", .caption = "42   Intr. Verb", .x = 240, .y = 2595, .width = 2055, .height = 255, .font = Sans},
+    {.kind = Kind::Label, .name = "lblLegend11", .parent = "fraPartsOfSpeech", .caption = "  5   Miscellaneous", .x = 240, .y = 2850, .width = 2055, .height = 255, .font = Sans},
+    {.kind = Kind::Label, .name = "lblLegend12", .parent = "fraPartsOfSpeech", .caption = "51  Interjection", .x = 240, .y = 3105, .width = 2055, .height = 255, .font = Sans},
+    {.kind = Kind::Label, .name = "lblLegend13", .parent = "fraPartsOfSpeech", .caption = "52  Conjuction", .x = 240, .y = 3360, .width = 2055, .height = 255, .font = Sans},
+    {.kind = Kind::Label, .name = "lblLegend14", .parent = "fraPartsOfSpeech", .caption = "6   Preposition", .x = 240, .y = 3615, .width = 2055, .height = 255, .font = Sans},
 };
 // clang-format on
+
+// A field as the browser shows it: up to its first NUL, blanks trimmed.
+template <class Field>
+QString shown(const Field& field) {
+    return FieldText::trimBlanks(CodePage::decodeField(field));
+}
 
 }  // namespace
 
 Browser::Browser(MainWindow& form) : QObject(&form), form_(form) {
     ControlTable::build(&form, kBrowserControls);
+    // The find panel lies over the legend; it must cover it when both are shown.
+    QWidget* findPanel = form.control("frFind");
+    findPanel->raise();
+    findPanel->setAutoFillBackground(true);
+    for (const char* name : kEntryBoxes) {
+        auto* box = form.control<QLineEdit>(name);
+        box->setValidator(new CodePageValidator(box));
+    }
+
+    finder_ = new Finder(form, *this);
+    editor_ = new Editor(form, *this);
+
+    auto onClick = [&](const char* name, void (Browser::*handler)()) {
+        connect(form.control<QAbstractButton>(name), &QAbstractButton::clicked, this, handler);
+    };
+    onClick("cmdScroll", &Browser::manageFile);
+    onClick("cmdShowFirst", &Browser::showFirst);
+    onClick("cmdShowNext", &Browser::showNext);
+    onClick("cmdGoTo", &Browser::goTo);
+    onClick("cmdShowPrevious", &Browser::showPrevious);
+    onClick("cmdShowLast", &Browser::showLast);
 }
 
-void Browser::manageFile() {}
+void Browser::setBoxesLocked(bool locked) {
+    for (const char* name : kEntryBoxes)
+        form_.control<QLineEdit>(name)->setReadOnly(locked);
+}
 
-void Browser::showRecord() {}
+void Browser::manageFile() {
+    AppState& s = form_.state();
+    if (s.ActiveFilePath.isEmpty()) {
+        form_.services().prompter->message(QStringLiteral("No database selected"));
+        return;
+    }
+    form_.control("fraEditFrame")->show();
+    form_.control("fraPartsOfSpeech")->show();
+    setBoxesLocked(true);
+    MenuStates::apply(&form_, MenuStates::Event::ManageFile);
+    for (const char* name : {"cmdTransfer", "lblKeyWord", "txtL1", "lblTranslation1", "txtL21", "lblTranslation2",
+                             "txtL22", "txtPartOfSpeech", "Label12", "Frame1"})
+        form_.control(name)->show();
+    if (s.CurrentRecord < 2)
+        s.CurrentRecord = 2;
+    showRecord();
+    form_.control("cmdGoTo")->setFocus();
+}
+
+void Browser::showRecord() {
+    const AppState& s = form_.state();
+    for (const char* name : kEntryBoxes)
+        form_.control(name)->show();
+    form_.control("Label12")->show();
+
+    auto set = [&](const char* name, const QString& text) { form_.control<QLineEdit>(name)->setText(text); };
+    auto* r1 = form_.control<QLabel>("lblR1");
+    if (s.CurrentRecord >= 1 && s.CurrentRecord <= s.RecordCount) {
+        const VocabRecord& r = s.RecordTable[static_cast<std::size_t>(s.CurrentRecord)];
+        set("txtL1", shown(r.L1));
+        set("txtL21", shown(r.L21));
+        set("txtL22", shown(r.L22));
+        r1->setText(QString::number(r.R1));
+        set("txtL1Example", shown(r.L1Example));
+        set("txtL2Example", shown(r.L2Example));
+        set("txtPartOfSpeech", QString::number(r.PartOfSpeech));
+    } else {
+        // A file without entries: its slot 2 holds nothing of this file.
+        for (const char* name : kEntryBoxes)
+            set(name, QString());
+        r1->setText(QStringLiteral("***"));
+    }
+    finder_->recordShown();
+}
+
+bool Browser::hasRecordOnDisplay() const {
+    const AppState& s = form_.state();
+    return !form_.state().ActiveFilePath.isEmpty() && !form_.control("txtL1")->isHidden() && s.CurrentRecord >= 1 &&
+           s.CurrentRecord <= s.RecordCount;
+}
+
+void Browser::showFirst() {
+    form_.state().CurrentRecord = 2;
+    showRecord();
+}
+
+void Browser::showLast() {
+    form_.state().CurrentRecord = form_.state().RecordCount;
+    showRecord();
+}
+
+void Browser::showNext() {
+    AppState& s = form_.state();
+    if (s.CurrentRecord + 1 > s.RecordCount) {
+        form_.services().cues->play(CuePlayer::Cue::Boops);
+        s.CurrentRecord = s.RecordCount;
+    } else {
+        ++s.CurrentRecord;
+    }
+    showRecord();
+}
+
+void Browser::showPrevious() {
+    AppState& s = form_.state();
+    if (s.CurrentRecord - 1 < 1) {
+        form_.services().cues->play(CuePlayer::Cue::Boops);
+        s.CurrentRecord = 1;
+    } else {
+        --s.CurrentRecord;
+    }
+    showRecord();
+}
+
+void Browser::goTo() {
+    AppState& s = form_.state();
+    const std::optional<QString> answer = form_.services().prompter->input(
+        QStringLiteral("Record number to edit"), Prompter::applicationTitle(), QStringLiteral("1"));
+    // No number of 1 or more: the browser stays on the record it shows.
+    if (const std::optional<std::int32_t> target = LeadingNumber::goToTarget(answer, s.RecordCount)) {
+        s.CurrentRecord = *target;
+        showRecord();
+    }
+}

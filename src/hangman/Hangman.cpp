@@ -1,9 +1,24 @@
 #include "hangman/Hangman.h"
 
+#include "hangman/HangmanWindow.h"
 #include "shell/MainWindow.h"
 
-Hangman::Hangman(MainWindow& form) : QObject(&form), form_(form) {}
+#include <QAbstractButton>
 
-void Hangman::resetForNewFile() {}
+Hangman::Hangman(MainWindow& form) : QObject(&form), window_(std::make_unique<HangmanWindow>(form)) {
+    connect(form.control<QAbstractButton>("cmdHangman"), &QAbstractButton::clicked, this, &Hangman::open);
+}
 
-void Hangman::setActiveFileLabel(const QString&) {}
+Hangman::~Hangman() = default;
+
+void Hangman::open() {
+    window_->open();
+}
+
+void Hangman::resetForNewFile() {
+    window_->resetForNewFile();
+}
+
+void Hangman::setActiveFileLabel(const QString& name) {
+    window_->setActiveFileLabel(name);
+}

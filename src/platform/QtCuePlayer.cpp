@@ -8,36 +8,53 @@
 
 QString QtCuePlayer::fileName(Cue cue) {
     switch (cue) {
-    case Cue::Beeps: return QStringLiteral("VBBeeps.wav");
-    case Cue::Boops: return QStringLiteral("VBboops.wav");
-    case Cue::Tada: return QStringLiteral("tada.wav");
-    case Cue::Boop7: return QStringLiteral("boop7.wav");
+        case Cue::Beeps:
+            return QStringLiteral("VBBeeps.wav");
+        case Cue::Boops:
+            return QStringLiteral("VBboops.wav");
+        case Cue::Tada:
+            return QStringLiteral("tada.wav");
+        case Cue::Boop7:
+            return QStringLiteral("boop7.wav");
     }
     return {};
 }
 
 QtCuePlayer::QtCuePlayer(const QString& folder, QObject* parent) : QObject(parent) {
-    for (int i = 0; i < 4; ++i) {
-        const QString path = QDir(folder).filePath(fileName(static_cast<Cue>(i)));
-        if (!QFileInfo::exists(path))
+    for (const Cue cue : {Cue::Beeps, Cue::Boops, Cue::Tada, Cue::Boop7}) {
+        const QString path = QDir(folder).filePath(fileName(cue));
+        if (!QFileInfo(path).isFile())
             continue;
+        // Loaded now, so that a cue starts at once when it is asked for.
         auto* effect = new QSoundEffect(this);
+        connect(effect, &QSoundEffect::statusChanged, this, [this, effect] {
+            if (effect->status() == QSoundEffect::Error)
+                loadFailed(effect);
+        });
         effect->setSource(QUrl::fromLocalFile(path));
-        effects_[static_cast<std::size_t>(i)] = effect;
+        effects_[index(cue)] = effect;
     }
 }
 
 void QtCuePlayer::play(Cue cue) {
-    QSoundEffect* effect = effects_[static_cast<std::size_t>(cue)];
+    QSoundEffect* effect = effects_[index(cue)];
+    for (QSoundEffect* other : effects_)
+        if (other)
+            other->stop();
+    wanted_ = effect;
     if (!effect || effect->status() == QSoundEffect::Error) {
         beep();
         return;
     }
-    for (QSoundEffect* other : effects_)
-        if (other && other != effect)
-            other->stop();
-    effect->stop();
+    // Still loading: it starts as soon as it is ready, or beeps if it cannot be read.
     effect->play();
+}
+
+void QtCuePlayer::loadFailed(QSoundEffect* effect) {
+    if (effect == wanted_) {
+        wanted_ = nullptr;
+        beep();
+    }
 }
 
 void QtCuePlayer::beep() {

@@ -1,16 +1,15 @@
 #pragma once
 
-#include "platform/CuePlayer.h"
-
 #include <QObject>
 #include <QString>
-
 #include <array>
+
+#include "platform/CuePlayer.h"
 
 class QSoundEffect;
 
 // One preloaded QSoundEffect per cue file; a missing or unplayable file gives the system beep.
-class QtCuePlayer final : public QObject, public CuePlayer {
+class QtCuePlayer : public QObject, public CuePlayer {
 public:
     explicit QtCuePlayer(const QString& folder, QObject* parent = nullptr);
 
@@ -18,7 +17,14 @@ public:
     void beep() override;
 
     static QString fileName(Cue cue);
+    // The effect that plays `cue`; nullptr when its file was missing.
+    const QSoundEffect* effect(Cue cue) const { return effects_[index(cue)]; }
 
 private:
+    static std::size_t index(Cue cue) { return static_cast<std::size_t>(cue); }
+    void loadFailed(QSoundEffect* effect);
+
     std::array<QSoundEffect*, 4> effects_{};
+    // The cue asked for last; if its file turns out to be unplayable, the beep sounds instead.
+    QSoundEffect* wanted_ = nullptr;
 };

@@ -12,17 +12,23 @@ const char* const kAnswerProperty = "palabrixAnswer";
 
 QMessageBox::Icon toQt(Prompter::Icon icon) {
     switch (icon) {
-    case Prompter::Icon::Question: return QMessageBox::Question;
-    case Prompter::Icon::Information: return QMessageBox::Information;
-    case Prompter::Icon::Exclamation: return QMessageBox::Warning;
-    case Prompter::Icon::None: break;
+        case Prompter::Icon::Question:
+            return QMessageBox::Question;
+        case Prompter::Icon::Information:
+            return QMessageBox::Information;
+        case Prompter::Icon::Exclamation:
+            return QMessageBox::Warning;
+        case Prompter::Icon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }
 
-void addButton(QMessageBox& box, const QString& caption, QMessageBox::ButtonRole role, Prompter::Answer answer) {
-    QPushButton* b = box.addButton(caption, role);
+QPushButton* addButton(QMessageBox& box, const QString& caption, Prompter::Answer answer) {
+    // One role for all keeps the buttons in the order given on every desktop's button layout.
+    QPushButton* b = box.addButton(caption, QMessageBox::ActionRole);
     b->setProperty(kAnswerProperty, static_cast<int>(answer));
+    return b;
 }
 
 }  // namespace
@@ -32,50 +38,54 @@ void QtPrompter::setUp(QMessageBox& box, const QString& text, const QString& tit
     // A carriage return alone separates lines in the program's texts; Qt breaks lines on \n.
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // File names are shown as they are, never taken for markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(shown);
     box.setWindowTitle(title.isEmpty() ? applicationTitle() : title);
     box.setIcon(toQt(icon));
+    QPushButton* first = nullptr;
+    QPushButton* escape = nullptr;  // Esc and the close box; none: the box must be answered
     switch (buttons) {
-    case Buttons::Ok: addButton(box, QStringLiteral("OK"), QMessageBox::AcceptRole, A::Ok); break;
-    case Buttons::OkCancel:
-        addButton(box, QStringLiteral("OK"), QMessageBox::AcceptRole, A::Ok);
-        addButton(box, QStringLiteral("Cancel"), QMessageBox::RejectRole, A::Cancel);
-        break;
-    case Buttons::YesNo:
-        addButton(box, QStringLiteral("&Yes"), QMessageBox::YesRole, A::Yes);
-        addButton(box, QStringLiteral("&No"), QMessageBox::NoRole, A::No);
-        break;
-    case Buttons::RetryCancel:
-        addButton(box, QStringLiteral("&Retry"), QMessageBox::AcceptRole, A::Retry);
-        addButton(box, QStringLiteral("Cancel"), QMessageBox::RejectRole, A::Cancel);
-        break;
-    case Buttons::CancelTryAgainContinue:
-        // Qt has no such standard set; the three are custom buttons in this order.
-        addButton(box, QStringLiteral("Cancel"), QMessageBox::RejectRole, A::Cancel);
-        addButton(box, QStringLiteral("&Try Again"), QMessageBox::AcceptRole, A::TryAgain);
-        addButton(box, QStringLiteral("&Continue"), QMessageBox::AcceptRole, A::Continue);
-        break;
+        case Buttons::Ok:
+            first = escape = addButton(box, QStringLiteral("OK"), A::Ok);
+            break;
+        case Buttons::OkCancel:
+            first = addButton(box, QStringLiteral("OK"), A::Ok);
+            escape = addButton(box, QStringLiteral("Cancel"), A::Cancel);
+            break;
+        case Buttons::YesNo:
+            first = addButton(box, QStringLiteral("&Yes"), A::Yes);
+            addButton(box, QStringLiteral("&No"), A::No);
+            break;
+        case Buttons::RetryCancel:
+            first = addButton(box, QStringLiteral("&Retry"), A::Retry);
+            escape = addButton(box, QStringLiteral("Cancel"), A::Cancel);
+            break;
+        case Buttons::CancelTryAgainContinue:
+            // Qt has no such standard set: three custom buttons in this order.
+            first = escape = addButton(box, QStringLiteral("Cancel"), A::Cancel);
+            addButton(box, QStringLiteral("&Try Again"), A::TryAgain);
+            addButton(box, QStringLiteral("&Continue"), A::Continue);
+            break;
     }
-    const auto list = box.buttons();
-    if (!list.isEmpty())
-        box.setDefaultButton(qobject_cast<QPushButton*>(list.first()));
-    if (buttons != Buttons::YesNo)  // Yes/No boxes have no way out but the two answers
-        for (QAbstractButton* b : list)
-            if (box.buttonRole(b) == QMessageBox::RejectRole)
-                box.setEscapeButton(b);
+    box.setDefaultButton(first);
+    box.setEscapeButton(escape);
 }
 
 Prompter::Answer QtPrompter::answerOf(const QMessageBox& box) {
-    if (const QAbstractButton* b = box.clickedButton()) {
-        const QVariant v = b->property(kAnswerProperty);
-        if (v.isValid())
-            return static_cast<Answer>(v.toInt());
-    }
-    // Closed without a button: the escape button's answer, else the first button's.
-    const auto list = box.buttons();
-    if (const QAbstractButton* esc = box.escapeButton())
-        return static_cast<Answer>(esc->property(kAnswerProperty).toInt());
-    return list.isEmpty() ? Answer::Ok : static_cast<Answer>(list.first()->property(kAnswerProperty).toInt());
+    const auto answerOfButton = [](const QAbstractButton* b) {
+        const QVariant v = b ? b->property(kAnswerProperty) : QVariant();
+        return v.isValid() ? std::optional<Answer>(static_cast<Answer>(v.toInt())) : std::nullopt;
+    };
+    if (const auto a = answerOfButton(box.clickedButton()))
+        return *a;
+    if (const auto a = answerOfButton(box.escapeButton()))
+        return *a;
+    // Closed some other way: the answer that changes nothing.
+    for (const QAbstractButton* b : box.buttons())
+        if (const auto a = answerOfButton(b); a && (*a == Answer::No || *a == Answer::Cancel))
+            return *a;
+    return Answer::Ok;
 }
 
 Prompter::Answer QtPrompter::message(const QString& text, const QString& title, Buttons buttons, Icon icon) {
@@ -87,8 +97,9 @@ Prompter::Answer QtPrompter::message(const QString& text, const QString& title, 
 
 std::optional<QString> QtPrompter::input(const QString& prompt, const QString& title, const QString& defaultText) {
     bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), title.isEmpty() ? applicationTitle() : title,
-                                               prompt, QLineEdit::Normal, defaultText, &ok);
+    const QString text =
+        QInputDialog::getText(QApplication::activeWindow(), title.isEmpty() ? applicationTitle() : title, prompt,
+                              QLineEdit::Normal, defaultText, &ok);
     if (!ok)
         return std::nullopt;
     return text;

@@ -1,8 +1,8 @@
 #include "practice/PanelWait.h"
 
-#include "shell/AppState.h"
-
 #include <QEventLoop>
+
+#include "shell/AppState.h"
 
 PanelWait::PanelWait(AppState& state, QObject* parent) : QObject(parent), state_(state) {}
 
@@ -10,7 +10,9 @@ PanelWait::Outcome PanelWait::wait() {
     QEventLoop loop;
     loop_ = &loop;
     state_.WaitEnded = false;
-    outcome_ = Outcome::Confirmed;
+    // A loop ended from outside (the application quitting) counts as abandoned, so no caller goes on
+    // asking while every further wait would return at once.
+    outcome_ = Outcome::Abandoned;
     loop.exec();
     loop_ = nullptr;
     return outcome_;

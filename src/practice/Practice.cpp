@@ -1,19 +1,40 @@
 #include "practice/Practice.h"
 
-#include "practice/PanelWait.h"
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+
+#include "platform/CuePlayer.h"
+#include "platform/Prompter.h"
+#include "platform/RandomSource.h"
+#include "practice/Pictures.h"
+#include "practice/Score.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuStates.h"
+#include "shell/PartOfSpeech.h"
+#include "shell/Shell.h"
+#include "ui/CodePageValidator.h"
 #include "ui/ControlTable.h"
 #include "vocabfile/ActiveFile.h"
-
-#include <QAbstractButton>
-#include <QRadioButton>
+#include "vocabfile/CodePage.h"
+#include "vocabfile/FieldText.h"
 
 namespace {
 
+using ControlTable::Font;
 using ControlTable::Kind;
 using ControlTable::Spec;
 using namespace ControlTable;
+
+constexpr Font Times12Bold{"Times New Roman", 12, true};
+constexpr Font Times975Bold{"Times New Roman", 9.75, true};
+constexpr Font Times2025{"Times New Roman", 20.25, false};
 
 // clang-format off
 const Spec kSetSizeControls[] = {
@@ -26,17 +47,67 @@ const Spec kSetSizeControls[] = {
     {.kind = Kind::Option, .name = "OptTwenty", .parent = "fraGetPuzSize", .caption = "20  (Best for review)", .x = 240, .y = 2640, .width = 2535, .height = 255, .font = MsSansSerif825},
     {.kind = Kind::Button, .name = "cmdPuzSizeOK", .parent = "fraGetPuzSize", .caption = "OK", .x = 960, .y = 2940, .width = 975, .height = 375, .font = MsSansSerif825},
 };
+
+const Spec kPanelControls[] = {
+    // The input panel.
+    {.kind = Kind::Label, .name = "lblMyInputL1", .parent = "fraMyInput", .x = 120, .y = 360, .width = 2415, .height = 420, .font = Times12Bold, .flags = Bordered | Centred},
+    {.kind = Kind::Label, .name = "lblPartOfSpeech", .parent = "fraMyInput", .x = 120, .y = 900, .width = 2415, .height = 300, .font = Times975Bold, .flags = Bordered | Centred | AutoSize},
+    {.kind = Kind::TextBox, .name = "txtMyInputBoxGuess", .parent = "fraMyInput", .x = 120, .y = 1380, .width = 2415, .height = 420, .font = Times12Bold, .maxLength = 20},
+    {.kind = Kind::Picture, .name = "imaMyInput1", .parent = "fraMyInput", .x = 1080, .y = 1920, .width = 480, .height = 480},
+    {.kind = Kind::Button, .name = "cmdInputOkay", .parent = "fraMyInput", .caption = "Ok", .x = 1920, .y = 1980, .width = 615, .height = 375, .font = MsSansSerif825, .visible = false},
+    // The message panel.
+    {.kind = Kind::Label, .name = "lblmymsgbox", .parent = "fraMyMsgBox", .caption = "Msg", .x = 120, .y = 300, .font = Times2025, .flags = AutoSize},
+    {.kind = Kind::Picture, .name = "imaSun", .parent = "fraMyMsgBox", .x = 120, .y = 960, .width = 480, .height = 480, .visible = false},
+    {.kind = Kind::Picture, .name = "imaCloud", .parent = "fraMyMsgBox", .x = 120, .y = 960, .width = 480, .height = 480, .visible = false},
+    {.kind = Kind::Button, .name = "cmdMyMsgBoxOkay", .parent = "fraMyMsgBox", .caption = "Ok", .x = 720, .y = 1020, .width = 495, .height = 375, .font = MsSansSerif825},
+};
 // clang-format on
+
+constexpr const char* kEntryBoxes[] = {"txtL1", "txtL21", "txtL22", "txtL1Example", "txtL2Example"};
+constexpr const char* kEntryLabels[] = {"lblKeyWord", "lblTranslation1", "lblTranslation2"};
+
+QString fieldText(const VocabRecord::Word& field) {
+    return CodePage::decodeField(field);
+}
+
+QString fieldText(const VocabRecord::Example& field) {
+    return CodePage::decodeField(field);
+}
 
 }  // namespace
 
 Practice::Practice(MainWindow& form) : QObject(&form), form_(form) {
     wait_ = new PanelWait(form.state(), this);
     ControlTable::build(&form, kSetSizeControls);
-    connect(form.control<QAbstractButton>("cmdSizeOfSet"), &QAbstractButton::clicked, this, &Practice::sizeOfSetClicked);
+    ControlTable::build(&form, kPanelControls);
+
+    auto* instructions = form.control<QPlainTextEdit>("txtInstructions");
+    QPalette grey = instructions->palette();
+    grey.setColor(QPalette::Base, QColor(Qt::lightGray));
+    instructions->setPalette(grey);
+    // Five short lines that always fit: no scroll bars.
+    instructions->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    instructions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    form.control<QLabel>("imaSun")->setPixmap(Pictures::sun());
+    form.control<QLabel>("imaCloud")->setPixmap(Pictures::cloud());
+    form.control<QLabel>("imaMyInput1")->setPixmap(Pictures::pencil());
+    auto* guess = form.control<QLineEdit>("txtMyInputBoxGuess");
+    guess->setValidator(new CodePageValidator(guess));
+    // The verdict's Ok takes Enter as well as the space bar, since it has the focus.
+    form.control<QPushButton>("cmdMyMsgBoxOkay")->setAutoDefault(true);
+
+    connect(form.control<QAbstractButton>("cmdSizeOfSet"), &QAbstractButton::clicked, this,
+            &Practice::sizeOfSetClicked);
     connect(form.control<QAbstractButton>("cmdPuzSizeOK"), &QAbstractButton::clicked, this, &Practice::setSizeOk);
     for (const char* option : {"optFive", "OptTwenty"})
         connect(form.control<QAbstractButton>(option), &QAbstractButton::clicked, this, &Practice::focusSetSizeOk);
+    connect(form.control<QAbstractButton>("cmdResetRS"), &QAbstractButton::clicked, this, &Practice::resetScoreClicked);
+    connect(form.control<QAbstractButton>("cmdRunASet"), &QAbstractButton::clicked, this, &Practice::runASet);
+    connect(form.control<QAbstractButton>("cmdInputOkay"), &QAbstractButton::clicked, this, &Practice::inputOkay);
+    connect(form.control<QAbstractButton>("cmdMyMsgBoxOkay"), &QAbstractButton::clicked, this, &Practice::msgBoxOkay);
+    auto* okay = form.control<QAbstractButton>("cmdInputOkay");
+    connect(guess, &QLineEdit::returnPressed, okay, &QAbstractButton::click);
 }
 
 void Practice::focusSetSizeOk() {
@@ -64,7 +135,186 @@ void Practice::resetSessionScore() {
     s.SessionScore = 0.0;
 }
 
+void Practice::resetScoreClicked() {
+    auto* label = form_.control<QLabel>("LblSessScore");
+    if (label->text().toDouble() == 0.0)
+        return;
+    const auto answer =
+        form_.services().prompter->message(QStringLiteral("Really want to reset score"), Prompter::applicationTitle(),
+                                           Prompter::Buttons::YesNo, Prompter::Icon::Question);
+    if (answer != Prompter::Answer::Yes)
+        return;
+    resetSessionScore();
+    label->setText(QStringLiteral("000"));
+}
+
+void Practice::showScore() {
+    form_.control<QLabel>("LblSessScore")->setText(Score::scoreText(form_.state().SessionScore));
+}
+
 void Practice::abandonWait() {
     if (wait_->waiting())
         wait_->end(PanelWait::Outcome::Abandoned);
+}
+
+void Practice::inputOkay() {
+    form_.control("fraMyInput")->hide();
+    wait_->end(PanelWait::Outcome::Confirmed);
+}
+
+void Practice::msgBoxOkay() {
+    form_.control("fraMyMsgBox")->hide();
+    wait_->end(PanelWait::Outcome::Confirmed);
+}
+
+void Practice::enterPracticeMode() {
+    for (const char* name : {"lblKeyWord", "lblTranslation1", "lblTranslation2", "lblYouEnteredSign"})
+        form_.control(name)->hide();
+    form_.control("cmdGoToMainMenu")->show();
+    form_.control("fraMenu")->hide();
+    for (const char* name : {"txtL1", "txtL21", "txtL22", "txtL1Example", "txtL2Example", "txtPartOfSpeech"})
+        form_.control<QLineEdit>(name)->setReadOnly(true);
+    form_.control("Frame1")->hide();
+    form_.control<QLabel>("lblNumberWrong")->setText(QStringLiteral("0"));
+    form_.control("lblNumberWrong")->show();
+    form_.control("lblWrongSign")->show();
+    for (const char* name : {"txtL1", "txtL21", "txtL22", "txtL1Example", "txtL2Example", "txtPartOfSpeech", "Label12"})
+        form_.control(name)->hide();
+    for (const char* name : {"Label4", "Label10", "lblEntriesLeftInDatabase", "lblRecordsInPuz"})
+        form_.control(name)->show();
+}
+
+void Practice::runASet() {
+    // One set at a time; the menu is hidden while one runs, this only guards against a stray call.
+    if (running_)
+        return;
+    AppState& s = form_.state();
+    Prompter& prompter = *form_.services().prompter;
+    RandomSource& random = *form_.services().random;
+
+    if (s.ActiveFilePath.isEmpty()) {
+        prompter.message(QStringLiteral("First select a database file"));
+        return;
+    }
+    form_.control<QLabel>("Label1")->setText(fieldText(s.RecordPool[1].L1));
+    form_.control<QLabel>("Label11")->setText(fieldText(s.RecordPool[1].L21));
+    if (s.SetSize >= s.RecordCount) {
+        prompter.message(QStringLiteral("Database too small to play"));
+        return;
+    }
+    enterPracticeMode();
+    random.seedFromClock();
+    if (s.PoolCount <= s.SetSize) {
+        prompter.message(QStringLiteral("Current database exhausted"));
+        for (const char* name : {"lblEntriesLeftInDatabase", "lblRecordsInPuz", "lblR1", "lblNumberWrong"})
+            form_.control<QLabel>(name)->setText(QStringLiteral("***"));
+        return;
+    }
+
+    running_ = true;
+    const QScopeGuard notRunning([this] { running_ = false; });
+    set_.draw(s, random, s.EffectiveSetSize);
+    form_.control<QLabel>("lblEntriesLeftInDatabase")->setText(QString::number(s.PoolCount - 1));
+
+    auto* remaining = form_.control<QLabel>("lblRecordsInPuz");
+    for (;;) {
+        remaining->setText(QString::number(set_.SetRemaining));
+        if (set_.SetRemaining < 1)
+            break;
+        const VocabRecord& entry = set_.nextQuestion(random);
+        QString typed;
+        // Left through "Main Menu": nothing more of this set is asked or scored.
+        if (!askForAnswer(entry, typed))
+            return;
+        const QString answer = FieldText::trimBlanks(typed);
+        if (isRightAnswer(answer, entry)) {
+            form_.services().cues->play(CuePlayer::Cue::Beeps);
+            showEntry(entry, false, answer);
+            if (!showVerdict(Verdict::Right))
+                return;
+            hideEntry();
+            set_.answeredRight();
+            scoreAnswer(s, true);
+            showScore();
+        } else {
+            form_.services().cues->play(CuePlayer::Cue::Boops);
+            set_.countWrong();
+            form_.control<QLabel>("lblNumberWrong")->setText(QString::number(set_.SetWrongCount));
+            scoreAnswer(s, false);
+            showScore();
+            collectMissed(s, entry);
+            showEntry(entry, true, answer);
+            if (!showVerdict(Verdict::Wrong))
+                return;
+            hideEntry();
+            set_.oweOneMore();
+        }
+    }
+    endSet();
+}
+
+bool Practice::askForAnswer(const VocabRecord& entry, QString& answer) {
+    auto* panel = form_.control<QGroupBox>("fraMyInput");
+    panel->setTitle(QStringLiteral("Enter Your Translation"));
+    panel->show();
+    panel->raise();
+    form_.control<QLabel>("lblMyInputL1")->setText(fieldText(entry.L1));
+    auto* partOfSpeech = form_.control<QLabel>("lblPartOfSpeech");
+    partOfSpeech->setText(PartOfSpeechName(entry.PartOfSpeech));
+    partOfSpeech->adjustSize();
+    form_.control<QLabel>("lblR1")->setText(QString::number(entry.R1));
+    auto* guess = form_.control<QLineEdit>("txtMyInputBoxGuess");
+    guess->setFocus();
+    guess->clear();
+    if (wait_->wait() != PanelWait::Outcome::Confirmed)
+        return false;
+    answer = guess->text();
+    return true;
+}
+
+bool Practice::showVerdict(Verdict verdict) {
+    const bool right = verdict == Verdict::Right;
+    auto* panel = form_.control<QGroupBox>("fraMyMsgBox");
+    panel->setTitle(right ? QStringLiteral("Success") : QStringLiteral("Failure"));
+    auto* message = form_.control<QLabel>("lblmymsgbox");
+    message->setText(right ? QStringLiteral("Right") : QStringLiteral("Wrong"));
+    message->adjustSize();
+    panel->show();
+    panel->raise();
+    form_.control("imaSun")->setVisible(right);
+    form_.control("imaCloud")->setVisible(!right);
+    form_.control("cmdMyMsgBoxOkay")->setFocus();
+    return wait_->wait() == PanelWait::Outcome::Confirmed;
+}
+
+void Practice::showEntry(const VocabRecord& entry, bool withWrongAnswer, const QString& answer) {
+    const QString texts[] = {fieldText(entry.L1), fieldText(entry.L21), fieldText(entry.L22),
+                             fieldText(entry.L1Example), fieldText(entry.L2Example)};
+    for (std::size_t i = 0; i < std::size(kEntryBoxes); ++i) {
+        auto* box = form_.control<QLineEdit>(kEntryBoxes[i]);
+        box->setText(texts[i]);
+        box->setCursorPosition(0);
+        box->show();
+    }
+    for (const char* name : kEntryLabels) form_.control(name)->show();
+    if (withWrongAnswer) {
+        form_.control("lblYouEnteredSign")->show();
+        auto* wrong = form_.control<QLineEdit>("txtWrongAnswer");
+        wrong->setText(answer);
+        wrong->show();
+    }
+}
+
+void Practice::hideEntry() {
+    for (const char* name : kEntryBoxes) form_.control(name)->hide();
+    for (const char* name : kEntryLabels) form_.control(name)->hide();
+    for (const char* name : {"txtPartOfSpeech", "Label12", "txtWrongAnswer", "lblYouEnteredSign"})
+        form_.control(name)->hide();
+}
+
+void Practice::endSet() {
+    form_.control<QLabel>("lblR1")->setText(QStringLiteral("***"));
+    form_.control("fraEditFrame")->hide();
+    form_.shell().goToMainMenu();
+    form_.control("cmdRunASet")->setFocus();
 }

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+
+#include "practice/PanelWait.h"
+#include "practice/PracticeSet.h"
 
 class MainWindow;
-class PanelWait;
+struct VocabRecord;
 
 // Practice: the set-size panel, the session score, the in-window panels and playing a set.
 class Practice final : public QObject {
@@ -17,12 +21,32 @@ public:
     void setSizeOk();
     // Session counters and score back to zero (start-up).
     void resetSessionScore();
+    // "&Reset Session Score": asks first, unless the score shows zero.
+    void resetScoreClicked();
     // "Main Menu" during a wait: the set ends as abandoned.
     void abandonWait();
+    // "&Play a Set": runs one whole set, or refuses, and returns when the set is over.
+    void runASet();
 
     PanelWait& panelWait() { return *wait_; }
+    bool setRunning() const { return running_; }
 
 private:
+    enum class Verdict { Right, Wrong };
+
+    void enterPracticeMode();
+    // Both return false when the set was left through "Main Menu" meanwhile.
+    bool askForAnswer(const VocabRecord& entry, QString& answer);
+    bool showVerdict(Verdict verdict);
+    void showEntry(const VocabRecord& entry, bool withWrongAnswer, const QString& answer);
+    void hideEntry();
+    void showScore();
+    void inputOkay();
+    void msgBoxOkay();
+    void endSet();
+
     MainWindow& form_;
     PanelWait* wait_ = nullptr;
+    PracticeSet set_;
+    bool running_ = false;
 };

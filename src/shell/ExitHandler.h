@@ -1,16 +1,31 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+#include <functional>
+
+#include "vocabfile/FileResult.h"
 
 class MainWindow;
 
 // "E&xit": offers to save the missed words to the relearn file, then ends the program.
 class ExitHandler final : public QObject {
 public:
+    // Record numbers are 16-bit, so a relearn file holds at most this many records.
+    static constexpr qint64 MaxRelearnRecords = 32767;
+
     explicit ExitHandler(MainWindow& form);
 
     void exitClicked();
+    // ActiveDirectory followed by the relearn file's name.
+    QString relearnPath() const;
 
 private:
+    // Appends MissedWords to the relearn file. False when the user cancelled a drive error or the file
+    // is full; MissedCount is then left as it was.
+    bool saveMissedWords();
+    // Runs `step` until it succeeds or the user cancels the drive-error message.
+    bool withRetry(const std::function<FileResult()>& step);
+
     MainWindow& form_;
 };

@@ -1,10 +1,10 @@
 #include "shell/MainWindowLayout.h"
 
-#include "ui/Twips.h"
-
 #include <QWidget>
-
+#include <QWindow>
 #include <algorithm>
+
+#include "ui/Twips.h"
 
 namespace {
 
@@ -16,11 +16,13 @@ using namespace ControlTable;  // flags
 constexpr Font Sans = MsSansSerif825;
 constexpr Font Times975{"Times New Roman", 9.75, false};
 constexpr Font Times975Bold{"Times New Roman", 9.75, true};
+// The window's own 14.25 point face is too tall for the entry boxes' heights.
+constexpr Font EntryFont{"Times New Roman", 12, true};
 
 // clang-format off
 const Spec kControls[] = {
     // The main menu.
-    {.kind = Kind::Frame, .name = "fraMenu", .caption = "Main Menu", .x = 120, .y = 240, .width = 1215, .height = 4455},
+    {.kind = Kind::Frame, .name = "fraMenu", .caption = "Main Menu", .x = 120, .y = 240, .width = 1215, .height = 4455, .font = Times975Bold},
     {.kind = Kind::Button, .name = "cmdSizeOfSet", .parent = "fraMenu", .caption = "Size of Set", .x = 120, .y = 240, .width = 975, .height = 495, .font = Sans},
     {.kind = Kind::Button, .name = "cmdSelectFile", .parent = "fraMenu", .caption = "Select File", .x = 120, .y = 720, .width = 975, .height = 495, .font = Sans, .tooltip = "Select a *.VDB file", .enabled = false},
     {.kind = Kind::Button, .name = "cmdScroll", .parent = "fraMenu", .caption = "Manage File", .x = 120, .y = 1200, .width = 975, .height = 495, .font = Sans, .tooltip = "Browse and edit files", .enabled = false},
@@ -33,7 +35,7 @@ const Spec kControls[] = {
     // Other buttons of the shell.
     {.kind = Kind::Button, .name = "cmdGoToMainMenu", .caption = "Main Menu", .x = 240, .y = 4800, .width = 975, .height = 495, .font = Sans, .visible = false},
     {.kind = Kind::Button, .name = "cmdLaunchDictionary", .caption = "Dictionary", .x = 1320, .y = 4800, .width = 1215, .height = 495, .font = Times975Bold, .tooltip = "Launches your dictionary.  See readme files"},
-    {.kind = Kind::Button, .name = "cmdLoadFile", .caption = "Load File", .x = 1320, .y = 5040, .width = 1215, .height = 495, .visible = false, .enabled = false},
+    {.kind = Kind::Button, .name = "cmdLoadFile", .caption = "Load File", .x = 1320, .y = 5040, .width = 1215, .height = 495, .font = Sans, .visible = false, .enabled = false},
 
     // The status area.
     {.kind = Kind::Label, .name = "Label6", .caption = "Active File", .x = 2280, .y = 0, .width = 1035, .height = 255, .font = Sans},
@@ -46,9 +48,9 @@ const Spec kControls[] = {
     {.kind = Kind::Label, .name = "lblEntriesLeftInDatabase", .caption = "***", .x = 7920, .y = 240, .width = 735, .height = 255, .font = Sans, .flags = Centred},
     {.kind = Kind::Label, .name = "Label4", .caption = "Remaining Entries  in Set", .x = 5880, .y = 480, .width = 1995, .height = 255, .font = Sans},
     {.kind = Kind::Label, .name = "lblRecordsInPuz", .caption = "***", .x = 7920, .y = 480, .width = 735, .height = 255, .font = Sans, .flags = Centred},
-    {.kind = Kind::Label, .name = "lblCurrentRecord", .caption = "Current Record Number", .x = 6000, .y = 720, .width = 1755, .height = 255, .font = Sans},
+    {.kind = Kind::Label, .name = "lblCurrentRecord", .caption = "Current Record Number", .x = 6000, .y = 720, .width = 1785, .height = 255, .font = Sans},
     {.kind = Kind::Label, .name = "lblR1", .caption = "***", .x = 7800, .y = 720, .width = 735, .height = 255, .font = Sans, .flags = Bordered | Centred},
-    {.kind = Kind::Label, .name = "lblWrongSign", .caption = "Number Wrong this set", .x = 6000, .y = 960, .width = 1755, .height = 255, .font = Sans},
+    {.kind = Kind::Label, .name = "lblWrongSign", .caption = "Number Wrong this set", .x = 6000, .y = 960, .width = 1785, .height = 255, .font = Sans},
     {.kind = Kind::Label, .name = "lblNumberWrong", .caption = "***", .x = 7800, .y = 960, .width = 735, .height = 255, .font = Sans, .flags = Centred},
     {.kind = Kind::Label, .name = "lblSessScoreSign", .caption = "Session Score", .x = 6360, .y = 1320, .width = 1395, .height = 255, .font = Sans},
     {.kind = Kind::Label, .name = "LblSessScore", .caption = "0", .x = 7800, .y = 1200, .width = 735, .height = 375, .font = {"MS Sans Serif", 13.5, false}, .flags = Bordered | Centred},
@@ -59,30 +61,31 @@ const Spec kControls[] = {
     // The frames of the other screens, where start-up leaves them.
     {.kind = Kind::Frame, .name = "fraGetPuzSize", .caption = "Palabrix", .x = 2520, .y = 960, .width = 2895, .height = 3375},
     {.kind = Kind::Button, .name = "cmdResetRS", .caption = "&Reset Session Score", .x = 7320, .y = 1680, .width = 1215, .height = 495, .font = Sans, .tooltip = "Set score to zero"},
-    {.kind = Kind::Frame, .name = "Frame1", .caption = "Browser", .x = 1320, .y = 240, .width = 1215, .height = 4455, .visible = false},
+    {.kind = Kind::Frame, .name = "Frame1", .caption = "Browser", .x = 1320, .y = 240, .width = 1215, .height = 4455, .font = Times975Bold, .visible = false},
     {.kind = Kind::Frame, .name = "fraEditFrame", .caption = "Edit Options", .x = 2640, .y = 4560, .width = 3135, .height = 855, .visible = false},
     {.kind = Kind::Frame, .name = "frFind", .caption = "Find ", .x = 6120, .y = 2280, .width = 2415, .height = 4095, .visible = false},
     {.kind = Kind::Frame, .name = "fraPartsOfSpeech", .caption = "Parts of Speech", .x = 6120, .y = 2280, .width = 2415, .height = 3975, .visible = false},
     {.kind = Kind::Frame, .name = "fraMyMsgBox", .caption = "Title", .x = 6000, .y = 1920, .width = 1335, .height = 1575, .visible = false},
-    {.kind = Kind::Frame, .name = "fraMyInput", .caption = "Palabrix", .x = 3360, .y = 840, .width = 2655, .height = 2535, .visible = false},
+    // The window's 14.25-point font would cut "Enter Your Translation" off at the frame's width.
+    {.kind = Kind::Frame, .name = "fraMyInput", .caption = "Palabrix", .x = 3360, .y = 840, .width = 2655, .height = 2535, .font = {"Times New Roman", 12, true}, .visible = false},
     {.kind = Kind::Frame, .name = "fraPrintOptions", .caption = "Printing Options", .x = 3740, .y = 1800, .width = 2895, .height = 3325, .font = {"Times New Roman", 12, false}, .visible = false},
 
     // The entry boxes and their labels.
     {.kind = Kind::Label, .name = "lblKeyWord", .caption = "Key Word", .x = 2640, .y = 1200, .width = 795, .height = 255, .font = Sans, .visible = false},
-    {.kind = Kind::Label, .name = "Label12", .caption = "Part of Speech", .x = 2520, .y = 1680, .width = 915, .height = 255, .font = Sans, .visible = false},
+    {.kind = Kind::Label, .name = "Label12", .caption = "Part of Speech", .x = 2520, .y = 1680, .width = 915, .height = 390, .font = Sans, .visible = false, .flags = WordWrap},
     {.kind = Kind::Label, .name = "lblTranslation1", .caption = "Meaning 1", .x = 2640, .y = 2160, .width = 795, .height = 255, .font = Sans, .visible = false},
     {.kind = Kind::Label, .name = "lblTranslation2", .caption = "meaning 2", .x = 2640, .y = 2520, .width = 795, .height = 255, .font = Sans, .visible = false},
-    {.kind = Kind::TextBox, .name = "txtL1", .x = 3480, .y = 1080, .width = 2535, .height = 375, .visible = false, .flags = Locked, .maxLength = 20},
-    {.kind = Kind::TextBox, .name = "txtPartOfSpeech", .x = 3480, .y = 1560, .width = 615, .height = 375, .visible = false, .flags = Locked},
-    {.kind = Kind::TextBox, .name = "txtL21", .x = 3480, .y = 2040, .width = 2535, .height = 375, .visible = false, .flags = Locked, .maxLength = 20},
-    {.kind = Kind::TextBox, .name = "txtL22", .x = 3480, .y = 2400, .width = 2535, .height = 375, .visible = false, .flags = Locked, .maxLength = 20},
-    {.kind = Kind::TextBox, .name = "txtL1Example", .caption = "Example 1", .x = 2880, .y = 3600, .width = 3135, .height = 375, .visible = false, .flags = Locked, .maxLength = 30},
-    {.kind = Kind::TextBox, .name = "txtL2Example", .caption = "Example 2", .x = 2880, .y = 3960, .width = 3135, .height = 375, .visible = false, .flags = Locked, .maxLength = 30},
+    {.kind = Kind::TextBox, .name = "txtL1", .x = 3480, .y = 1080, .width = 2535, .height = 360, .font = EntryFont, .visible = false, .flags = Locked, .maxLength = 20},
+    {.kind = Kind::TextBox, .name = "txtPartOfSpeech", .x = 3480, .y = 1560, .width = 615, .height = 360, .font = EntryFont, .visible = false, .flags = Locked},
+    {.kind = Kind::TextBox, .name = "txtL21", .x = 3480, .y = 2040, .width = 2535, .height = 360, .font = EntryFont, .visible = false, .flags = Locked, .maxLength = 20},
+    {.kind = Kind::TextBox, .name = "txtL22", .x = 3480, .y = 2400, .width = 2535, .height = 360, .font = EntryFont, .visible = false, .flags = Locked, .maxLength = 20},
+    {.kind = Kind::TextBox, .name = "txtL1Example", .caption = "Example 1", .x = 2880, .y = 3600, .width = 3135, .height = 375, .font = EntryFont, .visible = false, .flags = Locked, .maxLength = 30},
+    {.kind = Kind::TextBox, .name = "txtL2Example", .caption = "Example 2", .x = 2880, .y = 3960, .width = 3135, .height = 375, .font = EntryFont, .visible = false, .flags = Locked, .maxLength = 30},
     {.kind = Kind::Button, .name = "cmdUpdate", .caption = "Finish Add", .x = 3480, .y = 3000, .width = 1095, .height = 375, .font = Sans, .visible = false},
     {.kind = Kind::Button, .name = "cmdCorrectRecord", .caption = "Confirm Edit", .x = 4080, .y = 3000, .width = 1095, .height = 375, .font = Sans, .visible = false},
     {.kind = Kind::Button, .name = "cmdCancelNew", .caption = "Cancel ", .x = 4680, .y = 3000, .width = 1095, .height = 375, .font = Sans, .visible = false},
     {.kind = Kind::Label, .name = "lblYouEnteredSign", .caption = "You entered", .x = 2520, .y = 3000, .width = 915, .height = 255, .font = Sans, .visible = false},
-    {.kind = Kind::TextBox, .name = "txtWrongAnswer", .x = 3480, .y = 3000, .width = 2535, .height = 375, .visible = false, .flags = Locked},
+    {.kind = Kind::TextBox, .name = "txtWrongAnswer", .x = 3480, .y = 3000, .width = 2535, .height = 360, .font = EntryFont, .visible = false, .flags = Locked},
 };
 // clang-format on
 
@@ -94,9 +97,13 @@ std::span<const ControlTable::Spec> mainWindowControls() {
 
 void placeWindow(QWidget* window, int x, int y, int width, int height) {
     const QRect outer = Twips::rect(x, y, width, height);
-    // The frame's extra size is known only once the window system has decorated the window.
-    const QSize extra = window->frameGeometry().size() - window->geometry().size();
+    // The frame's size is known once the window exists on the window system; a window manager that
+    // decorates a window only when it is mapped leaves it 0 here, and the client area takes the size.
+    window->winId();
+    QMargins frame;
+    if (const QWindow* handle = window->windowHandle())
+        frame = handle->frameMargins();
     window->move(outer.topLeft());
-    window->resize(std::max(1, outer.width() - std::max(0, extra.width())),
-                   std::max(1, outer.height() - std::max(0, extra.height())));
+    window->resize(std::max(1, outer.width() - frame.left() - frame.right()),
+                   std::max(1, outer.height() - frame.top() - frame.bottom()));
 }

@@ -16,20 +16,13 @@ struct Row {
 };
 
 constexpr Row kTable[] = {
-    {Event::StartUp, {E, D, D, D, D, D, D, E}},
-    {Event::SizeOfSetPressed, {U, D, U, U, U, U, U, U}},
-    {Event::SetSizeOk, {E, E, U, U, U, U, U, U}},
-    {Event::LoadWithFile, {U, U, E, E, E, E, U, U}},
-    {Event::LoadWithoutFile, {E, U, U, U, U, U, U, U}},
-    {Event::ManageFile, {D, D, D, D, D, D, E, D}},
-    {Event::ReturnToMainMenu, {E, E, E, E, E, E, D, E}},
-    {Event::NewOrEditPressed, {U, U, U, U, U, U, D, U}},
-    {Event::AddOrEditEnded, {U, U, U, U, U, U, E, U}},
-    {Event::HangmanOpened, {D, D, D, D, U, D, U, D}},
-    {Event::HangmanMainMenu, {E, E, E, E, U, E, D, E}},
-    {Event::PrintFile, {D, D, D, D, D, D, U, D}},
-    {Event::PrintOptionsEnded, {E, E, E, E, E, U, U, E}},
-    {Event::PrintRequestEnded, {E, E, E, E, E, E, U, E}},
+    {Event::StartUp, {E, D, D, D, D, D, D, E}},           {Event::SizeOfSetPressed, {U, D, U, U, U, U, U, U}},
+    {Event::SetSizeOk, {E, E, U, U, U, U, U, U}},         {Event::LoadWithFile, {U, U, E, E, E, E, U, U}},
+    {Event::LoadWithoutFile, {E, U, U, U, U, U, U, U}},   {Event::ManageFile, {D, D, D, D, D, D, E, D}},
+    {Event::ReturnToMainMenu, {E, E, E, E, E, E, D, E}},  {Event::NewOrEditPressed, {U, U, U, U, U, U, D, U}},
+    {Event::AddOrEditEnded, {U, U, U, U, U, U, E, U}},    {Event::HangmanOpened, {D, D, D, D, U, D, U, D}},
+    {Event::HangmanMainMenu, {E, E, E, E, U, E, D, E}},   {Event::PrintFile, {D, D, D, D, D, D, U, D}},
+    {Event::PrintOptionsEnded, {E, E, E, E, E, U, U, E}}, {Event::PrintRequestEnded, {E, E, E, E, E, E, U, E}},
 };
 
 }  // namespace
@@ -43,12 +36,12 @@ std::array<Change, 8> changesFor(Event event) {
 
 void apply(QWidget* form, Event event) {
     const std::array<Change, 8> changes = changesFor(event);
-    for (std::size_t i = 0; i < kButtons.size(); ++i) {
-        if (changes[i] == Change::Unchanged)
-            continue;
-        if (auto* button = form->findChild<QWidget*>(QString::fromLatin1(kButtons[i])))
-            button->setEnabled(changes[i] == Change::Enable);
-    }
+    // Enabling first lets the focus leave a button being disabled for one that is usable again.
+    for (const Change wanted : {Change::Enable, Change::Disable})
+        for (std::size_t i = 0; i < kButtons.size(); ++i)
+            if (changes[i] == wanted)
+                if (auto* button = form->findChild<QWidget*>(QString::fromLatin1(kButtons[i])))
+                    button->setEnabled(wanted == Change::Enable);
 }
 
 }  // namespace MenuStates

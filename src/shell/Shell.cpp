@@ -1,5 +1,10 @@
 #include "shell/Shell.h"
 
+#include <QAbstractButton>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+
 #include "platform/CuePlayer.h"
 #include "platform/Launcher.h"
 #include "platform/Prompter.h"
@@ -10,17 +15,13 @@
 #include "shell/MenuStates.h"
 #include "ui/Twips.h"
 
-#include <QAbstractButton>
-#include <QDir>
-#include <QGroupBox>
-#include <QLabel>
-
 Shell::Shell(MainWindow& form) : QObject(&form), form_(form) {
     exit_ = new ExitHandler(form);
     exit_->setParent(this);
     connect(form.control<QAbstractButton>("cmdGoToMainMenu"), &QAbstractButton::clicked, this, &Shell::goToMainMenu);
     connect(form.control<QAbstractButton>("cmdCloseScroll"), &QAbstractButton::clicked, this, &Shell::returnToMainMenu);
-    connect(form.control<QAbstractButton>("cmdLaunchDictionary"), &QAbstractButton::clicked, this, &Shell::launchDictionary);
+    connect(form.control<QAbstractButton>("cmdLaunchDictionary"), &QAbstractButton::clicked, this,
+            &Shell::launchDictionary);
 }
 
 void Shell::load() {
@@ -44,11 +45,10 @@ void Shell::load() {
 
 void Shell::goToMainMenu() {
     form_.control("fraMenu")->show();
-    for (const char* name : {"Frame1", "fraMyInput", "fraMyMsgBox"})
-        form_.control(name)->hide();
-    for (const char* name : {"lblKeyWord", "lblTranslation1", "lblTranslation2", "txtL1", "txtL21", "txtL22",
-                             "txtL1Example", "txtL2Example", "txtPartOfSpeech", "Label12", "lblYouEnteredSign",
-                             "txtWrongAnswer"})
+    for (const char* name : {"Frame1", "fraMyInput", "fraMyMsgBox"}) form_.control(name)->hide();
+    for (const char* name :
+         {"lblKeyWord", "lblTranslation1", "lblTranslation2", "txtL1", "txtL21", "txtL22", "txtL1Example",
+          "txtL2Example", "txtPartOfSpeech", "Label12", "lblYouEnteredSign", "txtWrongAnswer"})
         form_.control(name)->hide();
     form_.control("cmdGoToMainMenu")->hide();
     form_.control<QLabel>("lblR1")->setText(QStringLiteral("0"));
@@ -63,8 +63,9 @@ void Shell::returnToMainMenu() {
                              "txtL1Example", "txtL2Example", "txtPartOfSpeech", "Label12", "fraPartsOfSpeech"})
         form_.control(name)->hide();
     form_.control("Frame1")->hide();
-    MenuStates::apply(&form_, MenuStates::Event::ReturnToMainMenu);
     form_.control("fraEditFrame")->hide();
+    // Enables the other seven and, last, takes this button itself away.
+    MenuStates::apply(&form_, MenuStates::Event::ReturnToMainMenu);
 }
 
 void Shell::refuseClose() {
@@ -83,6 +84,7 @@ QString Shell::dictionaryPath() {
 
 void Shell::launchDictionary() {
     if (!form_.services().launcher->start(dictionaryPath()))
-        form_.services().prompter->message(QStringLiteral("Dictionary not found\rYou must provide your own "
-                                                          "dictionary.\rInstructions are in Read.Me files"));
+        form_.services().prompter->message(
+            QStringLiteral("Dictionary not found\rYou must provide your own "
+                           "dictionary.\rInstructions are in Read.Me files"));
 }

@@ -3,18 +3,36 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-void CaptionButton::paintEvent(QPaintEvent* event) {
+namespace {
+
+constexpr int kWrapFlags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+
+}  // namespace
+
+QRect CaptionButton::captionRect() const {
     QStyleOptionButton option;
     initStyleOption(&option);
     const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this) / 2;
-    const QRect textRect = rect().adjusted(margin, 0, -margin, 0);
+    return rect().adjusted(margin, 0, -margin, 0);
+}
+
+bool CaptionButton::captionFits() const {
+    const QRect area = captionRect();
+    const QRect needed = fontMetrics().boundingRect(area, kWrapFlags, text());
+    return needed.width() <= area.width() && needed.height() <= area.height();
+}
+
+void CaptionButton::paintEvent(QPaintEvent* event) {
+    const QRect textRect = captionRect();
     if (fontMetrics().horizontalAdvance(QString(text()).remove(QLatin1Char('&'))) <= textRect.width()) {
         QPushButton::paintEvent(event);
         return;
     }
+    QStyleOptionButton option;
+    initStyleOption(&option);
     QStylePainter p(this);
     option.text.clear();
     p.drawControl(QStyle::CE_PushButton, option);
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-    p.drawText(textRect, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, text());
+    p.drawText(textRect, kWrapFlags, text());
 }

@@ -1,6 +1,7 @@
 #include "ui/ControlTable.h"
 
 #include "ui/CaptionButton.h"
+#include "ui/CaptionFrame.h"
 #include "ui/Shapes.h"
 #include "ui/Twips.h"
 
@@ -40,7 +41,7 @@ namespace {
 QWidget* create(const Spec& s, QWidget* parent) {
     const QString caption = s.caption ? QString::fromUtf8(s.caption) : QString();
     switch (s.kind) {
-    case Kind::Frame: return new QGroupBox(caption, parent);
+    case Kind::Frame: return new CaptionFrame(caption, parent);
     case Kind::Button: return new CaptionButton(caption, parent);
     case Kind::Label: {
         auto* l = new QLabel(caption, parent);

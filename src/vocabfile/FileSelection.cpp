@@ -26,6 +26,7 @@ FileChooser& FileSelection::chooser() {
 
 void FileSelection::selectFile() {
     AppState& s = form_.state();
+    // Step one of the old procedure closed every open file; no file stays open here between actions.
     form_.control("Frame1")->hide();
     for (const char* name : {"txtL1", "txtL21", "txtL22"})
         form_.control<QLineEdit>(name)->clear();
@@ -33,11 +34,19 @@ void FileSelection::selectFile() {
     s.HangmanPosition = 1;
     s.HomeFileHeld = false;
     form_.hangman().resetForNewFile();
+    // The chooser's OK blanks the practice counters; a file that then fails to load gives them back.
+    auto* left = form_.control<QLabel>("lblEntriesLeftInDatabase");
+    auto* inSet = form_.control<QLabel>("lblRecordsInPuz");
+    const QString leftBefore = left->text();
+    const QString inSetBefore = inSet->text();
     chooser().run();
     s.CurrentRecord = 0;
     form_.control<QLabel>("Label1")->setText(QStringLiteral("Specific"));
     form_.control<QLabel>("Label11")->setText(QStringLiteral("Instructions"));
-    loadFile();
+    if (!loadFile() && !s.ActiveFilePath.isEmpty()) {
+        left->setText(leftBefore);
+        inSet->setText(inSetBefore);
+    }
 }
 
 bool FileSelection::loadFile() {

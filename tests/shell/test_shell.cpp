@@ -1,13 +1,92 @@
-#include "Fixtures.h"
-
-#include "shell/PartOfSpeech.h"
-
-#include <QCloseEvent>
+#include <QAbstractButton>
+#include <QDir>
+#include <QGroupBox>
 #include <QLabel>
-#include <QPushButton>
+#include <QLineEdit>
 #include <QTest>
+#include <QWindow>
+
+#include "Fixtures.h"
+#include "shell/MenuStates.h"
+#include "shell/PartOfSpeech.h"
+#include "shell/Shell.h"
 
 using Fixtures::Form;
+using MenuStates::Event;
+
+Q_DECLARE_METATYPE(MenuStates::Event)
+Q_DECLARE_METATYPE(Prompter::Answer)
+
+namespace {
+
+// The eight menu buttons as a row of E (enabled) and D (disabled), in the order of MenuStates::kButtons.
+QString menuRow(const MainWindow& w) {
+    QString row;
+    for (const char* name : MenuStates::kButtons)
+        row += w.control(name)->isEnabled() ? QLatin1Char('E') : QLatin1Char('D');
+    return row;
+}
+
+void setMenuRow(MainWindow& w, const QString& row) {
+    for (std::size_t i = 0; i < MenuStates::kButtons.size(); ++i)
+        w.control(MenuStates::kButtons[i])->setEnabled(row[qsizetype(i)] == QLatin1Char('E'));
+}
+
+// Everything a user could see of the window's controls, one line each.
+QStringList snapshot(const MainWindow& w) {
+    QStringList out;
+    for (const QWidget* c : w.findChildren<QWidget*>()) {
+        if (c->objectName().isEmpty())
+            continue;
+        QString text;
+        if (auto* b = qobject_cast<const QAbstractButton*>(c))
+            text = b->text() + (b->isChecked() ? QStringLiteral(" [x]") : QString());
+        else if (auto* l = qobject_cast<const QLabel*>(c))
+            text = l->text();
+        else if (auto* g = qobject_cast<const QGroupBox*>(c))
+            text = g->title();
+        else if (auto* e = qobject_cast<const QLineEdit*>(c))
+            text = e->text() + (e->isReadOnly() ? QStringLiteral(" [locked]") : QString());
+        const QRect g = c->geometry();
+        out << QStringLiteral("%1 '%2' %3 %4 %5,%6 %7x%8")
+                   .arg(c->objectName(), text, c->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"),
+                        c->isEnabled() ? QStringLiteral("on") : QStringLiteral("off"))
+                   .arg(g.x())
+                   .arg(g.y())
+                   .arg(g.width())
+                   .arg(g.height());
+    }
+    const AppState& s = const_cast<MainWindow&>(w).state();
+    out << QStringLiteral("state %1 %2 %3 %4 %5 %6")
+               .arg(s.ActiveFilePath)
+               .arg(s.RecordCount)
+               .arg(s.CurrentRecord)
+               .arg(s.SetSize)
+               .arg(s.SessionRight)
+               .arg(s.MissedCount);
+    out << QStringLiteral("window %1 %2").arg(w.isVisible()).arg(w.windowTitle());
+    return out;
+}
+
+// A cue player that keeps cues and beeps in one sequence.
+class OrderedCues final : public CuePlayer {
+public:
+    void play(Cue cue) override { log << QStringLiteral("cue %1").arg(static_cast<int>(cue)); }
+    void beep() override { log << QStringLiteral("beep"); }
+    QStringList log;
+};
+
+const char* const kBrowserScreen[] = {"Frame1",          "fraEditFrame", "fraPartsOfSpeech", "frFind",
+                                      "lblKeyWord",      "txtL1",        "lblTranslation1",  "txtL21",
+                                      "lblTranslation2", "txtL22",       "txtL1Example",     "txtL2Example",
+                                      "txtPartOfSpeech", "Label12"};
+
+const char* const kPracticeScreen[] = {"Frame1",          "fraMyInput",        "fraMyMsgBox",   "lblKeyWord",
+                                       "lblTranslation1", "lblTranslation2",   "txtL1",         "txtL21",
+                                       "txtL22",          "txtL1Example",      "txtL2Example",  "txtPartOfSpeech",
+                                       "Label12",         "lblYouEnteredSign", "txtWrongAnswer"};
+
+}  // namespace
 
 class ShellTest : public QObject {
     Q_OBJECT
@@ -15,8 +94,16 @@ class ShellTest : public QObject {
 private slots:
     void partOfSpeechNames_data();
     void partOfSpeechNames();
-    void startUpState();
+    void startUp();
+    void menuStates_data();
+    void menuStates();
+    void menuThroughItsEvents();
+    void mainMenu();
+    void returnToMainMenu();
+    void closeIsRefused_data();
     void closeIsRefused();
+    void dictionaryMissing();
+    void dictionaryStartsEachTime();
 };
 
 void ShellTest::partOfSpeechNames_data() {
@@ -36,7 +123,7 @@ void ShellTest::partOfSpeechNames_data() {
     QTest::newRow("51") << 51 << "Interjection";
     QTest::newRow("52") << 52 << "Conjunction";
     QTest::newRow("6") << 6 << "Preposition";
-    for (int code : {0, 7, 10, 13, 33, 53, -1})
+    for (int code : {0, 7, 10, 13, 33, 53, -1, 32767, -32768})
         QTest::newRow(qPrintable(QString::number(code))) << code << QString();
 }
 
@@ -46,31 +133,229 @@ void ShellTest::partOfSpeechNames() {
     QCOMPARE(PartOfSpeechName(static_cast<std::int16_t>(code)), name);
 }
 
-void ShellTest::startUpState() {
+void ShellTest::startUp() {
+    ScriptedServices sv;
+    OrderedCues cues;
+    Services services = sv.services();
+    services.cues = &cues;
+    MainWindow w(services);
+    w.state().ActiveFilePath = QStringLiteral("left over");
+    w.state().SessionRight = 3;
+    w.state().SessionWrong = 2;
+    w.state().SessionScore = 60;
+    w.start();
+
+    // The start-up cue first, then the beep.
+    QCOMPARE(cues.log, (QStringList{QStringLiteral("cue %1").arg(static_cast<int>(CuePlayer::Cue::Boops)),
+                                    QStringLiteral("beep")}));
+    QVERIFY(w.state().ActiveFilePath.isEmpty());
+    QCOMPARE(w.state().SessionRight, 0);
+    QCOMPARE(w.state().SessionWrong, 0);
+    QCOMPARE(w.state().SessionScore, 0.0);
+    QCOMPARE(menuRow(w), QStringLiteral("EDDDDDDE"));
+    QVERIFY(w.control("fraGetPuzSize")->isVisible());
+    QCOMPARE(w.focusWidget(), w.control("cmdPuzSizeOK"));
+    QCOMPARE(sv.prompter.messages.size(), 0);
+
+    QTest::mouseClick(w.control<QAbstractButton>("cmdPuzSizeOK"), Qt::LeftButton);
+    QCOMPARE(menuRow(w), QStringLiteral("EEDDDDDE"));
+    QCOMPARE(w.focusWidget(), w.control("cmdSelectFile"));
+}
+
+void ShellTest::menuStates_data() {
+    QTest::addColumn<Event>("event");
+    QTest::addColumn<QString>("changes");  // E enabled, D disabled, . unchanged; SS SF MF PS HM PF RM EX
+    QTest::newRow("start-up") << Event::StartUp << "EDDDDDDE";
+    QTest::newRow("Size of Set pressed") << Event::SizeOfSetPressed << ".D......";
+    QTest::newRow("set-size OK") << Event::SetSizeOk << "EE......";
+    QTest::newRow("Load File with a file") << Event::LoadWithFile << "..EEEE..";
+    QTest::newRow("Load File without a file") << Event::LoadWithoutFile << "E.......";
+    QTest::newRow("Manage File") << Event::ManageFile << "DDDDDDED";
+    QTest::newRow("Return to Main Menu") << Event::ReturnToMainMenu << "EEEEEEDE";
+    QTest::newRow("New or Edit Entry") << Event::NewOrEditPressed << "......D.";
+    QTest::newRow("add or edit ended") << Event::AddOrEditEnded << "......E.";
+    QTest::newRow("Hangman") << Event::HangmanOpened << "DDDD.D.D";
+    QTest::newRow("Hangman's Main Menu") << Event::HangmanMainMenu << "EEEE.EDE";
+    QTest::newRow("Print File") << Event::PrintFile << "DDDDDD.D";
+    QTest::newRow("print options ended") << Event::PrintOptionsEnded << "EEEEE..E";
+    QTest::newRow("print request ended") << Event::PrintRequestEnded << "EEEEEE.E";
+}
+
+void ShellTest::menuStates() {
+    QFETCH(Event, event);
+    QFETCH(QString, changes);
     ScriptedServices sv;
     MainWindow w(sv.services());
     w.start();
-    QCOMPARE(w.windowTitle(), QStringLiteral("Palabrix QX7"));
-    QCOMPARE(sv.cues.played, QList<CuePlayer::Cue>{CuePlayer::Cue::Boops});
-    QCOMPARE(sv.cues.beeps, 1);
-    QVERIFY(w.control("cmdSizeOfSet")->isEnabled());
-    QVERIFY(!w.control("cmdSelectFile")->isEnabled());
-    QVERIFY(w.control("cmdExit")->isEnabled());
+    // From all on and from all off, so that an unchanged button shows as unchanged.
+    for (const QString& before : {QStringLiteral("EEEEEEEE"), QStringLiteral("DDDDDDDD")}) {
+        setMenuRow(w, before);
+        MenuStates::apply(&w, event);
+        QString expected = changes;
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            if (expected[i] == QLatin1Char('.'))
+                expected[i] = before[i];
+        QCOMPARE(menuRow(w), expected);
+    }
+}
+
+void ShellTest::menuThroughItsEvents() {
+    Form f;  // started, set size confirmed
+    MainWindow& w = f.window();
+    QCOMPARE(menuRow(w), QStringLiteral("EEDDDDDE"));
+
+    f.load(QStringLiteral("words.vdb"), Fixtures::numberedFile(3));
+    QCOMPARE(menuRow(w), QStringLiteral("EEEEEEDE"));
+    QCOMPARE(w.focusWidget(), w.control("cmdScroll"));
+
+    // "Size of Set" with a file loaded takes away only "Select File", until the panel's OK.
+    f.click("cmdSizeOfSet");
+    QCOMPARE(menuRow(w), QStringLiteral("EDEEEEDE"));
     QVERIFY(w.control("fraGetPuzSize")->isVisible());
-    QCOMPARE(w.focusWidget(), w.control("cmdPuzSizeOK"));
-    QTest::mouseClick(w.control<QPushButton>("cmdPuzSizeOK"), Qt::LeftButton);
-    QVERIFY(w.control("cmdSelectFile")->isEnabled());
-    QCOMPARE(w.state().SetSize, 5);
+    f.click("cmdPuzSizeOK");
+    QCOMPARE(menuRow(w), QStringLiteral("EEEEEEDE"));
+
+    MenuStates::apply(&w, Event::ManageFile);
+    QCOMPARE(menuRow(w), QStringLiteral("DDDDDDED"));
+    MenuStates::apply(&w, Event::NewOrEditPressed);
+    QCOMPARE(menuRow(w), QStringLiteral("DDDDDDDD"));
+    MenuStates::apply(&w, Event::AddOrEditEnded);
+    f.click("cmdCloseScroll");
+    QCOMPARE(menuRow(w), QStringLiteral("EEEEEEDE"));
+}
+
+void ShellTest::mainMenu() {
+    Form f;
+    MainWindow& w = f.window();
+    f.load(QStringLiteral("words.vdb"), Fixtures::numberedFile(3));
+    // The practice screen as a set leaves it.
+    w.control("fraMenu")->hide();
+    for (const char* name : kPracticeScreen) w.control(name)->show();
+    w.control("cmdGoToMainMenu")->show();
+    w.control<QLabel>("lblR1")->setText(QStringLiteral("4"));
+    const QString menuBefore = menuRow(w);
+    const QString shownBefore =
+        QStringLiteral("%1 %2").arg(w.control("Label4")->isVisible()).arg(w.control("lblNumberWrong")->isVisible());
+
+    f.click("cmdGoToMainMenu");
+
+    QVERIFY(w.control("fraMenu")->isVisible());
+    for (const char* name : kPracticeScreen) QVERIFY2(!w.control(name)->isVisible(), name);
+    QVERIFY(!w.control("cmdGoToMainMenu")->isVisible());
+    QCOMPARE(w.control<QLabel>("lblR1")->text(), QStringLiteral("0"));
+    QCOMPARE(w.focusWidget(), w.control("cmdSelectFile"));
+    // Practice never changes the menu's enabled states, and neither does this.
+    QCOMPARE(menuRow(w), menuBefore);
+    QCOMPARE(
+        QStringLiteral("%1 %2").arg(w.control("Label4")->isVisible()).arg(w.control("lblNumberWrong")->isVisible()),
+        shownBefore);
+    QCOMPARE(f.sv().prompter.messages.size(), 0);
+}
+
+void ShellTest::returnToMainMenu() {
+    Form f;
+    MainWindow& w = f.window();
+    f.load(QStringLiteral("words.vdb"), Fixtures::numberedFile(3));
+    // The browser screen with the find panel open, showing record 3.
+    MenuStates::apply(&w, Event::ManageFile);
+    for (const char* name : kBrowserScreen) w.control(name)->show();
+    f.state().CurrentRecord = 3;
+    w.control<QLabel>("lblR1")->setText(QStringLiteral("3"));
+    w.control<QLineEdit>("txtL1")->setText(QStringLiteral("word3"));
+    const QByteArray tableBefore =
+        Fixtures::bytesOf(std::vector<VocabRecord>(f.state().RecordTable.begin(), f.state().RecordTable.begin() + 5));
+
+    w.control("cmdCloseScroll")->setFocus();
+    f.click("cmdCloseScroll");
+
+    // The focus moves on from the button that has just been taken away to one the user can press.
+    QVERIFY(w.focusWidget());
+    QVERIFY(w.focusWidget()->isEnabled());
+    QVERIFY(w.focusWidget()->isVisible());
+    for (const char* name : kBrowserScreen) QVERIFY2(!w.control(name)->isVisible(), name);
+    QCOMPARE(menuRow(w), QStringLiteral("EEEEEEDE"));
+    QVERIFY(w.control("fraMenu")->isVisible());
+    // The record stays the current one for the next "Manage File".
+    QCOMPARE(f.state().CurrentRecord, 3);
+    QCOMPARE(w.control<QLabel>("lblR1")->text(), QStringLiteral("3"));
+    QCOMPARE(w.control<QLineEdit>("txtL1")->text(), QStringLiteral("word3"));
+    QCOMPARE(
+        Fixtures::bytesOf(std::vector<VocabRecord>(f.state().RecordTable.begin(), f.state().RecordTable.begin() + 5)),
+        tableBefore);
+}
+
+void ShellTest::closeIsRefused_data() {
+    QTest::addColumn<Prompter::Answer>("answer");
+    QTest::addColumn<bool>("fromWindowSystem");
+    QTest::newRow("Cancel, close()") << Prompter::Answer::Cancel << false;
+    QTest::newRow("Try Again, close()") << Prompter::Answer::TryAgain << false;
+    QTest::newRow("Continue, close()") << Prompter::Answer::Continue << false;
+    QTest::newRow("Cancel, title bar") << Prompter::Answer::Cancel << true;
+    QTest::newRow("Try Again, title bar") << Prompter::Answer::TryAgain << true;
+    QTest::newRow("Continue, title bar") << Prompter::Answer::Continue << true;
 }
 
 void ShellTest::closeIsRefused() {
+    QFETCH(Prompter::Answer, answer);
+    QFETCH(bool, fromWindowSystem);
     Form f;
-    f.sv().prompter.answer(Prompter::Answer::Continue);
-    QVERIFY(!f.window().close());
-    QVERIFY(f.window().isVisible());
+    MainWindow& w = f.window();
+    f.load(QStringLiteral("words.vdb"), Fixtures::numberedFile(3));
+    const QStringList before = snapshot(w);
+    QWidget* focusBefore = w.focusWidget();
+
+    f.sv().prompter.answer(answer);
+    const bool closed = fromWindowSystem ? w.windowHandle()->close() : w.close();
+
+    QVERIFY(!closed);
+    QCOMPARE(f.sv().prompter.unexpected, 0);
     QCOMPARE(f.sv().prompter.messages.size(), 1);
-    QCOMPARE(f.sv().prompter.messages[0].text, QStringLiteral("Please Exit through Main Menu"));
-    QCOMPARE(f.sv().prompter.messages[0].title, QStringLiteral("Want to quit?"));
+    const ScriptedPrompter::Message& m = f.sv().prompter.messages[0];
+    QCOMPARE(m.text, QStringLiteral("Please Exit through Main Menu"));
+    QCOMPARE(m.title, QStringLiteral("Want to quit?"));
+    QCOMPARE(m.buttons, Prompter::Buttons::CancelTryAgainContinue);
+    QCOMPARE(m.icon, Prompter::Icon::None);
+    QVERIFY(w.isVisible());
+    QCOMPARE(snapshot(w), before);
+    QCOMPARE(w.focusWidget(), focusBefore);
+}
+
+void ShellTest::dictionaryMissing() {
+    Form f;
+    MainWindow& w = f.window();
+    const QStringList before = snapshot(w);
+    f.sv().launcher.succeeds = false;
+    f.sv().prompter.answer(Prompter::Answer::Ok);
+
+    f.click("cmdLaunchDictionary");
+
+    QCOMPARE(f.sv().launcher.started, QStringList{Shell::dictionaryPath()});
+    QCOMPARE(f.sv().prompter.messages.size(), 1);
+    const ScriptedPrompter::Message& m = f.sv().prompter.messages[0];
+    QCOMPARE(m.text, QStringLiteral("Dictionary not found\rYou must provide your own dictionary.\r"
+                                    "Instructions are in Read.Me files"));
+    QCOMPARE(m.title, QStringLiteral("PALABRIX"));
+    QCOMPARE(m.buttons, Prompter::Buttons::Ok);
+    QCOMPARE(m.icon, Prompter::Icon::None);
+    QCOMPARE(snapshot(w), before);
+}
+
+void ShellTest::dictionaryStartsEachTime() {
+    Form f;
+    f.sv().launcher.succeeds = true;
+    f.click("cmdLaunchDictionary");
+    f.click("cmdLaunchDictionary");
+    const QString expected =
+#ifdef Q_OS_WIN
+        QStringLiteral("C:\\SPANISH\\spdict.exe");
+#else
+        QDir::homePath() + QStringLiteral("/SPANISH/spdict.exe");
+#endif
+    QCOMPARE(f.sv().launcher.started, (QStringList{expected, expected}));
+    QCOMPARE(f.sv().prompter.messages.size(), 0);
+    // Never disabled, whatever screen is up.
+    MenuStates::apply(&f.window(), Event::ManageFile);
+    QVERIFY(f.control("cmdLaunchDictionary")->isEnabled());
 }
 
 QTEST_MAIN(ShellTest)

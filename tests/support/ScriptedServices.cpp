@@ -30,9 +30,12 @@ std::optional<QString> ScriptedPrompter::input(const QString& prompt, const QStr
         ++unexpected;
         return std::nullopt;
     }
-    auto t = inputs.front();
+    const bool cancelled = !inputs.front().has_value();
+    const QString text = cancelled ? QString() : *inputs.front();
     inputs.pop_front();
-    return t;
+    if (cancelled)
+        return std::nullopt;
+    return text;
 }
 
 QStringList ScriptedPrompter::texts() const {

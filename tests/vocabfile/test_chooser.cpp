@@ -158,11 +158,13 @@ void ChooserTest::okRules_data() {
     QTest::addColumn<QString>("typed");  // then typed over the name; "@" stands for the temporary folder
     QTest::addColumn<QString>("path");   // the file loaded, under the temporary folder
     QTest::addColumn<int>("entries");
-    QTest::newRow("picked") << "Words.vdb" << "" << "lists/Words.vdb" << 2;
-    QTest::newRow("typed in other case") << "Words.vdb" << "words.vdb" << "lists/words.vdb" << 0;
-    QTest::newRow("bare name") << "" << "Words.vdb" << "lists/Words.vdb" << 2;
-    QTest::newRow("bare new name") << "" << "Fresh.vdb" << "lists/Fresh.vdb" << 0;
-    QTest::newRow("full path") << "Words.vdb" << "@/Other.vdb" << "Other.vdb" << 1;
+    QTest::addColumn<QString>("shown");  // the folder the chooser shows
+    QTest::newRow("picked") << "Words.vdb" << "" << "lists/Words.vdb" << 2 << "@/lists";
+    QTest::newRow("typed in other case") << "Words.vdb" << "words.vdb" << "lists/words.vdb" << 0 << "@/lists";
+    QTest::newRow("bare name") << "" << "Words.vdb" << "lists/Words.vdb" << 2 << "@/lists";
+    QTest::newRow("bare new name") << "" << "Fresh.vdb" << "lists/Fresh.vdb" << 0 << "@/lists";
+    QTest::newRow("full path") << "Words.vdb" << "@/Other.vdb" << "Other.vdb" << 1 << "@/lists";
+    QTest::newRow("full path at the root") << "" << "@/Other.vdb" << "Other.vdb" << 1 << "/";
 }
 
 void ChooserTest::okRules() {
@@ -170,13 +172,15 @@ void ChooserTest::okRules() {
     QFETCH(QString, typed);
     QFETCH(QString, path);
     QFETCH(int, entries);
+    QFETCH(QString, shown);
     Form f;
     const QString root = QDir::cleanPath(f.path(QString()));
     typed.replace(QLatin1Char('@'), root);
+    shown.replace(QLatin1Char('@'), root);
     QVERIFY(QDir(root).mkdir("lists"));
     Fixtures::writeFile(f.path("lists/Words.vdb"), Fixtures::bytesOf(Fixtures::numberedFile(2)));
     Fixtures::writeFile(f.path("Other.vdb"), Fixtures::bytesOf(Fixtures::numberedFile(1)));
-    part<DirectoryList>(f.window().files().chooser(), "dirDirectory")->setPath(f.path("lists"));
+    part<DirectoryList>(f.window().files().chooser(), "dirDirectory")->setPath(shown);
 
     selectFile(f, [&](FileChooser& c) {
         if (!pick.isEmpty())
@@ -192,7 +196,8 @@ void ChooserTest::okRules() {
     const QString expectedName = typed.isEmpty() ? pick : typed;
     AppState& s = f.state();
     QCOMPARE(s.ActiveFileName, expectedName);
-    QCOMPARE(s.ActiveDirectory, native(root + "/lists") + QDir::separator());
+    // One separator at the end, also where the folder shown is the root.
+    QCOMPARE(s.ActiveDirectory, shown == "/" ? native("/") : native(shown) + QDir::separator());
     QCOMPARE(s.ActiveFilePath, native(root + "/" + path));
     QVERIFY(QFile::exists(root + "/" + path));
     QVERIFY(!QFile::exists(root + "/" + expectedName));  // nothing made in the working directory
@@ -255,6 +260,10 @@ void ChooserTest::emptyNameThenCancel() {
     QVERIFY(f.control("cmdSizeOfSet")->isEnabled());
     QVERIFY(!f.control("Frame1")->isVisible());
     QCOMPARE(f.sv().prompter.unexpected, 0);
+    // The main window's labels of the same names as the chooser's are the ones set.
+    QCOMPARE(f.control<QLabel>("Label1")->text(), QStringLiteral("Specific"));
+    QCOMPARE(f.control<QLabel>("Label11")->text(), QStringLiteral("Instructions"));
+    QCOMPARE(part<QLabel>(f.window().files().chooser(), "Label1")->text(), QStringLiteral("File Type"));
 }
 
 void ChooserTest::doubleClickActsAsOk() {
@@ -280,9 +289,16 @@ void ChooserTest::keepsStateAndCloseBoxDiscards() {
     selectFile(f, [&](FileChooser& c) {
         first = &c;
         part<QComboBox>(c, "cboFileType")->setCurrentIndex(1);
-        part<DirectoryList>(c, "dirDirectory")->setPath(f.path("lists"));
+        // The keyboard into the only subfolder: Enter opens it and does not close the chooser.
+        auto* dirs = part<DirectoryList>(c, "dirDirectory");
+        dirs->setFocus();
+        QTest::keyClick(dirs, Qt::Key_End);
+        QTest::keyClick(dirs, Qt::Key_Return);
+        QCOMPARE(dirs->path(), QDir::cleanPath(f.path("lists")));
+        QVERIFY(c.isVisible());
         typeName(c, "half typed");
-        press(c, "cmdCancel");
+        QTest::keyClick(&c, Qt::Key_Escape);  // as "&Cancel"
+        QVERIFY(!c.isVisible());
     });
     QCOMPARE(f.state().ActiveFilePath, QString());
     selectFile(f, [&](FileChooser& c) {
@@ -351,6 +367,7 @@ void ChooserTest::failedLoadKeepsPreviousFile() {
     QVERIFY(QDir(root).mkdir("lists"));
     Fixtures::writeFile(f.path("big.vdb"), QByteArray(126 * 10001, '\0'));
     f.load("old.vdb", Fixtures::numberedFile(3));
+    f.control<QLabel>("lblEntriesLeftInDatabase")->setText("2");
     const AppState before = f.state();
 
     selectFile(f, [&](FileChooser& c) {
@@ -373,6 +390,7 @@ void ChooserTest::failedLoadKeepsPreviousFile() {
     QVERIFY(s.RecordPool == before.RecordPool);
     QCOMPARE(f.control<QLabel>("lblActiveFile")->text(), QStringLiteral("old.vdb"));
     QCOMPARE(f.control<QLabel>("lblRecordsInFile")->text(), QStringLiteral("3"));
+    QCOMPARE(f.control<QLabel>("lblEntriesLeftInDatabase")->text(), QStringLiteral("2"));
     for (const char* name : {"cmdScroll", "cmdRunASet", "cmdHangman", "cmdPrint", "cmdSizeOfSet"})
         QVERIFY2(f.control(name)->isEnabled(), name);
     QVERIFY(!QFile::exists(root + "/nowhere"));

@@ -1,0 +1,158 @@
+// The browser's operations that grow with the file, at 10,000 records, each beside its floor.
+#include "browser/Finder.h"
+#include "browser/FindEngine.h"
+#include "browser/Browser.h"
+#include "browser/RecordDeletion.h"
+#include "platform/CuePlayer.h"
+#include "platform/Launcher.h"
+#include "platform/Prompter.h"
+#include "platform/RandomSource.h"
+#include "shell/MainWindow.h"
+#include "vocabfile/FieldText.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kRecords = 10000;
+
+// Records 1 to 10000, none of whose words begins with "z".
+std::vector<VocabRecord> table() {
+    std::vector<VocabRecord> t(AppState::TableSlots);
+    for (int i = 1; i <= kRecords; ++i) {
+        VocabRecord& r = t[static_cast<std::size_t>(i)];
+        r.L1 = FieldText::nulFilled<20>(QStringLiteral("palabra%1").arg(i));
+        r.L21 = FieldText::nulFilled<20>(QStringLiteral("word%1").arg(i));
+        r.L22 = FieldText::nulFilled<20>(QStringLiteral("meaning%1").arg(i));
+        r.L1Example = FieldText::blankFilled<30>(QStringLiteral("un ejemplo"));
+        r.R1 = static_cast<std::int16_t>(i);
+        r.R2 = 1;
+    }
+    return t;
+}
+
+void BM_FindScanNoHit(benchmark::State& state) {
+    const std::vector<VocabRecord> t = table();
+    const QByteArray text("pz");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FindEngine::findFrom(t, 2, kRecords, text));
+}
+BENCHMARK(BM_FindScanNoHit)->Unit(benchmark::kMicrosecond);
+
+// The floor: memcmp of the same three fields of the same records, the text's length known only
+// at run time as it is for a typed text.
+void BM_FindFloorMemcmp(benchmark::State& state) {
+    const std::vector<VocabRecord> t = table();
+    const QByteArray typed("pz");
+    for (auto _ : state) {
+        const char* text = typed.constData();
+        const auto n = static_cast<std::size_t>(typed.size());
+        benchmark::DoNotOptimize(text);
+        int hit = 0;
+        for (int i = 2; i <= kRecords && hit == 0; ++i) {
+            const VocabRecord& r = t[static_cast<std::size_t>(i)];
+            if (std::memcmp(r.L1.data(), text, n) == 0 || std::memcmp(r.L21.data(), text, n) == 0 ||
+                std::memcmp(r.L22.data(), text, n) == 0)
+                hit = i;
+        }
+        benchmark::DoNotOptimize(hit);
+    }
+}
+BENCHMARK(BM_FindFloorMemcmp)->Unit(benchmark::kMicrosecond);
+
+class QuietPrompter final : public Prompter {
+public:
+    Answer message(const QString&, const QString&, Buttons, Icon) override { return Answer::Ok; }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+};
+class QuietCues final : public CuePlayer {
+public:
+    void play(Cue) override {}
+    void beep() override {}
+};
+class NoLauncher final : public Launcher {
+public:
+    bool start(const QString&) override { return false; }
+};
+class ZeroRandom final : public RandomSource {
+public:
+    void seedFromClock() override {}
+    double next() override { return 0.0; }
+};
+
+// The whole key press on the real window: the key filter, the scan, "Nothing more found.".
+void BM_FindKeyPressInWindow(benchmark::State& state) {
+    QuietPrompter prompter;
+    QuietCues cues;
+    NoLauncher launcher;
+    ZeroRandom random;
+    MainWindow form(Services{&prompter, &cues, &launcher, &random, nullptr});
+    form.start();
+    form.state().RecordTable = table();
+    form.state().RecordCount = kRecords;
+    QWidget* find = form.control("txtFind");
+    for (auto _ : state) {
+        state.PauseTiming();
+        form.browser().finder().find();
+        QKeyEvent p(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier, QStringLiteral("p"));
+        QApplication::sendEvent(find, &p);
+        state.ResumeTiming();
+        QKeyEvent z(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
+        QApplication::sendEvent(find, &z);
+    }
+}
+BENCHMARK(BM_FindKeyPressInWindow)->Unit(benchmark::kMicrosecond);
+
+// Deleting record 5000 of 10,000: the file rewritten through a temporary file renamed over it.
+void BM_DeleteRecord(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("words.vdb"));
+    const std::vector<VocabRecord> t = table();
+    for (auto _ : state)
+        if (!RecordDeletion::write(path, t, kRecords, 5000))
+            state.SkipWithError("write failed");
+}
+BENCHMARK(BM_DeleteRecord)->Unit(benchmark::kMillisecond);
+
+// The floor: one write of the same bytes to a new file, flushed to disk as the rewrite is, and a rename.
+void BM_DeleteFloorWriteRename(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("words.vdb")));
+    const QByteArray temp = path + ".new";
+    const QByteArray bytes = RecordDeletion::remainingBytes(table(), kRecords, 5000);
+    for (auto _ : state) {
+        const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const bool ok = fd >= 0 && ::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())) == bytes.size() &&
+                        ::fsync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (!ok || ::rename(temp.constData(), path.constData()) != 0)
+            state.SkipWithError("write failed");
+    }
+}
+BENCHMARK(BM_DeleteFloorWriteRename)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

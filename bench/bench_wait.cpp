@@ -1,0 +1,122 @@
+// CPU time the program spends while a practice set waits for an answer. The figure that matters is
+// cpu_percent: process CPU time over wall time during a 5-second wait, as a share of one core.
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <chrono>
+
+#include "platform/ClockRandomSource.h"
+#include "platform/CuePlayer.h"
+#include "platform/Launcher.h"
+#include "platform/Prompter.h"
+#include "practice/Practice.h"
+#include "shell/MainWindow.h"
+#include "ui/ControlTable.h"
+#include "vocabfile/FieldText.h"
+#include "vocabfile/FileSelection.h"
+
+namespace {
+
+class SilentPrompter final : public Prompter {
+public:
+    Answer message(const QString&, const QString&, Buttons, Icon) override { return Answer::Ok; }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+};
+
+class SilentCues final : public CuePlayer {
+public:
+    void play(Cue) override {}
+    void beep() override {}
+};
+
+class NoLauncher final : public Launcher {
+public:
+    bool start(const QString&) override { return false; }
+};
+
+double processCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// A file of a header and 50 entries.
+void writeVocabulary(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    for (int n = 1; n <= 51; ++n) {
+        VocabRecord r;
+        r.L1 = FieldText::nulFilled<20>(QStringLiteral("word%1").arg(n));
+        r.L21 = FieldText::nulFilled<20>(QStringLiteral("palabra%1").arg(n));
+        const auto bytes = r.bytes();
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+}
+
+void BM_SetWaitingForAnswer(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench.vdb"));
+    writeVocabulary(path);
+
+    SilentPrompter prompter;
+    SilentCues cues;
+    NoLauncher launcher;
+    ClockRandomSource random;
+    MainWindow window(Services{&prompter, &cues, &launcher, &random, nullptr});
+    window.start();
+    window.control<QAbstractButton>("cmdPuzSizeOK")->click();
+    AppState& s = window.state();
+
+    double cpuShare = 0;
+    for (auto _ : state) {
+        s.ActiveFilePath = path;
+        s.ActiveFileName = QStringLiteral("bench.vdb");
+        s.ActiveDirectory = QDir::toNativeSeparators(dir.path() + QLatin1Char('/'));
+        window.files().loadFile();
+
+        double cpuStart = 0;
+        double cpuEnd = 0;
+        std::chrono::steady_clock::time_point wallStart;
+        std::chrono::steady_clock::time_point wallEnd;
+        // Runs inside the set's wait for the first answer.
+        QTimer::singleShot(0, &window, [&] {
+            cpuStart = processCpuSeconds();
+            wallStart = std::chrono::steady_clock::now();
+            QTimer::singleShot(5000, Qt::PreciseTimer, &window, [&] {
+                cpuEnd = processCpuSeconds();
+                wallEnd = std::chrono::steady_clock::now();
+                window.control<QAbstractButton>("cmdGoToMainMenu")->click();
+            });
+        });
+        window.practice().runASet();
+
+        const double wall = std::chrono::duration<double>(wallEnd - wallStart).count();
+        state.SetIterationTime(wall);
+        cpuShare = wall > 0 ? 100.0 * (cpuEnd - cpuStart) / wall : 0;
+    }
+    state.counters["cpu_percent"] = cpuShare;
+}
+
+BENCHMARK(BM_SetWaitingForAnswer)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ControlTable::installFontSubstitutions();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

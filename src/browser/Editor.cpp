@@ -1,0 +1,243 @@
+#include "browser/Editor.h"
+
+#include "browser/Browser.h"
+#include "browser/KeyCodeFilter.h"
+#include "browser/LeadingNumber.h"
+#include "browser/RecordDeletion.h"
+#include "platform/Prompter.h"
+#include "shell/MainWindow.h"
+#include "shell/MenuStates.h"
+#include "shell/Shell.h"
+#include "vocabfile/FieldText.h"
+#include "vocabfile/FileSelection.h"
+#include "vocabfile/VdbFile.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+constexpr const char* kAddModeControls[] = {"txtL1",        "txtL21",       "txtL22",    "txtL1Example",
+                                            "txtL2Example", "txtPartOfSpeech", "Label12", "lblKeyWord",
+                                            "lblTranslation1", "lblTranslation2"};
+
+}  // namespace
+
+Editor::Editor(MainWindow& form, Browser& browser) : QObject(&browser), form_(form), browser_(browser) {
+    auto onClick = [&](const char* name, void (Editor::*handler)()) {
+        connect(form.control<QAbstractButton>(name), &QAbstractButton::clicked, this, handler);
+    };
+    onClick("cmdAddNewEntry", &Editor::newEntry);
+    onClick("cmdUpdate", &Editor::finishAdd);
+    onClick("cmdCancelNew", &Editor::cancelAdd);
+    onClick("cmdEditEntry", &Editor::editEntry);
+    onClick("cmdCorrectRecord", &Editor::confirmEdit);
+    onClick("cmdDeleteEntry", &Editor::deleteEntry);
+    new KeyCodeFilter(form.control("txtPartOfSpeech"), &Editor::partOfSpeechKey);
+}
+
+void Editor::setEditButtonsEnabled(bool enabled) {
+    for (const char* name : {"cmdAddNewEntry", "cmdEditEntry", "cmdDeleteEntry"})
+        form_.control(name)->setEnabled(enabled);
+}
+
+std::optional<VocabRecord> Editor::recordFromBoxes(std::int16_t number, char exampleFill) const {
+    auto text = [&](const char* name) { return form_.control<QLineEdit>(name)->text(); };
+    const std::optional<std::int16_t> partOfSpeech = LeadingNumber::partOfSpeech(text("txtPartOfSpeech"));
+    if (!partOfSpeech) {
+        form_.services().prompter->message(
+            QStringLiteral("The part of speech must be a number no larger than 32767. Nothing was written."),
+            Prompter::applicationTitle(), Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
+        form_.control("txtPartOfSpeech")->setFocus();
+        return std::nullopt;
+    }
+    VocabRecord r;
+    r.L1 = FieldText::nulFilled<VocabRecord::WordWidth>(FieldText::trimBlanks(text("txtL1")));
+    r.L21 = FieldText::nulFilled<VocabRecord::WordWidth>(FieldText::trimBlanks(text("txtL21")));
+    r.L22 = FieldText::nulFilled<VocabRecord::WordWidth>(FieldText::trimBlanks(text("txtL22")));
+    r.R1 = number;
+    r.R2 = 1;
+    r.L1Example = FieldText::filled<VocabRecord::ExampleWidth>(CodePage::encode(text("txtL1Example")), exampleFill);
+    r.L2Example = FieldText::filled<VocabRecord::ExampleWidth>(CodePage::encode(text("txtL2Example")), exampleFill);
+    r.PartOfSpeech = *partOfSpeech;
+    return r;
+}
+
+void Editor::reportWriteFailure(const FileResult& result) {
+    form_.services().prompter->message(result.message, Prompter::applicationTitle(), Prompter::Buttons::Ok,
+                                       Prompter::Icon::Exclamation);
+}
+
+// Adding
+
+void Editor::newEntry() {
+    mode_ = Mode::Adding;
+    setEditButtonsEnabled(false);
+    MenuStates::apply(&form_, MenuStates::Event::NewOrEditPressed);
+    form_.control("Frame1")->hide();
+    // Find works with the browser's buttons, which add mode takes away.
+    form_.control("frFind")->hide();
+    for (const char* name : Browser::kEntryBoxes)
+        form_.control<QLineEdit>(name)->clear();
+    for (const char* name : kAddModeControls)
+        form_.control(name)->show();
+    browser_.setBoxesLocked(false);
+    form_.control("txtL1")->setFocus();
+    form_.control("cmdCancelNew")->show();
+    form_.control("cmdUpdate")->show();
+}
+
+void Editor::finishAdd() {
+    AppState& s = form_.state();
+    if (s.RecordCount >= AppState::MaxRecords) {
+        form_.services().prompter->message(
+            QStringLiteral("%1 is full: a file holds at most %2 records. The entry was not added.")
+                .arg(QDir::toNativeSeparators(s.ActiveFilePath))
+                .arg(AppState::MaxRecords),
+            Prompter::applicationTitle(), Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
+        return;
+    }
+    const std::int32_t n = s.RecordCount + 1;
+    const std::optional<VocabRecord> record = recordFromBoxes(static_cast<std::int16_t>(n), ' ');
+    if (!record)
+        return;
+    if (const FileResult r = VdbFile::writeRecord(s.ActiveFilePath, n, *record); !r) {
+        reportWriteFailure(r);
+        endAdd();
+        return;
+    }
+    s.RecordTable[static_cast<std::size_t>(n)] = *record;
+    s.RecordCount = n;
+    form_.control<QLabel>("lblRecordsInFile")->setText(QString::number(s.RecordCount - 1));
+    const Prompter::Answer again = form_.services().prompter->message(
+        QStringLiteral("Want to add another one?"), Prompter::applicationTitle(), Prompter::Buttons::YesNo,
+        Prompter::Icon::Question);
+    if (again == Prompter::Answer::Yes) {
+        newEntry();
+        return;
+    }
+    endAdd();
+    form_.control("Frame1")->show();
+    s.CurrentRecord = s.RecordCount;
+    browser_.showRecord();
+}
+
+void Editor::hideAddControls() {
+    for (const char* name : kAddModeControls)
+        form_.control(name)->hide();
+    form_.control("cmdCancelNew")->hide();
+    form_.control("cmdUpdate")->hide();
+}
+
+// Leaves add mode through a reload of the active file (the home file, after a copy elsewhere).
+void Editor::endAdd() {
+    AppState& s = form_.state();
+    mode_ = Mode::Browse;
+    hideAddControls();
+    setEditButtonsEnabled(true);
+    MenuStates::apply(&form_, MenuStates::Event::AddOrEditEnded);
+    if (s.HomeFileHeld) {
+        s.ActiveFilePath = s.HomeFilePath;
+        s.ActiveFileName = s.HomeFileName;
+    }
+    form_.files().loadFile();
+    browser_.manageFile();
+}
+
+void Editor::cancelAdd() {
+    mode_ = Mode::Browse;
+    form_.control("Frame1")->show();
+    for (const char* name : Browser::kEntryBoxes)
+        form_.control(name)->hide();
+    for (const char* name : {"Label12", "lblKeyWord", "lblTranslation1", "lblTranslation2", "cmdCancelNew", "cmdUpdate"})
+        form_.control(name)->hide();
+    MenuStates::apply(&form_, MenuStates::Event::AddOrEditEnded);
+    form_.control("cmdCloseScroll")->setFocus();
+    setEditButtonsEnabled(true);
+}
+
+// Editing
+
+void Editor::editEntry() {
+    if (!browser_.hasRecordOnDisplay()) {
+        form_.services().prompter->message(QStringLiteral("No record selected."));
+        return;
+    }
+    mode_ = Mode::Editing;
+    setEditButtonsEnabled(false);
+    MenuStates::apply(&form_, MenuStates::Event::NewOrEditPressed);
+    browser_.setBoxesLocked(false);
+    form_.control("txtL1")->setFocus();
+    form_.control("cmdCorrectRecord")->show();
+}
+
+void Editor::resumeEditing() {
+    setEditButtonsEnabled(false);
+    MenuStates::apply(&form_, MenuStates::Event::NewOrEditPressed);
+    browser_.setBoxesLocked(false);
+}
+
+void Editor::confirmEdit() {
+    AppState& s = form_.state();
+    // Show First in a file without entries leaves no record to write.
+    if (!browser_.hasRecordOnDisplay()) {
+        form_.services().prompter->message(QStringLiteral("No record selected."));
+        return;
+    }
+    const std::int32_t k = s.CurrentRecord;
+    const std::optional<VocabRecord> record = recordFromBoxes(static_cast<std::int16_t>(k), '\0');
+    if (!record)
+        return;
+    if (const FileResult r = VdbFile::writeRecord(s.ActiveFilePath, k, *record); !r) {
+        reportWriteFailure(r);
+        endEdit();
+        return;
+    }
+    s.RecordTable[static_cast<std::size_t>(k)] = *record;
+    const Prompter::Answer again = form_.services().prompter->message(
+        QStringLiteral("Want to edit another?"), Prompter::applicationTitle(), Prompter::Buttons::YesNo);
+    if (again == Prompter::Answer::Yes) {
+        editEntry();
+        return;
+    }
+    endEdit();
+}
+
+void Editor::endEdit() {
+    mode_ = Mode::Browse;
+    form_.files().loadFile();
+    browser_.manageFile();
+    form_.control("cmdCorrectRecord")->hide();
+    setEditButtonsEnabled(true);
+    MenuStates::apply(&form_, MenuStates::Event::AddOrEditEnded);
+    form_.control("Frame1")->show();
+    browser_.setBoxesLocked(true);
+}
+
+// Deleting
+
+void Editor::deleteEntry() {
+    AppState& s = form_.state();
+    if (!browser_.hasRecordOnDisplay()) {
+        form_.services().prompter->message(QStringLiteral("No record selected."));
+        return;
+    }
+    if (form_.services().prompter->message(QStringLiteral("Delete this record?"), Prompter::applicationTitle(),
+                                           Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
+        return;
+    form_.shell().returnToMainMenu();
+    const std::int32_t k = s.CurrentRecord;
+    if (const FileResult r = RecordDeletion::write(s.ActiveFilePath, s.RecordTable, s.RecordCount, k); !r) {
+        // The new contents never replaced the file, so it holds every record still.
+        reportWriteFailure({false, r.message + QStringLiteral("\nThe record was not deleted; the file is as it was.")});
+        form_.files().loadFile();
+        browser_.manageFile();
+        return;
+    }
+    form_.files().loadFile();
+    browser_.manageFile();
+    --s.CurrentRecord;
+    browser_.showRecord();
+}

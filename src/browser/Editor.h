@@ -1,0 +1,54 @@
+#pragma once
+
+#include "vocabfile/VocabRecord.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <optional>
+
+class MainWindow;
+class Browser;
+struct FileResult;
+
+// Adding, editing and deleting entries of the active file.
+class Editor final : public QObject {
+public:
+    enum class Mode { Browse, Adding, Editing };
+
+    Editor(MainWindow& form, Browser& browser);
+
+    // "New Entry" (cmdAddNewEntry).
+    void newEntry();
+    // "Finish Add" (cmdUpdate): appends the boxes as a new last record.
+    void finishAdd();
+    // "Cancel " (cmdCancelNew).
+    void cancelAdd();
+    // "Edit Entry" (cmdEditEntry).
+    void editEntry();
+    // "Confirm Edit" (cmdCorrectRecord): rewrites the record on display.
+    void confirmEdit();
+    // "Delete  Entry" (cmdDeleteEntry).
+    void deleteEntry();
+
+    // The key filter of txtPartOfSpeech: Backspace and the digits 1 to 6 pass.
+    static bool partOfSpeechKey(int code) { return code == 8 || (code >= '1' && code <= '6'); }
+
+    Mode mode() const { return mode_; }
+    bool editing() const { return mode_ == Mode::Editing; }
+    // Puts back the unlocked boxes and disabled buttons of edit mode after browse mode was entered.
+    void resumeEditing();
+
+private:
+    // The record in the boxes, or nothing (after a message) when the part of speech does not fit.
+    std::optional<VocabRecord> recordFromBoxes(std::int16_t number, char exampleFill) const;
+    void setEditButtonsEnabled(bool enabled);
+    void hideAddControls();
+    void endAdd();
+    void endEdit();
+    void reportWriteFailure(const FileResult& result);
+
+    MainWindow& form_;
+    Browser& browser_;
+    Mode mode_ = Mode::Browse;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "vocabfile/FileResult.h"
+#include "vocabfile/VocabRecord.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// Deleting one record: the file is rewritten from the record table without it.
+namespace RecordDeletion {
+
+// Records 1 to count of `table` without record k, as they stand, packed one after the other.
+QByteArray remainingBytes(const std::vector<VocabRecord>& table, std::int32_t count, std::int32_t k);
+
+// Replaces the file at `path` by remainingBytes() through a temporary file beside it, renamed over
+// it, so that a failure at any step leaves the file as it was.
+FileResult write(const QString& path, const std::vector<VocabRecord>& table, std::int32_t count, std::int32_t k);
+
+}  // namespace RecordDeletion

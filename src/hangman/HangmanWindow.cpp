@@ -1,0 +1,341 @@
+#include "hangman/HangmanWindow.h"
+
+#include "platform/CuePlayer.h"
+#include "platform/Prompter.h"
+#include "platform/RandomSource.h"
+#include "shell/MainWindow.h"
+#include "shell/MenuStates.h"
+#include "shell/PartOfSpeech.h"
+#include "ui/ControlTable.h"
+#include "ui/Twips.h"
+#include "vocabfile/CodePage.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QWindow>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using ControlTable::Font;
+using ControlTable::Kind;
+using ControlTable::Spec;
+using namespace ControlTable;  // flags
+
+const QString kWaiting = QStringLiteral("Click New Word to start");
+const QString kNoWordYet = QStringLiteral("-------->");
+
+constexpr Font Times12Bold{"Times New Roman", 12, true};
+constexpr Font Times1425{"Times New Roman", 14.25, false};
+constexpr Font Times1425Bold{"Times New Roman", 14.25, true};
+constexpr unsigned Box = Locked | Centred;
+
+// clang-format off
+const Spec kControls[] = {
+    // Word selection, in a box of five lines broken by its title.
+    {.kind = Kind::Label, .name = "Label9", .caption = "Word selection", .x = 4800, .y = 120, .width = 1095, .height = 255},
+    {.kind = Kind::Option, .name = "optRandom", .caption = "Random", .x = 4800, .y = 480, .width = 975, .height = 255, .flags = Checked},
+    {.kind = Kind::Option, .name = "optSequential", .caption = "Sequential", .x = 4800, .y = 720, .width = 1095, .height = 255},
+    {.kind = Kind::Line, .name = "Line1", .x = 4680, .y = 240, .width = 4760, .height = 240},
+    {.kind = Kind::Line, .name = "Line2", .x = 5895, .y = 240, .width = 6000, .height = 240},
+    {.kind = Kind::Line, .name = "Line3", .x = 6000, .y = 240, .width = 6000, .height = 1080},
+    {.kind = Kind::Line, .name = "Line4", .x = 4680, .y = 1080, .width = 6000, .height = 1080},
+    {.kind = Kind::Line, .name = "Line5", .x = 4680, .y = 240, .width = 4680, .height = 1080},
+
+    // The entry.
+    {.kind = Kind::Label, .name = "Label7", .caption = "Part of Speech", .x = 120, .y = 480, .width = 1215, .height = 255},
+    {.kind = Kind::Label, .name = "lblPartOfSpeech", .caption = "...", .x = 1440, .y = 480, .font = {"MS Sans Serif", 9.75, true}},
+    {.kind = Kind::Label, .name = "Label2", .caption = "Definition", .x = 120, .y = 960, .width = 735, .height = 255},
+    {.kind = Kind::TextBox, .name = "txtDefinition", .caption = "Click New Word to start", .x = 1080, .y = 840, .width = 2535, .height = 495, .font = Times12Bold, .flags = Box},
+    {.kind = Kind::Button, .name = "cmdNewWord", .caption = "New Word", .x = 3720, .y = 840, .width = 735, .height = 1095},
+    {.kind = Kind::Label, .name = "Label6", .caption = "Active File: ", .x = 4920, .y = 1200, .width = 975, .height = 255},
+    {.kind = Kind::Label, .name = "lblActiveFile", .x = 4560, .y = 1440, .width = 1605, .height = 315, .flags = Bordered},
+    {.kind = Kind::Label, .name = "Label3", .caption = "Translation", .x = 0, .y = 1560, .width = 975, .height = 255},
+    {.kind = Kind::TextBox, .name = "txtTranslation", .caption = "--------->", .x = 1080, .y = 1440, .width = 2535, .height = 495, .font = Times12Bold, .flags = Box},
+    {.kind = Kind::Label, .name = "r", .caption = "Record No.", .x = 4560, .y = 2040, .width = 975, .height = 255},
+    {.kind = Kind::TextBox, .name = "txtRecordNo", .caption = "x", .x = 5400, .y = 1920, .width = 735, .height = 375, .font = Times1425Bold, .flags = Box},
+    {.kind = Kind::Label, .name = "Label8", .caption = "Alternate", .x = 120, .y = 2160, .width = 735, .height = 255, .visible = false},
+    {.kind = Kind::TextBox, .name = "txtAlternate", .caption = "...", .x = 1080, .y = 2040, .width = 2535, .height = 405, .font = Times12Bold, .visible = false, .flags = Box},
+    {.kind = Kind::Label, .name = "lbllabel", .caption = "Example:", .x = 1800, .y = 2760, .width = 735, .height = 255, .visible = false},
+    {.kind = Kind::Label, .name = "lblE1", .x = 2760, .y = 2640, .font = {"MS Sans Serif", 12, false}, .visible = false},
+    {.kind = Kind::Label, .name = "lblE2", .x = 2760, .y = 3000, .font = {"MS Sans Serif", 12, false}, .visible = false},
+
+    // The game.
+    {.kind = Kind::Label, .name = "Label1", .caption = "Click on a letter", .x = 480, .y = 3000, .width = 2415, .height = 375, .font = {"Times New Roman", 15.75, true}},
+    {.kind = Kind::Label, .name = "Label4", .caption = "Misses", .x = 3120, .y = 4200, .font = Times1425},
+    {.kind = Kind::TextBox, .name = "txtMisses", .caption = "0", .x = 3960, .y = 4080, .width = 495, .height = 375, .font = Times1425Bold, .flags = Box},
+    {.kind = Kind::Label, .name = "Label5", .caption = "Hits", .x = 3120, .y = 4680, .font = Times1425},
+    {.kind = Kind::TextBox, .name = "txtHits", .caption = "0", .x = 3960, .y = 4560, .width = 495, .height = 375, .font = Times1425Bold, .flags = Box},
+    {.kind = Kind::Button, .name = "cmdNewWordDup", .caption = "New Word", .x = 2760, .y = 5160, .width = 735, .height = 1095},
+    {.kind = Kind::Button, .name = "cmdMainMenu", .caption = "Main Menu", .x = 3840, .y = 5760, .width = 1335, .height = 495},
+
+    // The gallows figure, hidden until the misses call for it.
+    {.kind = Kind::Line, .name = "linRope", .x = 5280, .y = 4440, .width = 5280, .height = 3840, .visible = false, .lineWidth = 2},
+    {.kind = Kind::Oval, .name = "shaHead", .x = 5040, .y = 4440, .width = 855, .height = 615, .visible = false, .lineWidth = 3},
+    {.kind = Kind::Line, .name = "linTorso", .x = 5520, .y = 5040, .width = 5520, .height = 5640, .visible = false, .lineWidth = 6},
+    {.kind = Kind::Line, .name = "linLeftArm", .x = 5520, .y = 5160, .width = 5160, .height = 5520, .visible = false, .lineWidth = 2},
+    {.kind = Kind::Line, .name = "linRightArm", .x = 5520, .y = 5160, .width = 5880, .height = 5520, .visible = false, .lineWidth = 2},
+    {.kind = Kind::Line, .name = "linLeftLeg", .x = 5520, .y = 5640, .width = 5280, .height = 6240, .visible = false, .lineWidth = 3},
+    {.kind = Kind::Line, .name = "linRightLeg", .x = 5520, .y = 5640, .width = 5760, .height = 6240, .visible = false, .lineWidth = 3},
+    {.kind = Kind::Line, .name = "linMouth", .x = 5400, .y = 4920, .width = 5640, .height = 4920, .visible = false, .lineWidth = 2},
+    {.kind = Kind::Label, .name = "lblEyes", .caption = "X  X", .x = 5280, .y = 4560, .width = 495, .height = 255, .font = {"MS Sans Serif", 9.75, true}, .visible = false},
+};
+// clang-format on
+
+constexpr const char* kFigure[] = {"linRope",    "shaHead",     "linTorso", "linLeftArm", "linRightArm",
+                                   "linLeftLeg", "linRightLeg", "linMouth", "lblEyes"};
+
+// The keys: box 0, the blank, after x, y and z on the last row; the letters in rows of five.
+std::vector<Spec> letterKeys() {
+    static const auto names = [] {
+        std::array<QByteArray, HangmanGame::KeyCount> n;
+        for (int i = 0; i < HangmanGame::KeyCount; ++i)
+            n[static_cast<std::size_t>(i)] = QStringLiteral("txtABC(%1)").arg(i).toLatin1();
+        return n;
+    }();
+    static const auto captions = [] {
+        std::array<QByteArray, HangmanGame::KeyCount> c;
+        for (int i = 0; i < HangmanGame::KeyCount; ++i)
+            c[static_cast<std::size_t>(i)] = HangmanGame::keyCaption(i).toUtf8();
+        return c;
+    }();
+    std::vector<Spec> keys;
+    keys.push_back({.kind = Kind::TextBox, .name = names[0].constData(), .caption = captions[0].constData(),
+                    .x = 1680, .y = 5760, .width = 735, .height = 405, .font = {"Arial Narrow", 8.25, true},
+                    .flags = Box});
+    for (int i = 1; i < HangmanGame::KeyCount; ++i) {
+        const int row = (i - 1) / 5;
+        const int column = (i - 1) % 5;
+        keys.push_back({.kind = Kind::TextBox, .name = names[static_cast<std::size_t>(i)].constData(),
+                        .caption = captions[static_cast<std::size_t>(i)].constData(), .x = 600 + 360 * column,
+                        .y = 3600 + 360 * row, .width = 375, .height = 405, .font = Times1425Bold, .flags = Box});
+    }
+    return keys;
+}
+
+}  // namespace
+
+HangmanWindow::HangmanWindow(MainWindow& form)
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), form_(form) {
+    setObjectName(QStringLiteral("frmHangman"));
+    setWindowTitle(QStringLiteral("Bilingual Hangman"));
+    ControlTable::applyFont(this, ControlTable::MsSansSerif825);
+    setFixedSize(Twips::toPixels(6285), Twips::toPixels(6480));
+    ControlTable::build(this, kControls);
+    const std::vector<Spec> keys = letterKeys();
+    ControlTable::build(this, keys);
+
+    for (int i = 0; i < HangmanGame::KeyCount; ++i) {
+        QLineEdit* box = findChild<QLineEdit*>(QString::fromLatin1(keys[static_cast<std::size_t>(i)].name));
+        box->setProperty("key", i);
+        box->setTextMargins(0, 0, 0, 0);
+        // A key reacts to any button; the right one must not open the text box's menu instead.
+        box->setContextMenuPolicy(Qt::NoContextMenu);
+        box->installEventFilter(this);
+        boxes_[static_cast<std::size_t>(i)] = box;
+    }
+    QFont condensed = boxes_[0]->font();
+    condensed.setStretch(QFont::Condensed);
+    boxes_[0]->setFont(condensed);
+
+    connect(control<QAbstractButton>("cmdNewWord"), &QAbstractButton::clicked, this, &HangmanWindow::newWord);
+    connect(control<QAbstractButton>("cmdNewWordDup"), &QAbstractButton::clicked, this, &HangmanWindow::newWord);
+    auto* mainMenuButton = control<QAbstractButton>("cmdMainMenu");
+    connect(mainMenuButton, &QAbstractButton::clicked, this, &HangmanWindow::mainMenu);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, mainMenuButton, &QAbstractButton::click);
+}
+
+void HangmanWindow::open() {
+    MenuStates::apply(&form_, MenuStates::Event::HangmanOpened);
+    // Beside the main window, kept in front of it, out of the task bar.
+    if (!windowHandle())
+        create();
+    if (QWindow* owner = form_.windowHandle())
+        windowHandle()->setTransientParent(owner);
+    if (!placed_) {
+        placed_ = true;
+        // Later openings keep the place the user left it at.
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    show();
+    activateWindow();
+}
+
+void HangmanWindow::mainMenu() {
+    MenuStates::apply(&form_, MenuStates::Event::HangmanMainMenu);
+    form_.control("fraEditFrame")->hide();
+    hide();
+    form_.show();
+    form_.activateWindow();
+}
+
+void HangmanWindow::disableLetters() {
+    for (QLineEdit* box : boxes_)
+        box->setEnabled(false);
+}
+
+void HangmanWindow::redrawWord() {
+    auto* translation = control<QLineEdit>("txtTranslation");
+    translation->clear();
+    translation->setText(game_.shownWord());
+}
+
+void HangmanWindow::resetForNewFile() {
+    control<QLineEdit>("txtDefinition")->setText(kWaiting);
+    control<QLineEdit>("txtTranslation")->setText(kNoWordYet);
+}
+
+void HangmanWindow::setActiveFileLabel(const QString& name) {
+    control<QLabel>("lblActiveFile")->setText(name);
+}
+
+bool HangmanWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate)
+        activated();
+    return QWidget::event(event);
+}
+
+void HangmanWindow::activated() {
+    if (control<QLineEdit>("txtDefinition")->text() == kWaiting)
+        disableLetters();
+    control("cmdNewWord")->setFocus();
+}
+
+bool HangmanWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        if (box && box->isEnabled()) {
+            guess(box->property("key").toInt());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void HangmanWindow::closeEvent(QCloseEvent* event) {
+    // Without a close button a window manager may still ask; leave the way Main Menu does, so the
+    // main window never stays without its commands.
+    event->ignore();
+    mainMenu();
+}
+
+void HangmanWindow::newWord() {
+    AppState& s = form_.state();
+    const bool hasEntries = s.RecordCount >= 2;
+    int slot = s.HangmanPosition;
+    if (control<QRadioButton>("optRandom")->isChecked()) {
+        if (hasEntries) {
+            RandomSource& random = *form_.services().random;
+            random.seedFromClock();
+            slot = HangmanGame::randomSlot(random.next(), s.RecordCount);
+        }
+    } else if (slot <= s.RecordCount) {
+        ++slot;  // once past the end it stays there
+    }
+    s.HangmanPosition = static_cast<std::int16_t>(slot);
+    if (!hasEntries || slot > s.RecordCount || slot >= static_cast<int>(s.RecordTable.size())) {
+        mainMenu();
+        form_.services().prompter->message(QStringLiteral("Database exhausted"));
+        return;
+    }
+    layOut(slot);
+}
+
+void HangmanWindow::layOut(int slot) {
+    control<QLineEdit>("txtMisses")->setText(QStringLiteral("0"));
+    control<QLineEdit>("txtHits")->setText(QStringLiteral("0"));
+    for (QLineEdit* box : boxes_)
+        box->setEnabled(true);
+    for (const char* name : {"lbllabel", "lblE1", "lblE2", "txtAlternate", "Label8"})
+        control(name)->hide();
+    for (const char* name : kFigure)
+        control(name)->hide();
+
+    const VocabRecord& e = form_.state().RecordTable[static_cast<std::size_t>(slot)];
+    auto* partOfSpeech = control<QLabel>("lblPartOfSpeech");
+    partOfSpeech->setText(PartOfSpeechName(e.PartOfSpeech));
+    partOfSpeech->adjustSize();
+    game_.start(CodePage::decodeField(e.L21));
+    // What the end of the word reveals is taken now, so it belongs to this word even if the file
+    // is reloaded while the word is in play.
+    savedAlternate_ = CodePage::decodeField(e.L22);
+    SavedExample1 = CodePage::decodeField(e.L1Example);
+    SavedExample2 = CodePage::decodeField(e.L2Example);
+    control<QLineEdit>("txtRecordNo")->setText(QString::number(e.R1));
+    control<QLineEdit>("txtDefinition")->setText(CodePage::decodeField(e.L1));
+    redrawWord();
+}
+
+void HangmanWindow::guess(int key) {
+    if (key < 0 || key >= HangmanGame::KeyCount)
+        return;
+    letterBox(key)->setEnabled(false);
+    const int hitsBefore = game_.hits();
+    const HangmanGame::Guess result = game_.guess(key);
+    CuePlayer& cues = *form_.services().cues;
+    auto* hits = control<QLineEdit>("txtHits");
+    for (std::size_t i = 0; i < result.uncovered.size(); ++i) {
+        cues.play(CuePlayer::Cue::Beeps);
+        hits->setText(QString::number(hitsBefore + static_cast<int>(i) + 1));
+    }
+    if (!result.uncovered.empty()) {
+        redrawWord();
+        if (game_.state() == HangmanGame::State::Won)
+            won();
+        return;
+    }
+    if (!result.miss)
+        return;
+    cues.play(CuePlayer::Cue::Boops);
+    control<QLineEdit>("txtMisses")->setText(QString::number(game_.misses()));
+    showFigureParts(game_.misses());
+    if (game_.state() == HangmanGame::State::Lost)
+        lost();
+}
+
+void HangmanWindow::showFigureParts(int misses) {
+    for (const QString& name : HangmanGame::figurePartsFor(misses))
+        control(name.toLatin1().constData())->show();
+}
+
+void HangmanWindow::revealEntry() {
+    control("lbllabel")->show();
+    auto* alternate = control<QLineEdit>("txtAlternate");
+    alternate->setText(savedAlternate_);
+    alternate->show();
+    control("Label8")->show();
+    for (const auto& [name, text] : {std::pair{"lblE1", &SavedExample1}, std::pair{"lblE2", &SavedExample2}}) {
+        auto* label = control<QLabel>(name);
+        label->show();
+        label->setText(*text);
+        label->adjustSize();
+    }
+    control("cmdNewWord")->setFocus();
+}
+
+void HangmanWindow::won() {
+    form_.services().cues->play(CuePlayer::Cue::Tada);
+    disableLetters();
+    revealEntry();
+}
+
+void HangmanWindow::lost() {
+    disableLetters();
+    form_.services().cues->play(CuePlayer::Cue::Boop7);
+    control<QLineEdit>("txtTranslation")->setText(game_.hiddenWord());
+    revealEntry();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "hangman/HangmanGame.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+
+class MainWindow;
+class QLineEdit;
+
+// The Hangman window, frmHangman: the word in play, the letter keys and the gallows figure.
+// Created once and only hidden, so a word in play survives a trip to the main menu.
+class HangmanWindow final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit HangmanWindow(MainWindow& form);
+
+    // "Hangman" on the main menu: shown beside the main window, whose commands it takes.
+    void open();
+    // "Main Menu" (cmdMainMenu, also Esc): the main window gets its commands back.
+    void mainMenu();
+    // "New Word" (cmdNewWord and cmdNewWordDup).
+    void newWord();
+    // A released mouse button over the enabled key `key`.
+    void guess(int key);
+    void disableLetters();
+    void redrawWord();
+
+    // Select File: back to the texts of a window waiting for its first word.
+    void resetForNewFile();
+    void setActiveFileLabel(const QString& name);
+
+    const HangmanGame& game() const { return game_; }
+    QLineEdit* letterBox(int key) const { return boxes_[static_cast<std::size_t>(key)]; }
+
+    // A control of this window by name; it must exist.
+    template <class T = QWidget>
+    T* control(const char* name) const {
+        T* w = findChild<T*>(QString::fromLatin1(name));
+        Q_ASSERT_X(w, "HangmanWindow::control", name);
+        return w;
+    }
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void activated();
+    void layOut(int slot);
+    void showFigureParts(int misses);
+    void revealEntry();
+    void won();
+    void lost();
+
+    MainWindow& form_;
+    HangmanGame game_;
+    QString savedAlternate_;
+    QString SavedExample1;
+    QString SavedExample2;
+    std::array<QLineEdit*, HangmanGame::KeyCount> boxes_{};
+    bool placed_ = false;
+};

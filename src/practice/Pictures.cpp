@@ -1,0 +1,81 @@
+#include "practice/Pictures.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr int kSide = 32;
+
+QPixmap blank() {
+    QPixmap p(kSide, kSide);
+    p.fill(Qt::transparent);
+    return p;
+}
+
+}  // namespace
+
+namespace Pictures {
+
+QPixmap sun() {
+    QPixmap p = blank();
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre(16, 16);
+    g.setPen(QPen(QColor(0xf0, 0x90, 0x00), 2, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 8; ++i) {
+        const double a = i * std::numbers::pi / 4;
+        g.drawLine(centre + QPointF(10 * std::cos(a), 10 * std::sin(a)),
+                   centre + QPointF(15 * std::cos(a), 15 * std::sin(a)));
+    }
+    g.setPen(QPen(QColor(0xe0, 0x80, 0x00), 1));
+    g.setBrush(QColor(0xff, 0xd0, 0x20));
+    g.drawEllipse(centre, 8, 8);
+    return p;
+}
+
+QPixmap cloud() {
+    QPixmap p = blank();
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addEllipse(QPointF(11, 18), 7, 6);
+    shape.addEllipse(QPointF(17, 13), 8, 8);
+    shape.addEllipse(QPointF(23, 18), 7, 6);
+    shape.addRect(QRectF(11, 16, 12, 8));
+    g.setPen(QPen(QColor(0x50, 0x58, 0x68), 1.5));
+    g.setBrush(QColor(0xa8, 0xb0, 0xbc));
+    g.drawPath(shape.simplified());
+    // Rain under it.
+    g.setPen(QPen(QColor(0x30, 0x60, 0xc0), 1.5, Qt::SolidLine, Qt::RoundCap));
+    for (const double x : {11.0, 17.0, 23.0}) g.drawLine(QPointF(x, 26), QPointF(x - 2, 30));
+    return p;
+}
+
+QPixmap pencil() {
+    QPixmap p = blank();
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
+    g.setBrush(Qt::white);
+    g.drawRect(QRectF(4.5, 3.5, 20, 25));
+    g.setPen(QPen(QColor(0x90, 0xa8, 0xd0), 1));
+    for (int y = 9; y <= 24; y += 5) g.drawLine(QPointF(7, y), QPointF(22, y));
+    // The pencil, laid across the sheet.
+    g.translate(19, 19);
+    g.rotate(-45);
+    g.setPen(QPen(QColor(0x40, 0x30, 0x10), 1));
+    g.setBrush(QColor(0xf4, 0xc0, 0x30));
+    g.drawRect(QRectF(-4, -2.5, 14, 5));
+    g.setBrush(QColor(0xf0, 0xd8, 0xb0));
+    QPolygonF tip;
+    tip << QPointF(-4, -2.5) << QPointF(-9, 0) << QPointF(-4, 2.5);
+    g.drawPolygon(tip);
+    g.setBrush(QColor(0xe0, 0x70, 0x80));
+    g.drawRect(QRectF(10, -2.5, 3, 5));
+    return p;
+}
+
+}  // namespace Pictures

@@ -1,0 +1,47 @@
+#include "ui/CaptionFrame.h"
+
+#include <QPainter>
+#include <QPalette>
+
+namespace {
+
+QString shownCaption(const QString& title) {
+    // A single "&" marks the access key; "&&" is a literal ampersand.
+    QString out;
+    for (qsizetype i = 0; i < title.size(); ++i) {
+        if (title[i] == QLatin1Char('&') && i + 1 < title.size())
+            ++i;
+        out += title[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+QRect CaptionFrame::captionRect() const {
+    const QString caption = shownCaption(title());
+    if (caption.isEmpty())
+        return {};
+    const QFontMetrics fm = fontMetrics();
+    const int blank = fm.horizontalAdvance(QLatin1Char(' '));
+    return QRect(kCaptionIndent, 0, fm.horizontalAdvance(caption) + 2 * blank, fm.height());
+}
+
+void CaptionFrame::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QPalette& pal = palette();
+    const QRect caption = captionRect();
+
+    // An etched border through the middle of the caption: a dark line with a light one inside it.
+    const QRect box = rect().adjusted(0, caption.height() / 2, -1, -1);
+    p.setPen(pal.color(QPalette::Dark));
+    p.drawRect(box.adjusted(0, 0, -1, -1));
+    p.setPen(pal.color(QPalette::Light));
+    p.drawRect(box.adjusted(1, 1, 0, 0));
+
+    if (caption.isEmpty())
+        return;
+    p.fillRect(caption, pal.color(backgroundRole()));
+    p.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    p.drawText(caption, Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextSingleLine, title());
+}

@@ -1,0 +1,246 @@
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "Fixtures.h"
+#include "shell/AppState.h"
+#include "shell/ExitHandler.h"
+#include "vocabfile/FieldText.h"
+
+using Fixtures::Form;
+using Answer = Prompter::Answer;
+
+namespace {
+
+// Two missed entries with the fields practice leaves in them: their file's record numbers, the counter
+// of practice and a blank-filled example, all to be saved byte for byte.
+void collectTwo(AppState& s) {
+    VocabRecord a = Fixtures::record(QStringLiteral("año"), "year", {}, "un buen año", {}, 3);
+    a.R1 = 7;
+    a.R2 = 2;
+    VocabRecord b = Fixtures::record("perro", "dog", "hound", "el perro", "  ", 32, Fixtures::Fill::Blank);
+    b.R1 = 12;
+    b.R2 = 1;
+    s.MissedWords[1] = a;
+    s.MissedWords[2] = b;
+    s.MissedCount = 2;
+}
+
+QByteArray relearnHeader() {
+    VocabRecord h;
+    h.L1 = FieldText::blankFilled<20>(QStringLiteral("Missed Words"));
+    return Fixtures::bytesOf({h});
+}
+
+QByteArray missedBytes(const AppState& s, int count) {
+    return Fixtures::bytesOf({s.MissedWords.begin() + 1, s.MissedWords.begin() + 1 + count});
+}
+
+// Runs `hook` at the message with this index (0-based) among those still to come.
+void atMessage(ScriptedPrompter& p, int index, std::function<void()> hook) {
+    if (index == 0) {
+        p.onMessage = [hook](const ScriptedPrompter::Message&) { hook(); };
+        return;
+    }
+    p.onMessage = [&p, index, hook](const ScriptedPrompter::Message&) { atMessage(p, index - 1, hook); };
+}
+
+}  // namespace
+
+class ExitTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void noMissedWords_data();
+    void noMissedWords();
+    void newRelearnFile();
+    void existingRelearnFile_data();
+    void existingRelearnFile();
+    void declined();
+    void driveErrorRetried();
+    void driveErrorCancelled_data();
+    void driveErrorCancelled();
+    void relearnFileFull();
+};
+
+void ExitTest::noMissedWords_data() {
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<int>("ended");
+    QTest::newRow("yes") << Answer::Yes << 1;
+    QTest::newRow("no") << Answer::No << 0;
+}
+
+void ExitTest::noMissedWords() {
+    QFETCH(Answer, answer);
+    QFETCH(int, ended);
+    Form f;
+    QSignalSpy spy(&f.window(), &MainWindow::programEnded);
+    f.sv().prompter.answer(answer);
+    f.click("cmdExit");
+    QCOMPARE(f.sv().prompter.texts(), QStringList{"Really want to quit"});
+    QCOMPARE(f.sv().prompter.messages[0].buttons, Prompter::Buttons::YesNo);
+    QCOMPARE(f.sv().prompter.messages[0].icon, Prompter::Icon::Question);
+    QCOMPARE(f.sv().prompter.messages[0].title, QStringLiteral("PALABRIX"));
+    QCOMPARE(spy.count(), ended);
+    QVERIFY(f.window().isVisible() || ended);
+}
+
+void ExitTest::newRelearnFile() {
+    Form f;
+    f.load("words.vdb", Fixtures::numberedFile(6));
+    collectTwo(f.state());
+    QSignalSpy spy(&f.window(), &MainWindow::programEnded);
+    auto& p = f.sv().prompter;
+    for (Answer a : {Answer::Yes, Answer::Ok, Answer::Yes}) p.answer(a);
+    f.click("cmdExit");
+
+    const QString path = f.state().ActiveDirectory + QStringLiteral("Relearn.vdb");
+    QCOMPARE(p.texts(),
+             (QStringList{"Save missed words to Relearn File?", "Saving to " + path, "Really want to quit"}));
+    QCOMPARE(p.messages[0].buttons, Prompter::Buttons::YesNo);
+    QCOMPARE(p.messages[0].icon, Prompter::Icon::Question);
+    QCOMPARE(p.messages[1].buttons, Prompter::Buttons::Ok);
+    QCOMPARE(p.messages[1].icon, Prompter::Icon::None);
+    QCOMPARE(p.messages[1].title, QStringLiteral("PALABRIX"));
+    QCOMPARE(Fixtures::readFile(f.path("Relearn.vdb")), relearnHeader() + missedBytes(f.state(), 2));
+    QCOMPARE(f.state().MissedCount, std::int16_t{0});
+    QCOMPARE(spy.count(), 1);
+}
+
+void ExitTest::existingRelearnFile_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("kept");  // the bytes the entries follow
+    const QByteArray three = Fixtures::bytesOf(Fixtures::numberedFile(2));
+    QTest::newRow("3 records") << three << three;
+    // 189 bytes count as 2 records: the entries start at record 3, after a zero-filled gap.
+    QTest::newRow("189 bytes") << three.left(189) << three.left(189) + QByteArray(63, '\0');
+    // 63 bytes count as none: the header is written over them.
+    QTest::newRow("63 bytes") << three.left(63) << relearnHeader();
+}
+
+void ExitTest::existingRelearnFile() {
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, kept);
+    Form f;
+    f.load("words.vdb", Fixtures::numberedFile(6));
+    Fixtures::writeFile(f.path("Relearn.vdb"), before);
+    collectTwo(f.state());
+    for (Answer a : {Answer::Yes, Answer::Ok, Answer::No}) f.sv().prompter.answer(a);
+    f.click("cmdExit");
+    QCOMPARE(Fixtures::readFile(f.path("Relearn.vdb")), kept + missedBytes(f.state(), 2));
+    QCOMPARE(f.state().MissedCount, std::int16_t{0});
+    QCOMPARE(f.sv().prompter.unexpected, 0);
+
+    // A later exit offers only what was collected since.
+    f.sv().prompter.clear();
+    f.sv().prompter.answer(Answer::No);
+    f.click("cmdExit");
+    QCOMPARE(f.sv().prompter.texts(), QStringList{"Really want to quit"});
+}
+
+void ExitTest::declined() {
+    Form f;
+    f.load("words.vdb", Fixtures::numberedFile(6));
+    collectTwo(f.state());
+    QSignalSpy spy(&f.window(), &MainWindow::programEnded);
+    f.sv().prompter.answer(Answer::No);
+    f.sv().prompter.answer(Answer::No);
+    f.click("cmdExit");
+    QCOMPARE(f.sv().prompter.texts(), (QStringList{"Save missed words to Relearn File?", "Really want to quit"}));
+    QVERIFY(!QFile::exists(f.path("Relearn.vdb")));
+    QCOMPARE(f.state().MissedCount, std::int16_t{0});
+    QCOMPARE(spy.count(), 0);
+}
+
+void ExitTest::driveErrorRetried() {
+    Form f;
+    f.load("words.vdb", Fixtures::numberedFile(6));
+    collectTwo(f.state());
+    f.state().ActiveDirectory = QDir::toNativeSeparators(f.path("later/"));
+    auto& p = f.sv().prompter;
+    for (Answer a : {Answer::Yes, Answer::Ok, Answer::Ok, Answer::Ok, Answer::No}) p.answer(a);
+    // The folder appears while the second drive-error message is up.
+    atMessage(p, 3, [&] { QVERIFY(QDir(f.path({})).mkdir("later")); });
+    f.click("cmdExit");
+
+    QCOMPARE(p.texts().mid(2, 2),
+             (QStringList{"Put a disk in Drive A: and start over", "Put a disk in Drive A: and start over"}));
+    QCOMPARE(p.messages[2].title, QStringLiteral("Drive Error"));
+    QCOMPARE(p.messages[2].buttons, Prompter::Buttons::OkCancel);
+    QCOMPARE(p.messages[2].icon, Prompter::Icon::None);
+    QCOMPARE(p.texts().last(), QStringLiteral("Really want to quit"));
+    QCOMPARE(p.messages.size(), 5);
+    QCOMPARE(Fixtures::readFile(f.path("later/Relearn.vdb")), relearnHeader() + missedBytes(f.state(), 2));
+    QCOMPARE(f.state().MissedCount, std::int16_t{0});
+}
+
+void ExitTest::driveErrorCancelled_data() {
+    QTest::addColumn<bool>("fullDevice");
+    QTest::newRow("missing folder") << false;
+    QTest::newRow("full device") << true;
+}
+
+void ExitTest::driveErrorCancelled() {
+    QFETCH(bool, fullDevice);
+    if (fullDevice && !QFile::exists("/dev/full"))
+        QSKIP("no /dev/full here");
+    Form f;
+    f.load("words.vdb", Fixtures::numberedFile(6));
+    collectTwo(f.state());
+    if (fullDevice)
+        QVERIFY(QFile::link("/dev/full", f.path("Relearn.vdb")));
+    else
+        f.state().ActiveDirectory = QDir::toNativeSeparators(f.path("missing/"));
+    QSignalSpy spy(&f.window(), &MainWindow::programEnded);
+    auto& p = f.sv().prompter;
+    for (Answer a : {Answer::Yes, Answer::Ok, Answer::Ok, Answer::Cancel}) p.answer(a);
+    f.click("cmdExit");
+
+    // A failure that persists brings the message back; Cancel ends the exit and keeps the missed words.
+    QCOMPARE(p.texts().mid(2),
+             (QStringList{"Put a disk in Drive A: and start over", "Put a disk in Drive A: and start over"}));
+    QCOMPARE(p.unexpected, 0);
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(f.state().MissedCount, std::int16_t{2});
+    QVERIFY(!QFile::exists(f.path("missing")));
+
+    // A second exit offers them again.
+    p.clear();
+    p.answer(Answer::No);
+    p.answer(Answer::No);
+    f.click("cmdExit");
+    QCOMPARE(p.texts(), (QStringList{"Save missed words to Relearn File?", "Really want to quit"}));
+}
+
+void ExitTest::relearnFileFull() {
+    Form f;
+    f.load("words.vdb", Fixtures::numberedFile(6));
+    collectTwo(f.state());
+    const QString path = f.path("Relearn.vdb");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(32766 * 126));  // room for one more record only
+    }
+    auto& p = f.sv().prompter;
+    for (Answer a : {Answer::Yes, Answer::Ok, Answer::Ok}) p.answer(a);
+    f.click("cmdExit");
+    QCOMPARE(p.messages.size(), 3);
+    QVERIFY(p.messages[2].text.contains(QDir::toNativeSeparators(path)));
+    QVERIFY(p.messages[2].text.contains(QStringLiteral("full")));
+    QCOMPARE(QFileInfo(path).size(), qint64{32766} * 126);
+    QCOMPARE(f.state().MissedCount, std::int16_t{2});
+
+    // One entry fits exactly: it becomes record 32767.
+    f.state().MissedCount = 1;
+    p.clear();
+    for (Answer a : {Answer::Yes, Answer::Ok, Answer::No}) p.answer(a);
+    f.click("cmdExit");
+    QCOMPARE(p.texts().last(), QStringLiteral("Really want to quit"));
+    QCOMPARE(QFileInfo(path).size(), qint64{32767} * 126);
+    QCOMPARE(Fixtures::readFile(path).right(126), missedBytes(f.state(), 1));
+}
+
+QTEST_MAIN(ExitTest)
+#include "test_exit.moc"
