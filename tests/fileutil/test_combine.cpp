@@ -113,7 +113,7 @@ public:
         f.load(QStringLiteral("Active.vdb"), Fixtures::numberedFile(3));
         Fixtures::writeFile(a(), Fixtures::bytesOf(Fixtures::numberedFile(2)));
         Fixtures::writeFile(b(), Fixtures::bytesOf(fileB()));
-        f.control("Frame1")->show();
+        f.click("cmdScroll");
     }
 
     QString a() const { return f.path(QStringLiteral("A.vdb")); }
@@ -461,7 +461,7 @@ void CombineTest::eraseYesDeletesBothSources() {
     CombineForm c;
     QVERIFY(c.f.loadPath(c.a()));  // one source is the active file
     const VocabRecord loaded = c.f.state().RecordTable[3];
-    c.f.control("Frame1")->show();
+    c.f.click("cmdScroll");
     c.pickAndName(QStringLiteral("Both.vdb"));
     c.f.sv().prompter.answer(Answer::Yes);
     c.click("cmdCopy");
@@ -488,6 +488,7 @@ void CombineTest::combiningOverTheActiveFileReloadsIt() {
     QCOMPARE(c.f.state().RecordTable[4].L1, fileB()[0].L1);
     QVERIFY(c.unloaded());
     QVERIFY(c.f.window().isVisible());
+    QVERIFY(c.f.control("Frame1")->isVisible());  // back in browse mode
 }
 
 void CombineTest::failedWriteRetried() {

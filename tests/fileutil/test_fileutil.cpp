@@ -1,8 +1,8 @@
 #include "Fixtures.h"
 
+#include "browser/Browser.h"
 #include "fileutil/CopyEntry.h"
 #include "fileutil/FileUtilities.h"
-#include "vocabfile/VdbFile.h"
 
 #include "vocabfile/FileChooser.h"
 
@@ -64,11 +64,13 @@ QByteArray recordBytes(const VocabRecord& r) {
     return QByteArray(b.data(), static_cast<qsizetype>(b.size()));
 }
 
-// A browser showing record `n` of a ten-record active file "Active.vdb".
+// The browser showing record `n` of a ten-record active file "Active.vdb".
 void showActive(Form& f, int n) {
     f.load(QStringLiteral("Active.vdb"), Fixtures::numberedFile(9));
-    f.control("Frame1")->show();
+    f.click("cmdScroll");
+    QVERIFY(f.control("Frame1")->isVisible());
     f.state().CurrentRecord = n;
+    f.window().browser().showRecord();
 }
 
 }  // namespace
@@ -242,10 +244,20 @@ void FileUtilTest::copyIntoActiveFileReloadsIt() {
     reloaded.R1 = 11;
     QCOMPARE(s.RecordTable[11], reloaded);
     QCOMPARE(s.RecordPool[11], reloaded);
+    QCOMPARE(f.control<QLineEdit>("txtL1")->text(), QStringLiteral("word6"));  // still the shown entry
+    QVERIFY(f.control("Frame1")->isVisible());
+
     // An entry added now goes after the copy, not over it.
-    VocabRecord added = Fixtures::record(QStringLiteral("nuevo"), QStringLiteral("new"));
-    QVERIFY(VdbFile::writeRecord(s.ActiveFilePath, s.RecordCount + 1, added));
-    QCOMPARE(Fixtures::readFile(s.ActiveFilePath).mid(10 * 126, 126), recordBytes(entry));
+    f.click("cmdAddNewEntry");
+    QTest::keyClicks(f.control<QLineEdit>("txtL1"), QStringLiteral("nuevo"));
+    QTest::keyClicks(f.control<QLineEdit>("txtL21"), QStringLiteral("new"));
+    QTest::keyClicks(f.control<QLineEdit>("txtPartOfSpeech"), QStringLiteral("1"));
+    f.sv().prompter.answer(Prompter::Answer::No);  // "Want to add another one?"
+    f.click("cmdUpdate");
+    const QByteArray added = Fixtures::readFile(f.path(QStringLiteral("Active.vdb")));
+    QCOMPARE(added.size(), 12 * 126);
+    QCOMPARE(added.mid(10 * 126, 126), recordBytes(entry));
+    QCOMPARE(f.state().RecordCount, 12);
     QCOMPARE(s.ActiveFilePath, f.path(QStringLiteral("Active.vdb")));
     QCOMPARE(f.control<QLabel>("lblActiveFile")->text(), QStringLiteral("Active.vdb"));
 }
