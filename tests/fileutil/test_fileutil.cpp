@@ -90,6 +90,7 @@ private slots:
     void receivingFileFailuresAreReported_data();
     void receivingFileFailuresAreReported();
     void realChooserOkAndCancel();
+    void nothingToCopyInAnEmptyFile();
 };
 
 void FileUtilTest::copiesEntryAfterLastRecord() {
@@ -338,6 +339,20 @@ void FileUtilTest::realChooserOkAndCancel() {
     QCOMPARE(f.state().ActiveFilePath, f.path(QStringLiteral("Active.vdb")));
     QCOMPARE(f.control<QLabel>("lblActiveFile")->text(), QStringLiteral("Active.vdb"));
     QVERIFY(f.sv().prompter.messages.isEmpty());
+}
+
+void FileUtilTest::nothingToCopyInAnEmptyFile() {
+    Form f;
+    f.load(QStringLiteral("Empty.vdb"), {Fixtures::header(QStringLiteral("Only"), QStringLiteral("a header"))});
+    f.click("cmdScroll");
+    QCOMPARE(f.state().CurrentRecord, 2);  // past the last record: no entry of this file
+    ChooserStandIn chooser(f);
+    f.sv().prompter.answer(Prompter::Answer::Ok);
+    f.click("cmdTransfer");
+    QCOMPARE(chooser.runs, 0);
+    QCOMPARE(f.sv().prompter.texts(), QStringList{QStringLiteral("There is no entry on display to copy.")});
+    QVERIFY(!f.state().HomeFileHeld);
+    QCOMPARE(Fixtures::readFile(f.path(QStringLiteral("Empty.vdb"))).size(), 126);
 }
 
 QTEST_MAIN(FileUtilTest)
