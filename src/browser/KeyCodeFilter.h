@@ -6,7 +6,7 @@
 
 // Hands every character typed into a widget to a handler by its Windows-1252 code (-1 for a
 // character the code page cannot hold); the handler says whether the key reaches the widget.
-// Keys that type no character (arrows, Delete, Home) always pass.
+// Keys that type no character (arrows, Delete, Home, Tab) always pass.
 class KeyCodeFilter final : public QObject {
 public:
     using Handler = std::function<bool(int code)>;

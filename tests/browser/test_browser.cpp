@@ -61,6 +61,7 @@ private slots:
     void findAsYouType();
     void findEndsWhenNothingMoreIsFound();
     void findIgnoresBackspaceAndDigits();
+    void tabLeavesTheFindBox();
     void findLeavesTheShownRecordUntilAHit();
     void findStartsAtARecordTheBrowserMovedTo();
     void closeReturnsToTheRecordBeforeFind();
@@ -341,12 +342,26 @@ void BrowserTest::findIgnoresBackspaceAndDigits() {
     typeText(find, "c1a");
     QTest::keyClick(find, Qt::Key_Backspace);
     typeText(find, "9/:@!&+");
-    QTest::keyClick(find, Qt::Key_Tab);
     QCOMPARE(boxText(f, "txtFind"), QStringLiteral("ca"));
     QCOMPARE(f.window().browser().finder().searchText(), QByteArray("ca"));
     QCOMPARE(f.control<QLabel>("lblFindEntry")->text(), QStringLiteral("ca"));
     QCOMPARE(f.state().CurrentRecord, 4);
     QCOMPARE(f.window().focusWidget(), find);
+    QVERIFY(f.sv().prompter.messages.isEmpty());
+}
+
+void BrowserTest::tabLeavesTheFindBox() {
+    Form f;
+    f.load("words.vdb", findFile());
+    f.click("cmdScroll");
+    f.click("cmdBroswerFind");
+    auto* find = f.control("txtFind");
+    typeText(find, "ca");
+    QTest::keyClick(find, Qt::Key_Tab);
+    QVERIFY(f.window().focusWidget() != find);
+    QCOMPARE(boxText(f, "txtFind"), QStringLiteral("ca"));
+    QCOMPARE(f.window().browser().finder().searchText(), QByteArray("ca"));
+    QCOMPARE(f.state().CurrentRecord, 4);
     QVERIFY(f.sv().prompter.messages.isEmpty());
 }
 

@@ -72,6 +72,7 @@ private slots:
     void cancelWritesNothing();
     void partOfSpeechKeys_data();
     void partOfSpeechKeys();
+    void tabLeavesThePartOfSpeechBox();
     void addRestoresTheHomeFile();
     void addToAFullFileIsRefused();
     void partOfSpeechAbove32767IsRefused();
@@ -267,6 +268,23 @@ void EditorTest::partOfSpeechKeys() {
     if (backspace)
         QTest::keyClick(pos, Qt::Key_Backspace);
     QCOMPARE(pos->text(), text);
+}
+
+void EditorTest::tabLeavesThePartOfSpeechBox() {
+    Form f;
+    f.load("words.vdb", Fixtures::numberedFile(2));
+    f.click("cmdScroll");
+    f.click("cmdAddNewEntry");
+    QLineEdit* pos = box(f, "txtPartOfSpeech");
+    pos->setFocus();
+    typeText(pos, "4");
+    QTest::keyClick(pos, Qt::Key_Tab);
+    QVERIFY(f.window().focusWidget() != pos);
+    QCOMPARE(pos->text(), QStringLiteral("4"));
+    pos->setFocus();
+    QTest::keyClick(pos, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(f.window().focusWidget() != pos);
+    QCOMPARE(pos->text(), QStringLiteral("4"));
 }
 
 void EditorTest::addRestoresTheHomeFile() {
