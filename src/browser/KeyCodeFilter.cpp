@@ -2,13 +2,33 @@
 
 #include "vocabfile/CodePage.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QWidget>
 
 KeyCodeFilter::KeyCodeFilter(QObject* watched, Handler handler) : QObject(watched), handler_(std::move(handler)) {
     watched->installEventFilter(this);
 }
 
 bool KeyCodeFilter::eventFilter(QObject* watched, QEvent* event) {
+    // Dead keys and input methods deliver the finished characters as a commit, not as key presses:
+    // each character goes through the handler, and only those it takes reach the widget.
+    if (event->type() == QEvent::InputMethod) {
+        auto* input = static_cast<QInputMethodEvent*>(event);
+        const QString commit = input->commitString();
+        QString taken;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        for (const QChar ch : commit) {
+            // The handler may have closed the widget's panel; the rest of the commit goes with it.
+            if (widget && !widget->isVisible())
+                break;
+            if (handler_(CodePage::fromUnicode(ch)))
+                taken.append(ch);
+        }
+        if (taken != commit)
+            input->setCommitString(taken, input->replacementStart(), input->replacementLength());
+        return false;
+    }
     if (event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);

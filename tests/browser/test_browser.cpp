@@ -6,6 +6,7 @@
 #include "vocabfile/FieldText.h"
 
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -61,6 +62,7 @@ private slots:
     void findAsYouType();
     void findEndsWhenNothingMoreIsFound();
     void findIgnoresBackspaceAndDigits();
+    void findTakesComposedCharacters();
     void tabLeavesTheFindBox();
     void findLeavesTheShownRecordUntilAHit();
     void findStartsAtARecordTheBrowserMovedTo();
@@ -347,6 +349,31 @@ void BrowserTest::findIgnoresBackspaceAndDigits() {
     QCOMPARE(f.control<QLabel>("lblFindEntry")->text(), QStringLiteral("ca"));
     QCOMPARE(f.state().CurrentRecord, 4);
     QCOMPARE(f.window().focusWidget(), find);
+    QVERIFY(f.sv().prompter.messages.isEmpty());
+}
+
+void BrowserTest::findTakesComposedCharacters() {
+    Form f;
+    f.load("words.vdb", findFile());
+    f.click("cmdScroll");
+    f.click("cmdBroswerFind");
+    auto* find = f.control("txtFind");
+    typeText(find, "a");
+    // A dead key or an input method delivers the finished character as a commit, not a key press.
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("\u00f1"));
+    QCoreApplication::sendEvent(find, &composed);
+    QCOMPARE(f.window().browser().finder().searchText(), QByteArray("a\xf1"));
+    QCOMPARE(f.state().CurrentRecord, 8);
+    QCOMPARE(boxText(f, "txtFind"), QStringLiteral("a\u00f1"));
+
+    // What the filter refuses as a key it refuses as a commit too, and the rest still counts.
+    QInputMethodEvent mixed;
+    mixed.setCommitString(QStringLiteral("1o"));
+    QCoreApplication::sendEvent(find, &mixed);
+    QCOMPARE(f.window().browser().finder().searchText(), QByteArray("a\xf1o"));
+    QCOMPARE(boxText(f, "txtFind"), QStringLiteral("a\u00f1o"));
+    QCOMPARE(f.state().CurrentRecord, 8);
     QVERIFY(f.sv().prompter.messages.isEmpty());
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -72,6 +73,7 @@ private slots:
     void cancelWritesNothing();
     void partOfSpeechKeys_data();
     void partOfSpeechKeys();
+    void partOfSpeechTakesNoComposedLetters();
     void tabLeavesThePartOfSpeechBox();
     void addRestoresTheHomeFile();
     void addToAFullFileIsRefused();
@@ -268,6 +270,20 @@ void EditorTest::partOfSpeechKeys() {
     if (backspace)
         QTest::keyClick(pos, Qt::Key_Backspace);
     QCOMPARE(pos->text(), text);
+}
+
+void EditorTest::partOfSpeechTakesNoComposedLetters() {
+    Form f;
+    f.load("words.vdb", Fixtures::numberedFile(2));
+    f.click("cmdScroll");
+    f.click("cmdAddNewEntry");
+    QLineEdit* pos = box(f, "txtPartOfSpeech");
+    for (const char* commit : {"\xc3\xa1", "7", "3", "x1"}) {
+        QInputMethodEvent composed;
+        composed.setCommitString(QString::fromUtf8(commit));
+        QCoreApplication::sendEvent(pos, &composed);
+    }
+    QCOMPARE(pos->text(), QStringLiteral("31"));
 }
 
 void EditorTest::tabLeavesThePartOfSpeechBox() {
