@@ -2,6 +2,8 @@
 #include "Typing.h"
 
 #include "browser/Browser.h"
+#include "fileutil/CopyEntry.h"
+#include "fileutil/FileUtilities.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -83,6 +85,7 @@ private slots:
     void editSeveralRecordsWithoutLeaving();
     void editTheHeader();
     void findWorksWhileEditing();
+    void editGoesOnWhenACopyReloadsTheFile();
 
     void deleteEntry_data();
     void deleteEntry();
@@ -484,6 +487,34 @@ void EditorTest::findWorksWhileEditing() {
     f.sv().prompter.answer(Answer::No);
     f.click("cmdCorrectRecord");
     QCOMPARE(Fixtures::readFile(f.path("words.vdb")).mid(2 * 126 + 20, 20), pad("cambiado", 20, 0));
+    verifyBrowseMode(f);
+}
+
+void EditorTest::editGoesOnWhenACopyReloadsTheFile() {
+    Form f;
+    f.load("words.vdb", Fixtures::numberedFile(3));
+    f.click("cmdScroll");
+    f.click("cmdShowNext");
+    f.click("cmdEditEntry");
+    // Copy the shown entry into the active file itself, which reloads it.
+    f.window().fileUtilities().copyEntry().runChooser = [&f] { f.state().ActiveFilePath = f.path("words.vdb"); };
+    f.click("cmdTransfer");
+    QCOMPARE(f.state().RecordCount, 5);
+    QCOMPARE(f.state().CurrentRecord, 3);
+
+    // Still editing: the only way out is Confirm Edit.
+    for (const char* name : Browser::kEntryBoxes)
+        QVERIFY2(!box(f, name)->isReadOnly(), name);
+    for (const char* name : {"cmdAddNewEntry", "cmdEditEntry", "cmdDeleteEntry", "cmdCloseScroll"})
+        QVERIFY2(!f.control(name)->isEnabled(), name);
+    QVERIFY(f.control("cmdCorrectRecord")->isVisible());
+    replaceText(f, "txtL1", "tres");
+    f.sv().prompter.answer(Answer::No);
+    f.click("cmdCorrectRecord");
+    const QByteArray bytes = Fixtures::readFile(f.path("words.vdb"));
+    QCOMPARE(bytes.size(), 5 * 126);
+    QCOMPARE(bytes.mid(2 * 126, 20), pad("tres", 20, 0));
+    QCOMPARE(bytes.mid(4 * 126, 20), pad("word3", 20, 0));
     verifyBrowseMode(f);
 }
 
