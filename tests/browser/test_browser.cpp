@@ -5,6 +5,7 @@
 #include "browser/Finder.h"
 #include "vocabfile/FieldText.h"
 
+#include <QAbstractButton>
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -48,6 +49,9 @@ class BrowserTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void controls_data();
+    void controls();
+    void entryBoxLengths();
     void manageFileWithoutFileOnlyTellsSo();
     void manageFileEntersBrowseMode();
     void manageFileStartsAtTheFirstEntryOrWhereItWas();
@@ -69,6 +73,65 @@ private slots:
     void closeReturnsToTheRecordBeforeFind();
     void findAgainStartsAnEmptySearch();
 };
+
+void BrowserTest::controls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("tooltip");
+    const char* rows[][4] = {
+        {"cmdShowFirst", "Frame1", "Show First", "Make the first entry in the VDB file the current entry"},
+        {"cmdShowNext", "Frame1", "Show Next ", "Move forward one entry in the VDB file"},
+        {"cmdGoTo", "Frame1", "Go To # ...", "Make the named entry in the VDB file the current entry"},
+        {"cmdShowPrevious", "Frame1", "Show Previous", "Move back one entry in the VDB file"},
+        {"cmdShowLast", "Frame1", "Show Last", "Make the last entry in the VDB file the current entry"},
+        {"cmdBroswerFind", "Frame1", "&Find", "Search the active VDB file for a particular entry"},
+        {"cmdTransfer", "Frame1", "Copy to another file", "Copy the current entry to a different VDB file"},
+        {"cmdConcantenate", "Frame1", "Two files into one file", "Combine two VDB files into one VDB file"},
+        {"cmdAddNewEntry", "fraEditFrame", "New Entry", ""},
+        {"cmdEditEntry", "fraEditFrame", "Edit Entry", "Edit displayed entry"},
+        {"cmdDeleteEntry", "fraEditFrame", "Delete  Entry", "Delete displayed entry"},
+        {"Label31", "frFind", "Searching for:", ""},
+        {"txtFind", "frFind", "", ""},
+        {"Label30", "frFind", "Possible hits:", ""},
+        {"lblFindEntry", "frFind", "", ""},
+        {"Label29", "frFind", "Record No.", ""},
+        {"lblFindRN", "frFind", "", ""},
+        {"cmdCloseFind", "frFind", "Close", ""},
+    };
+    for (const auto& r : rows)
+        QTest::newRow(r[0]) << r[0] << r[1] << r[2] << r[3];
+}
+
+void BrowserTest::controls() {
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QString, caption);
+    QFETCH(QString, tooltip);
+    Form f;
+    QWidget* w = f.control(qPrintable(name));
+    QCOMPARE(w->parentWidget()->objectName(), parent);
+    QString text;
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        text = button->text();
+    else if (auto* label = qobject_cast<QLabel*>(w))
+        text = label->text();
+    else
+        text = qobject_cast<QLineEdit*>(w)->text();
+    QCOMPARE(text, caption);
+    QCOMPARE(w->toolTip(), tooltip);
+}
+
+void BrowserTest::entryBoxLengths() {
+    Form f;
+    // No limit on the part of speech: Qt's default length.
+    const std::pair<const char*, int> boxes[] = {{"txtL1", 20},        {"txtL21", 20},       {"txtL22", 20},
+                                                 {"txtL1Example", 30}, {"txtL2Example", 30}, {"txtPartOfSpeech", 32767}};
+    for (const auto& [name, length] : boxes) {
+        QCOMPARE(f.control<QLineEdit>(name)->maxLength(), length);
+        QVERIFY2(f.control(name)->isHidden(), name);
+    }
+}
 
 void BrowserTest::manageFileWithoutFileOnlyTellsSo() {
     Form f;
