@@ -125,8 +125,9 @@ void BrowserTest::controls() {
 void BrowserTest::entryBoxLengths() {
     Form f;
     // No limit on the part of speech: Qt's default length.
-    const std::pair<const char*, int> boxes[] = {{"txtL1", 20},        {"txtL21", 20},       {"txtL22", 20},
-                                                 {"txtL1Example", 30}, {"txtL2Example", 30}, {"txtPartOfSpeech", 32767}};
+    const std::pair<const char*, int> boxes[] = {{"txtL1", 20},        {"txtL21", 20},
+                                                 {"txtL22", 20},       {"txtL1Example", 30},
+                                                 {"txtL2Example", 30}, {"txtPartOfSpeech", 32767}};
     for (const auto& [name, length] : boxes) {
         QCOMPARE(f.control<QLineEdit>(name)->maxLength(), length);
         QVERIFY2(f.control(name)->isHidden(), name);
