@@ -104,7 +104,7 @@ void Editor::finishAdd() {
     if (!record)
         return;
     if (const FileResult r = VdbFile::writeRecord(s.ActiveFilePath, n, *record); !r) {
-        reportWriteFailure(r);
+        reportWriteFailure({false, r.message + QStringLiteral("\nThe entry was not added.")});
         endAdd();
         return;
     }
@@ -191,7 +191,7 @@ void Editor::confirmEdit() {
     if (!record)
         return;
     if (const FileResult r = VdbFile::writeRecord(s.ActiveFilePath, k, *record); !r) {
-        reportWriteFailure(r);
+        reportWriteFailure({false, r.message + QStringLiteral("\nThe record was not changed.")});
         endEdit();
         return;
     }
