@@ -78,8 +78,8 @@ VocabRecord recordAt(const QByteArray& bytes, qint64 n) {
     return VocabRecord::unpack(bytes.constData() + offset, static_cast<std::size_t>(bytes.size() - offset));
 }
 
-FileResult writeRecord(const QString& path, qint64 n, const VocabRecord& record) {
-    RecordWriter writer(path);
+FileResult writeRecord(const QString& path, qint64 n, const VocabRecord& record, Missing missing) {
+    RecordWriter writer(path, missing);
     if (FileResult r = writer.open(); !r)
         return r;
     if (FileResult r = writer.write(n, record); !r) {
@@ -132,7 +132,7 @@ FileResult replaceAll(const QString& path, const QByteArray& bytes) {
 
 // RecordWriter
 
-RecordWriter::RecordWriter(const QString& path) : file_(path) {}
+RecordWriter::RecordWriter(const QString& path, Missing missing) : file_(path), missing_(missing) {}
 
 RecordWriter::~RecordWriter() = default;
 
@@ -149,7 +149,10 @@ FileResult RecordWriter::open() {
     const bool existed = info.exists() || info.isSymLink();
     // Unbuffered: every write reaches the system at once, so its failure shows where it happens and
     // no bytes are left in a buffer to land after they were undone.
-    if (!file_.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+    QIODevice::OpenMode mode = QIODevice::ReadWrite | QIODevice::Unbuffered;
+    if (missing_ == Missing::Fail)
+        mode |= QIODevice::ExistingOnly;
+    if (!file_.open(mode))
         return FileResult::failure(QStringLiteral("open"), path, file_.errorString());
     if (!opened_) {
         opened_ = true;

@@ -30,9 +30,14 @@ FileResult readAll(const QString& path, QByteArray& bytes);
 FileResult length(const QString& path, qint64& bytes);
 // Record n of an image of the file; bytes past its end count as zero.
 VocabRecord recordAt(const QByteArray& bytes, qint64 n);
-// Writes record n in place, extending the file as needed; a missing file is created.
-// On failure the file is as it was.
-FileResult writeRecord(const QString& path, qint64 n, const VocabRecord& record);
+// What a record write does when the file is not there.
+enum class Missing {
+    Create,  // creates it
+    Fail,    // fails: a file that went away is not made again out of one record and zeros
+};
+
+// Writes record n in place, extending the file as needed. On failure the file is as it was.
+FileResult writeRecord(const QString& path, qint64 n, const VocabRecord& record, Missing missing = Missing::Create);
 // Replaces the whole file through a temporary file beside it, flushed and renamed over it, so a
 // failure leaves the old file whole and no temporary file behind.
 FileResult replaceAll(const QString& path, const QByteArray& bytes);
@@ -41,12 +46,12 @@ FileResult replaceAll(const QString& path, const QByteArray& bytes);
 // whole series undone by rollback().
 class RecordWriter {
 public:
-    explicit RecordWriter(const QString& path);
+    explicit RecordWriter(const QString& path, Missing missing = Missing::Create);
     ~RecordWriter();
     RecordWriter(const RecordWriter&) = delete;
     RecordWriter& operator=(const RecordWriter&) = delete;
 
-    // Opens for reading and writing, creating a missing file. Does nothing when already open.
+    // Opens for reading and writing. Does nothing when already open.
     FileResult open();
     bool isOpen() const { return file_.isOpen(); }
     qint64 size() const { return file_.size(); }
@@ -61,6 +66,7 @@ private:
     FileResult undo(qint64 offset, const QByteArray& saved, qint64 oldSize, const FileResult& failure);
 
     QFile file_;
+    Missing missing_;
     bool opened_ = false;
     bool created_ = false;
     qint64 sizeAtOpen_ = 0;
