@@ -1,8 +1,6 @@
 #pragma once
 
-#include "Fixtures.h"
-#include "shell/AppState.h"
-#include "vocabfile/VdbFile.h"
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -11,11 +9,12 @@
 #include <QString>
 #include <QStringList>
 #include <QTest>
-
 #include <memory>
 #include <optional>
 
-#include <sys/stat.h>
+#include "Fixtures.h"
+#include "shell/AppState.h"
+#include "vocabfile/VdbFile.h"
 
 // The ways a write can be made to fail here, all of which hold for root too.
 enum class Way {
@@ -48,22 +47,22 @@ inline bool fullDeviceHere() {
 inline void breakFile(Way way, const QString& path) {
     const QFileInfo info(path);
     switch (way) {
-    case Way::MissingFolder:
-        QVERIFY(QDir(info.absolutePath()).removeRecursively());
-        break;
-    case Way::MissingFile:
-        QVERIFY(QFile::remove(path));
-        break;
-    case Way::FolderInPlace:
-        QVERIFY(!info.exists() || QFile::remove(path));
-        QVERIFY(QDir(info.absolutePath()).mkdir(info.fileName()));
-        break;
-    case Way::FullDevice:
-        QVERIFY(!info.exists() || QFile::remove(path));
-        QVERIFY(QFile::link(QStringLiteral("/dev/full"), path));
-        break;
-    case Way::Injected:
-        break;
+        case Way::MissingFolder:
+            QVERIFY(QDir(info.absolutePath()).removeRecursively());
+            break;
+        case Way::MissingFile:
+            QVERIFY(QFile::remove(path));
+            break;
+        case Way::FolderInPlace:
+            QVERIFY(!info.exists() || QFile::remove(path));
+            QVERIFY(QDir(info.absolutePath()).mkdir(info.fileName()));
+            break;
+        case Way::FullDevice:
+            QVERIFY(!info.exists() || QFile::remove(path));
+            QVERIFY(QFile::link(QStringLiteral("/dev/full"), path));
+            break;
+        case Way::Injected:
+            break;
     }
 }
 
@@ -72,27 +71,28 @@ inline void breakFile(Way way, const QString& path) {
 inline void verifyBrokenFileUntouched(Way way, const QString& path) {
     const QFileInfo info(path);
     switch (way) {
-    case Way::MissingFolder:
-        QVERIFY(!QFileInfo::exists(info.absolutePath()));
-        break;
-    case Way::MissingFile:
-        QCOMPARE(folderEntries(info.absolutePath()), QStringList{});
-        break;
-    case Way::FolderInPlace:
-        QVERIFY(QFileInfo(path).isDir());
-        QCOMPARE(folderEntries(path), QStringList{});
-        QCOMPARE(folderEntries(info.absolutePath()), QStringList{info.fileName()});
-        break;
-    case Way::FullDevice:
-        QVERIFY(QFileInfo(path).isSymLink());
-        QCOMPARE(QFileInfo(path).symLinkTarget(), QStringLiteral("/dev/full"));
-        QVERIFY(fullDeviceHere());
-        QCOMPARE(QDir(QStringLiteral("/dev")).entryList({QStringLiteral("full.*")}, QDir::AllEntries | QDir::System),
-                 QStringList{});
-        QCOMPARE(folderEntries(info.absolutePath()), QStringList{info.fileName()});
-        break;
-    case Way::Injected:
-        break;
+        case Way::MissingFolder:
+            QVERIFY(!QFileInfo::exists(info.absolutePath()));
+            break;
+        case Way::MissingFile:
+            QCOMPARE(folderEntries(info.absolutePath()), QStringList{});
+            break;
+        case Way::FolderInPlace:
+            QVERIFY(QFileInfo(path).isDir());
+            QCOMPARE(folderEntries(path), QStringList{});
+            QCOMPARE(folderEntries(info.absolutePath()), QStringList{info.fileName()});
+            break;
+        case Way::FullDevice:
+            QVERIFY(QFileInfo(path).isSymLink());
+            QCOMPARE(QFileInfo(path).symLinkTarget(), QStringLiteral("/dev/full"));
+            QVERIFY(fullDeviceHere());
+            QCOMPARE(
+                QDir(QStringLiteral("/dev")).entryList({QStringLiteral("full.*")}, QDir::AllEntries | QDir::System),
+                QStringList{});
+            QCOMPARE(folderEntries(info.absolutePath()), QStringList{info.fileName()});
+            break;
+        case Way::Injected:
+            break;
     }
 }
 

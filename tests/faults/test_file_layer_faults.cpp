@@ -1,11 +1,11 @@
 // The file layer on its own: each write failing at each of its steps leaves the file as it was and no
 // temporary file behind, and says which file failed and why.
 
-#include "FaultSetup.h"
-#include "Fixtures.h"
-
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "FaultSetup.h"
+#include "Fixtures.h"
 
 using FaultSetup::folderEntries;
 using Step = VdbFile::Step;
@@ -57,8 +57,8 @@ void FileLayerFaultsTest::writeRecordFails_data() {
         const QString at = QStringLiteral(" at record %1").arg(record);
         QTest::newRow(qPrintable("open" + at)) << Way::Injected << Step::Open << qint64{0} << record << injected;
         QTest::newRow(qPrintable("write" + at)) << Way::Injected << Step::Write << qint64{0} << record << injected;
-        QTest::newRow(qPrintable("short write" + at)) << Way::Injected << Step::Write << qint64{100} << record
-                                                      << injected;
+        QTest::newRow(qPrintable("short write" + at))
+            << Way::Injected << Step::Write << qint64{100} << record << injected;
         QTest::newRow(qPrintable("flush" + at)) << Way::Injected << Step::Flush << qint64{0} << record << injected;
     }
     QTest::newRow("short write of the last record") << Way::Injected << Step::Write << qint64{1} << 4 << injected;

@@ -1,19 +1,17 @@
 // Every writer of the main window, failing at each step it takes: the message names the file and the
 // reason, and every file afterwards is as it was or completely written.
 
-#include "FaultSetup.h"
-#include "Fixtures.h"
-
-#include "vocabfile/CodePage.h"
-#include "vocabfile/FieldText.h"
-
 #include <QLineEdit>
 #include <QTest>
 
 #include "../browser/Typing.h"
+#include "FaultSetup.h"
+#include "Fixtures.h"
+#include "vocabfile/CodePage.h"
+#include "vocabfile/FieldText.h"
 
-using Fixtures::Form;
 using FaultSetup::folderEntries;
+using Fixtures::Form;
 using Answer = Prompter::Answer;
 using Step = VdbFile::Step;
 
@@ -44,8 +42,7 @@ void verifyReported(const ScriptedPrompter& p, const QString& path, const QStrin
     const QString& text = texts[warning];
     QVERIFY2(text.contains(QDir::toNativeSeparators(path)), qPrintable(text));
     QVERIFY2(text.contains(reason), qPrintable(text));
-    for (const QString& t : texts)
-        QVERIFY2(!t.startsWith(QStringLiteral("Want to")), qPrintable(t));
+    for (const QString& t : texts) QVERIFY2(!t.startsWith(QStringLiteral("Want to")), qPrintable(t));
 }
 
 // The window shows the record the tables hold.
@@ -184,7 +181,7 @@ void WriterFaultsTest::relearnFile_data() {
     QTest::addColumn<int>("passes");  // arrivals at the step that still succeed
     QTest::addColumn<qint64>("shortWrite");
     QTest::addColumn<std::optional<QByteArray>>("before");  // the relearn file, if there is one
-    QTest::addColumn<bool>("retry");  // OK at the drive message with the fault gone, else Cancel
+    QTest::addColumn<bool>("retry");                        // OK at the drive message with the fault gone, else Cancel
     QTest::addColumn<QString>("reason");
 
     const std::optional<QByteArray> none;
@@ -196,18 +193,20 @@ void WriterFaultsTest::relearnFile_data() {
     const std::optional<QByteArray> halfRecord = QByteArray(63, 'x');
     const QString injected = FaultSetup::injectedReason();
 
-    QTest::newRow("missing folder, open") << Way::MissingFolder << Step::Open << 0 << qint64{0} << none << false
-                                          << noSuchFile();
-    QTest::newRow("folder in place, open") << Way::FolderInPlace << Step::Open << 0 << qint64{0} << none << false
-                                           << isFolder();
+    QTest::newRow("missing folder, open")
+        << Way::MissingFolder << Step::Open << 0 << qint64{0} << none << false << noSuchFile();
+    QTest::newRow("folder in place, open")
+        << Way::FolderInPlace << Step::Open << 0 << qint64{0} << none << false << isFolder();
     QTest::newRow("full device, write") << Way::FullDevice << Step::Write << 0 << qint64{0} << none << false
                                         << noSpace();
     for (bool retry : {false, true}) {
         const char* end = retry ? ", then OK" : ", then Cancel";
-        auto row = [&](const char* name) -> QTestData& { return QTest::newRow(qPrintable(QString::fromLatin1(name) + end)); };
+        auto row = [&](const char* name) -> QTestData& {
+            return QTest::newRow(qPrintable(QString::fromLatin1(name) + end));
+        };
         row("injected, open, new file") << Way::Injected << Step::Open << 0 << qint64{0} << none << retry << injected;
-        row("injected, short write of the header") << Way::Injected << Step::Write << 0 << qint64{70} << none << retry
-                                                   << injected;
+        row("injected, short write of the header")
+            << Way::Injected << Step::Write << 0 << qint64{70} << none << retry << injected;
         row("injected, short write of the second entry, new file")
             << Way::Injected << Step::Write << 2 << qint64{5} << none << retry << injected;
         row("injected, short write of the second entry, two records")
@@ -246,8 +245,7 @@ void WriterFaultsTest::relearnFile() {
 
     auto& p = f.sv().prompter;
     // Save?, "Saving to ", the failure, the drive message, and after a retry the question to quit.
-    for (Answer a : {Answer::Yes, Answer::Ok, Answer::Ok, retry ? Answer::Ok : Answer::Cancel, Answer::No})
-        p.answer(a);
+    for (Answer a : {Answer::Yes, Answer::Ok, Answer::Ok, retry ? Answer::Ok : Answer::Cancel, Answer::No}) p.answer(a);
     {
         const auto fault = FaultSetup::inject(way, step, passes, shortWrite, retry ? 1 : -1);
         f.click("cmdExit");
