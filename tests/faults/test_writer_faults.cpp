@@ -7,6 +7,8 @@
 #include "../browser/Typing.h"
 #include "FaultSetup.h"
 #include "Fixtures.h"
+#include "fileutil/CopyEntry.h"
+#include "fileutil/FileUtilities.h"
 #include "vocabfile/CodePage.h"
 #include "vocabfile/FieldText.h"
 
@@ -92,6 +94,8 @@ private slots:
     void deleteEntry();
     void relearnFile_data();
     void relearnFile();
+    void copyEntry_data();
+    void copyEntry();
 
 private:
     // What finishAdd, confirmEdit and deleteEntry share: a file of four records in a folder of its
@@ -281,6 +285,79 @@ void WriterFaultsTest::relearnFile() {
         QCOMPARE(p.messages.size(), 4);
         QCOMPARE(s.MissedCount, std::int16_t{2});
     }
+}
+
+void WriterFaultsTest::copyEntry_data() {
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<qint64>("shortWrite");
+    QTest::addColumn<bool>("exists");  // the receiving file is there before the copy
+    QTest::addColumn<QString>("reason");
+    const QString injected = FaultSetup::injectedReason();
+    QTest::newRow("missing folder, open") << Way::MissingFolder << Step::Open << qint64{0} << false << noSuchFile();
+    QTest::newRow("folder in place, open") << Way::FolderInPlace << Step::Open << qint64{0} << false << isFolder();
+    QTest::newRow("full device, write") << Way::FullDevice << Step::Write << qint64{0} << false << noSpace();
+    for (bool exists : {true, false}) {
+        const QString file = exists ? QStringLiteral(", file there") : QStringLiteral(", new file");
+        QTest::newRow(qPrintable("injected, open" + file))
+            << Way::Injected << Step::Open << qint64{0} << exists << injected;
+        QTest::newRow(qPrintable("injected, short write" + file))
+            << Way::Injected << Step::Write << qint64{90} << exists << injected;
+        QTest::newRow(qPrintable("injected, flush" + file))
+            << Way::Injected << Step::Flush << qint64{0} << exists << injected;
+    }
+}
+
+void WriterFaultsTest::copyEntry() {
+    QFETCH(Way, way);
+    QFETCH(Step, step);
+    QFETCH(qint64, shortWrite);
+    QFETCH(bool, exists);
+    QFETCH(QString, reason);
+    if (way == Way::FullDevice && !FaultSetup::fullDeviceHere())
+        QSKIP("no /dev/full here");
+
+    Form f;
+    f.load(QStringLiteral("Active.vdb"), Fixtures::numberedFile(4));
+    const QString active = f.path("Active.vdb");
+    const QByteArray activeBefore = Fixtures::readFile(active);
+    f.click("cmdScroll");
+    f.click("cmdShowNext");
+    QVERIFY(QDir(f.path(".")).mkdir("sub"));
+    const QString receiving = f.path("sub/To.vdb");
+    const QByteArray before = Fixtures::bytesOf({Fixtures::header(QStringLiteral("To")), Fixtures::record("uno")});
+    if (exists)
+        Fixtures::writeFile(receiving, before);
+    FaultSetup::breakFile(way, receiving);
+    // The chooser's OK on the receiving file.
+    f.window().fileUtilities().copyEntry().runChooser = [&f, receiving] {
+        AppState& s = f.state();
+        s.ActiveFilePath = receiving;
+        s.ActiveFileName = QFileInfo(receiving).fileName();
+        s.ActiveDirectory = QDir::toNativeSeparators(QFileInfo(receiving).absolutePath() + QLatin1Char('/'));
+    };
+    {
+        const auto fault = FaultSetup::inject(way, step, 0, shortWrite);
+        f.click("cmdTransfer");
+        if (fault)
+            QCOMPARE(fault->failed(), 1);
+    }
+
+    verifyReported(f.sv().prompter, receiving, reason);
+    FaultSetup::verifyBrokenFileUntouched(way, receiving);
+    if (way == Way::Injected) {
+        if (exists)
+            QCOMPARE(Fixtures::readFile(receiving), before);
+        else
+            QVERIFY(!QFileInfo::exists(receiving));
+        QCOMPARE(folderEntries(f.path("sub")), exists ? QStringList{"To.vdb"} : QStringList{});
+    }
+    // The home file is active again, untouched, and the tables hold it.
+    QCOMPARE(f.state().ActiveFilePath, active);
+    QCOMPARE(Fixtures::readFile(active), activeBefore);
+    FaultSetup::verifyTablesMatch(f.state(), activeBefore);
+    QCOMPARE(folderEntries(f.path(".")), way == Way::MissingFolder ? QStringList{"Active.vdb"}
+                                                                   : (QStringList{"Active.vdb", "sub"}));
 }
 
 QTEST_MAIN(WriterFaultsTest)
