@@ -1,13 +1,17 @@
 // Every writer of the main window, failing at each step it takes: the message names the file and the
 // reason, and every file afterwards is as it was or completely written.
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include "../browser/Typing.h"
 #include "FaultSetup.h"
 #include "Fixtures.h"
+#include "fileutil/CombineWindow.h"
 #include "fileutil/CopyEntry.h"
+#include "fileutil/FilePicker.h"
 #include "fileutil/FileUtilities.h"
 #include "vocabfile/CodePage.h"
 #include "vocabfile/FieldText.h"
@@ -58,6 +62,37 @@ void verifyScreenMatchesTables(Form& f) {
     QCOMPARE(box(f, "txtL1")->text(), shown);
 }
 
+// Answers the modal two-file picker: each time it shows, the next path is typed into its name box
+// and OK pressed; with no path left, its Cancel.
+class PickerAnswers final : public QObject {
+public:
+    PickerAnswers(FilePicker& picker, QStringList paths) : picker_(picker), paths_(std::move(paths)) {
+        picker.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &picker_ && event->type() == QEvent::Show)
+            QTimer::singleShot(0, this, [this] { answer(); });
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void answer() {
+        if (paths_.isEmpty()) {
+            QTest::mouseClick(picker_.findChild<QAbstractButton*>(QStringLiteral("cmdCancelFile")), Qt::LeftButton);
+            return;
+        }
+        auto* box = picker_.findChild<QLineEdit*>(QStringLiteral("txtFileName"));
+        box->clear();
+        QTest::keyClicks(box, paths_.takeFirst());
+        QTest::mouseClick(picker_.findChild<QAbstractButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    }
+
+    FilePicker& picker_;
+    QStringList paths_;
+};
+
 // `renames`: the writer replaces the whole file (and so makes it again when it went away).
 void addRows(bool renames) {
     QTest::addColumn<Way>("way");
@@ -96,6 +131,8 @@ private slots:
     void relearnFile();
     void copyEntry_data();
     void copyEntry();
+    void combine_data();
+    void combine();
 
 private:
     // What finishAdd, confirmEdit and deleteEntry share: a file of four records in a folder of its
@@ -358,6 +395,94 @@ void WriterFaultsTest::copyEntry() {
     FaultSetup::verifyTablesMatch(f.state(), activeBefore);
     QCOMPARE(folderEntries(f.path(".")), way == Way::MissingFolder ? QStringList{"Active.vdb"}
                                                                    : (QStringList{"Active.vdb", "sub"}));
+}
+
+void WriterFaultsTest::combine_data() {
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<qint64>("shortWrite");
+    QTest::addColumn<bool>("exists");  // a file of the combined file's name is there before
+    QTest::addColumn<QString>("reason");
+    const QString injected = FaultSetup::injectedReason();
+    QTest::newRow("missing folder, open") << Way::MissingFolder << Step::Open << qint64{0} << false << noSuchFile();
+    QTest::newRow("folder in place, open") << Way::FolderInPlace << Step::Open << qint64{0} << false << isFolder();
+    QTest::newRow("full device, open") << Way::FullDevice << Step::Open << qint64{0} << false
+                                       << QStringLiteral("It is not an ordinary file.");
+    for (bool exists : {true, false}) {
+        const QString file = exists ? QStringLiteral(", old file") : QStringLiteral(", new file");
+        QTest::newRow(qPrintable("injected, open" + file))
+            << Way::Injected << Step::Open << qint64{0} << exists << injected;
+        QTest::newRow(qPrintable("injected, short write" + file))
+            << Way::Injected << Step::Write << qint64{500} << exists << injected;
+        QTest::newRow(qPrintable("injected, flush" + file))
+            << Way::Injected << Step::Flush << qint64{0} << exists << injected;
+        QTest::newRow(qPrintable("injected, rename" + file))
+            << Way::Injected << Step::Rename << qint64{0} << exists << injected;
+    }
+}
+
+void WriterFaultsTest::combine() {
+    QFETCH(Way, way);
+    QFETCH(Step, step);
+    QFETCH(qint64, shortWrite);
+    QFETCH(bool, exists);
+    QFETCH(QString, reason);
+    if (way == Way::FullDevice && !FaultSetup::fullDeviceHere())
+        QSKIP("no /dev/full here");
+
+    Form f;
+    f.load(QStringLiteral("Active.vdb"), Fixtures::numberedFile(3));
+    const QByteArray activeBefore = Fixtures::readFile(f.path("Active.vdb"));
+    const QByteArray a = Fixtures::bytesOf(Fixtures::numberedFile(2));
+    const QByteArray b = Fixtures::bytesOf(Fixtures::numberedFile(4));
+    Fixtures::writeFile(f.path("A.vdb"), a);
+    Fixtures::writeFile(f.path("B.vdb"), b);
+    QVERIFY(QDir(f.path(".")).mkdir("sub"));
+    const QString target = f.path("sub/Both.vdb");
+    const QByteArray before = Fixtures::bytesOf({Fixtures::header(QStringLiteral("Old"))});
+    if (exists)
+        Fixtures::writeFile(target, before);
+    f.click("cmdScroll");
+
+    f.click("cmdConcantenate");
+    CombineWindow* w = f.window().fileUtilities().combineWindow();
+    QVERIFY(w);
+    PickerAnswers picks(f.window().fileUtilities().picker(), {f.path("A.vdb"), f.path("B.vdb")});
+    f.sv().prompter.type(QStringLiteral("Both.vdb"));
+    QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("cmdGetAFile")), Qt::LeftButton);
+    auto* targetBox = w->findChild<QLineEdit*>(QStringLiteral("txtListTarget"));
+    QVERIFY(targetBox && targetBox->isVisible());
+    targetBox->clear();
+    QTest::keyClicks(targetBox, target);
+    FaultSetup::breakFile(way, target);
+    auto& p = f.sv().prompter;
+    p.answer(Answer::Ok);
+    p.answer(Answer::Cancel);  // at "Can't locate file"
+    {
+        const auto fault = FaultSetup::inject(way, step, 0, shortWrite);
+        QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("cmdCopy")), Qt::LeftButton);
+        if (fault)
+            QCOMPARE(fault->failed(), 1);
+    }
+
+    verifyReported(p, target, reason);
+    QCOMPARE(p.texts().mid(1), QStringList{QStringLiteral("Can't locate file")});
+    FaultSetup::verifyBrokenFileUntouched(way, target);
+    if (way == Way::Injected) {
+        if (exists)
+            QCOMPARE(Fixtures::readFile(target), before);
+        else
+            QVERIFY(!QFileInfo::exists(target));
+        QCOMPARE(folderEntries(f.path("sub")), exists ? QStringList{"Both.vdb"} : QStringList{});
+    }
+    // The sources and the active file are as they were.
+    QCOMPARE(Fixtures::readFile(f.path("A.vdb")), a);
+    QCOMPARE(Fixtures::readFile(f.path("B.vdb")), b);
+    QCOMPARE(Fixtures::readFile(f.path("Active.vdb")), activeBefore);
+    FaultSetup::verifyTablesMatch(f.state(), activeBefore);
+    QCOMPARE(folderEntries(f.path(".")),
+             way == Way::MissingFolder ? (QStringList{"A.vdb", "Active.vdb", "B.vdb"})
+                                       : (QStringList{"A.vdb", "Active.vdb", "B.vdb", "sub"}));
 }
 
 QTEST_MAIN(WriterFaultsTest)
