@@ -1,4 +1,4 @@
-// Every writer of the main window, failing at each step it takes: the message names the file and the
+// Every writer of the program, failing at each step it takes: the message names the file and the
 // reason, and every file afterwards is as it was or completely written.
 
 #include <QAbstractButton>
@@ -48,7 +48,8 @@ void verifyReported(const ScriptedPrompter& p, const QString& path, const QStrin
     const QString& text = texts[warning];
     QVERIFY2(text.contains(QDir::toNativeSeparators(path)), qPrintable(text));
     QVERIFY2(text.contains(reason), qPrintable(text));
-    for (const QString& t : texts) QVERIFY2(!t.startsWith(QStringLiteral("Want to")), qPrintable(t));
+    for (const QString& t : texts)
+        QVERIFY2(!t.startsWith(QStringLiteral("Want to")), qPrintable(t));
 }
 
 // The window shows the record the tables hold.
@@ -286,7 +287,8 @@ void WriterFaultsTest::relearnFile() {
 
     auto& p = f.sv().prompter;
     // Save?, "Saving to ", the failure, the drive message, and after a retry the question to quit.
-    for (Answer a : {Answer::Yes, Answer::Ok, Answer::Ok, retry ? Answer::Ok : Answer::Cancel, Answer::No}) p.answer(a);
+    for (Answer a : {Answer::Yes, Answer::Ok, Answer::Ok, retry ? Answer::Ok : Answer::Cancel, Answer::No})
+        p.answer(a);
     {
         const auto fault = FaultSetup::inject(way, step, passes, shortWrite, retry ? 1 : -1);
         f.click("cmdExit");
