@@ -17,6 +17,10 @@
 
 #include <functional>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using Fixtures::Form;
 
 namespace {
@@ -356,6 +360,12 @@ void ChooserTest::failedLoadKeepsPreviousFile_data() {
     QTest::newRow("missing folder") << "@/nowhere/x.vdb" << "No such file";
     QTest::newRow("a folder") << "@/lists" << "folder";
     QTest::newRow("10001 records") << "@/big.vdb" << "10001 records";
+    // Neither is read at all: the one far larger than memory, the others never end.
+    QTest::newRow("64 GB") << "@/huge.vdb" << "at most 10000";
+#ifdef Q_OS_UNIX
+    QTest::newRow("a device") << "/dev/null" << "not a regular file";
+    QTest::newRow("a pipe") << "@/pipe.vdb" << "not a regular file";
+#endif
 }
 
 void ChooserTest::failedLoadKeepsPreviousFile() {
@@ -366,6 +376,11 @@ void ChooserTest::failedLoadKeepsPreviousFile() {
     typed.replace(QLatin1Char('@'), root);
     QVERIFY(QDir(root).mkdir("lists"));
     Fixtures::writeFile(f.path("big.vdb"), QByteArray(126 * 10001, '\0'));
+    if (QFile huge(f.path("huge.vdb")); !huge.open(QIODevice::WriteOnly) || !huge.resize(qint64{64} << 30))
+        QSKIP("no room for a sparse 64 GB file here");
+#ifdef Q_OS_UNIX
+    QCOMPARE(::mkfifo(QFile::encodeName(f.path("pipe.vdb")).constData(), 0600), 0);
+#endif
     f.load("old.vdb", Fixtures::numberedFile(3));
     f.control<QLabel>("lblEntriesLeftInDatabase")->setText("2");
     const AppState before = f.state();
