@@ -92,6 +92,7 @@ private slots:
     void driveError();
     void failedLoadKeepsPreviousFile_data();
     void failedLoadKeepsPreviousFile();
+    void failedReloadKeepsMenu();
 };
 
 void ChooserTest::layout_data() {
@@ -409,6 +410,29 @@ void ChooserTest::failedLoadKeepsPreviousFile() {
     for (const char* name : {"cmdScroll", "cmdRunASet", "cmdHangman", "cmdPrint", "cmdSizeOfSet"})
         QVERIFY2(f.control(name)->isEnabled(), name);
     QVERIFY(!QFile::exists(root + "/nowhere"));
+}
+
+void ChooserTest::failedReloadKeepsMenu() {
+    Form f;
+    f.load("old.vdb", Fixtures::numberedFile(3));
+    f.click("cmdScroll");  // the browser screen: only "Return to Main Menu" is usable
+    const auto menu = [&] {
+        QString row;
+        for (const char* name : {"cmdSizeOfSet", "cmdSelectFile", "cmdScroll", "cmdRunASet", "cmdHangman",
+                                 "cmdPrint", "cmdCloseScroll", "cmdExit"})
+            row += f.control(name)->isEnabled() ? QLatin1Char('E') : QLatin1Char('D');
+        return row;
+    };
+    QCOMPARE(menu(), QStringLiteral("DDDDDDED"));
+    // The file grows past what can be loaded, as a writer elsewhere may make it do.
+    Fixtures::writeFile(f.path("old.vdb"), QByteArray(126 * 10001, '\0'));
+    f.sv().prompter.answer(Prompter::Answer::Ok);
+
+    QVERIFY(!f.window().files().loadFile());
+
+    QCOMPARE(f.sv().prompter.messages.size(), 1);
+    QCOMPARE(menu(), QStringLiteral("DDDDDDED"));
+    QCOMPARE(f.state().RecordCount, 4);
 }
 
 QTEST_MAIN(ChooserTest)
