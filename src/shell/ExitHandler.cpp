@@ -30,6 +30,7 @@ public:
         if (!file_.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
             return FileResult::failure(QStringLiteral("open"), shown_, file_.errorString());
         position_ = 0;
+        openedSize_ = file_.size();
         return FileResult::success();
     }
 
@@ -45,8 +46,12 @@ public:
         position_ = offset;
         const VocabRecord::Bytes raw = record.bytes();
         if (file_.write(raw.data(), kRecord) != kRecord) {
+            const QString reason = file_.errorString();
+            // Part of a record at the end would count as an entry later: only whole records stay.
+            if (!file_.isSequential() && offset >= openedSize_ && file_.size() > offset)
+                file_.resize(offset);
             position_ = -1;
-            return FileResult::failure(QStringLiteral("write to"), shown_, file_.errorString());
+            return FileResult::failure(QStringLiteral("write to"), shown_, reason);
         }
         position_ += kRecord;
         return FileResult::success();
@@ -63,6 +68,7 @@ private:
     QFile file_;
     QString shown_;
     qint64 position_ = -1;
+    qint64 openedSize_ = 0;
 };
 
 }  // namespace

@@ -5,6 +5,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 #include "Fixtures.h"
 #include "shell/AppState.h"
 #include "shell/ExitHandler.h"
@@ -65,6 +70,9 @@ private slots:
     void driveErrorCancelled();
     void relearnFileFull();
     void savedIntoTheActiveFile();
+#ifdef Q_OS_UNIX
+    void halfWrittenRecordIsCutOff();
+#endif
 };
 
 void ExitTest::noMissedWords_data() {
@@ -274,6 +282,35 @@ void ExitTest::savedIntoTheActiveFile() {
     QCOMPARE(after.left(6 * 126), saved);
     QCOMPARE(p.unexpected, 0);
 }
+
+#ifdef Q_OS_UNIX
+void ExitTest::halfWrittenRecordIsCutOff() {
+    Form f;
+    f.load("words.vdb", Fixtures::numberedFile(6));
+    const QByteArray three = Fixtures::bytesOf(Fixtures::numberedFile(2));
+    Fixtures::writeFile(f.path("Relearn.vdb"), three);
+    collectTwo(f.state());
+    auto& p = f.sv().prompter;
+    for (Answer a : {Answer::Yes, Answer::Ok, Answer::Cancel}) p.answer(a);
+
+    // The disk fills up 100 bytes into the second entry: the first fits whole, the second does not.
+    rlimit before{};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = before;
+    limited.rlim_cur = static_cast<rlim_t>(three.size() + 126 + 100);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    f.click("cmdExit");
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QCOMPARE(p.texts().last(), QStringLiteral("Put a disk in Drive A: and start over"));
+    QCOMPARE(f.state().MissedCount, std::int16_t{2});
+    // What stays is whole records: the first entry, and nothing of the second.
+    QCOMPARE(QFileInfo(f.path("Relearn.vdb")).size(), qint64{three.size()} + 126);
+    QCOMPARE(Fixtures::readFile(f.path("Relearn.vdb")), three + missedBytes(f.state(), 1));
+}
+#endif
 
 QTEST_MAIN(ExitTest)
 #include "test_exit.moc"
