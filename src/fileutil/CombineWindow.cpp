@@ -151,8 +151,12 @@ void CombineWindow::complete() {
 
 bool CombineWindow::withRecovery(const std::function<FileResult()>& step) {
     for (;;) {
-        if (step())
+        const FileResult r = step();
+        if (r)
             return true;
+        // Which file failed and why, before the old message that says neither.
+        form_.services().prompter->message(r.message, QStringLiteral("Error!"), Prompter::Buttons::Ok,
+                                           Prompter::Icon::Exclamation);
         if (form_.services().prompter->message(QStringLiteral("Can't locate file"), QStringLiteral("Error!"),
                                                Prompter::Buttons::RetryCancel,
                                                Prompter::Icon::None) != Prompter::Answer::Retry)

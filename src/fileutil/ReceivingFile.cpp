@@ -9,9 +9,10 @@ qint64 nextRecordNumber(qint64 length) {
 }
 
 FileResult append(const QString& path, const VocabRecord& record, qint64* written) {
-    qint64 length = 0;
-    if (FileResult r = VdbFile::length(path, length); !r)
+    VdbFile::RecordWriter file(path);
+    if (FileResult r = file.open(); !r)
         return r;
+    const qint64 length = file.size();
     const qint64 records = VdbFile::roundedRecords(length);
     if (records >= FullAt)
         return FileResult::failure(QStringLiteral("copy the entry to"), path,
@@ -20,7 +21,13 @@ FileResult append(const QString& path, const VocabRecord& record, qint64* writte
                                        .arg(records)
                                        .arg(FullAt));
     const qint64 n = nextRecordNumber(length);
-    if (FileResult r = VdbFile::writeRecord(path, n, record); !r)
+    if (FileResult r = file.write(n, record); !r) {
+        // A receiving file this copy created goes again; one that was there keeps its old length.
+        if (const FileResult back = file.rollback(); !back)
+            return {false, r.message + QLatin1Char('\n') + back.message};
+        return r;
+    }
+    if (FileResult r = file.close(); !r)
         return r;
     if (written)
         *written = n;

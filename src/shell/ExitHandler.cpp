@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include "platform/Prompter.h"
@@ -10,68 +9,6 @@
 #include "vocabfile/FieldText.h"
 #include "vocabfile/FileSelection.h"
 #include "vocabfile/VdbFile.h"
-
-namespace {
-
-constexpr qint64 kRecord = static_cast<qint64>(VocabRecord::Size);
-
-// The relearn file, open from the first step to the last. It is closed when this goes out of scope,
-// also when the user gives up after a drive error.
-class RelearnFile {
-public:
-    explicit RelearnFile(const QString& path) : file_(QDir::fromNativeSeparators(path)), shown_(path) {}
-
-    FileResult open() {
-        if (file_.isOpen())
-            return FileResult::success();
-        if (QFileInfo(file_.fileName()).isDir())
-            return FileResult::failure(QStringLiteral("open"), shown_, QStringLiteral("It is a folder, not a file."));
-        // Unbuffered, so a full disk shows at the write that meets it.
-        if (!file_.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
-            return FileResult::failure(QStringLiteral("open"), shown_, file_.errorString());
-        position_ = 0;
-        openedSize_ = file_.size();
-        return FileResult::success();
-    }
-
-    qint64 size() const { return file_.size(); }
-
-    FileResult write(qint64 recordNumber, const VocabRecord& record) {
-        const qint64 offset = (recordNumber - 1) * kRecord;
-        // A device such as /dev/full cannot seek: it is written where it stands.
-        if (position_ != offset && !file_.isSequential() && !file_.seek(offset)) {
-            position_ = -1;
-            return FileResult::failure(QStringLiteral("write to"), shown_, file_.errorString());
-        }
-        position_ = offset;
-        const VocabRecord::Bytes raw = record.bytes();
-        if (file_.write(raw.data(), kRecord) != kRecord) {
-            const QString reason = file_.errorString();
-            // Part of a record at the end would count as an entry later: only whole records stay.
-            if (!file_.isSequential() && offset >= openedSize_ && file_.size() > offset)
-                file_.resize(offset);
-            position_ = -1;
-            return FileResult::failure(QStringLiteral("write to"), shown_, reason);
-        }
-        position_ += kRecord;
-        return FileResult::success();
-    }
-
-    FileResult close() {
-        file_.close();
-        if (file_.error() != QFileDevice::NoError)
-            return FileResult::failure(QStringLiteral("close"), shown_, file_.errorString());
-        return FileResult::success();
-    }
-
-private:
-    QFile file_;
-    QString shown_;
-    qint64 position_ = -1;
-    qint64 openedSize_ = 0;
-};
-
-}  // namespace
 
 ExitHandler::ExitHandler(MainWindow& form) : QObject(&form), form_(form) {
     connect(form.control<QAbstractButton>("cmdExit"), &QAbstractButton::clicked, this, &ExitHandler::exitClicked);
@@ -110,10 +47,14 @@ void ExitHandler::exitClicked() {
 }
 
 bool ExitHandler::withRetry(const std::function<FileResult()>& step) {
+    Prompter& prompter = *form_.services().prompter;
     for (;;) {
-        if (step())
+        const FileResult r = step();
+        if (r)
             return true;
-        const auto answer = form_.services().prompter->message(QStringLiteral("Put a disk in Drive A: and start over"),
+        // Which file failed and why, before the old drive message that says neither.
+        prompter.message(r.message, Prompter::applicationTitle(), Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
+        const auto answer = prompter.message(QStringLiteral("Put a disk in Drive A: and start over"),
                                                                QStringLiteral("Drive Error"),
                                                                Prompter::Buttons::OkCancel, Prompter::Icon::None);
         if (answer != Prompter::Answer::Ok)
@@ -127,7 +68,7 @@ bool ExitHandler::saveMissedWords() {
     const QString path = relearnPath();
     prompter.message(QStringLiteral("Saving to ") + path);
 
-    RelearnFile file(path);
+    VdbFile::RecordWriter file(QDir::fromNativeSeparators(path));
     if (!withRetry([&] { return file.open(); }))
         return false;
     qint64 n = VdbFile::roundedRecords(file.size());
@@ -143,20 +84,28 @@ bool ExitHandler::saveMissedWords() {
         return false;
     }
 
+    // The missed words stay counted when the user gives up, so the file goes back to how it was:
+    // saving them at a later exit must not leave some of them in it twice.
+    auto giveUp = [&] {
+        if (const FileResult back = file.rollback(); !back)
+            prompter.message(back.message, Prompter::applicationTitle(), Prompter::Buttons::Ok,
+                             Prompter::Icon::Exclamation);
+        return false;
+    };
     if (n == 0) {
         VocabRecord& header = s.MissedWords[0];
         header.L1 = FieldText::blankFilled<VocabRecord::WordWidth>(QStringLiteral("Missed Words"));
         if (!withRetry([&] { return file.write(1, header); }))
-            return false;
+            return giveUp();
         n = 1;
     }
     for (qint64 i = 1; i <= count; ++i) {
         const VocabRecord& entry = s.MissedWords[static_cast<std::size_t>(i)];
         if (!withRetry([&] { return file.write(n + i, entry); }))
-            return false;
+            return giveUp();
     }
     if (!withRetry([&] { return file.close(); }))
-        return false;
+        return giveUp();
     s.MissedCount = 0;
     return true;
 }

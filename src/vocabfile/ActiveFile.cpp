@@ -32,7 +32,7 @@ FileResult read(AppState& state) {
     const QFileInfo info(state.ActiveFilePath);
     if (info.exists() && !info.isFile() && !info.isDir())
         return FileResult::failure(QStringLiteral("open"), state.ActiveFilePath,
-                                   QStringLiteral("It is not a regular file."));
+                                   QStringLiteral("It is not an ordinary file."));
     if (info.isFile() && VdbFile::roundedRecords(info.size()) > AppState::MaxRecords)
         return tooManyRecords(state.ActiveFilePath, VdbFile::roundedRecords(info.size()));
 

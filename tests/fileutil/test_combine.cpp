@@ -502,17 +502,23 @@ void CombineTest::failedWriteRetried() {
     c.f.sv().prompter.onMessage = [&](const ScriptedPrompter::Message&) {
         QDir().mkpath(c.f.path(QStringLiteral("later")));
     };
+    c.f.sv().prompter.answer(Answer::Ok);
     c.f.sv().prompter.answer(Answer::Retry);
     c.f.sv().prompter.answer(Answer::No);
     c.click("cmdCopy");
 
-    QCOMPARE(c.f.sv().prompter.messages.size(), 2);
-    const auto& m = c.f.sv().prompter.messages[0];
+    // The file and the reason first, then the question whether to try again.
+    QCOMPARE(c.f.sv().prompter.messages.size(), 3);
+    const auto& failure = c.f.sv().prompter.messages[0];
+    QCOMPARE(failure.text, QStringLiteral("Cannot write %1:\nNo such file or directory")
+                               .arg(QDir::toNativeSeparators(target)));
+    QCOMPARE(failure.icon, Prompter::Icon::Exclamation);
+    const auto& m = c.f.sv().prompter.messages[1];
     QCOMPARE(m.text, QStringLiteral("Can't locate file"));
     QCOMPARE(m.title, QStringLiteral("Error!"));
     QCOMPARE(m.buttons, Prompter::Buttons::RetryCancel);
     QCOMPARE(m.icon, Prompter::Icon::None);
-    QCOMPARE(c.f.sv().prompter.messages[1].text, QStringLiteral("Want to erase the two original files?"));
+    QCOMPARE(c.f.sv().prompter.messages[2].text, QStringLiteral("Want to erase the two original files?"));
     QCOMPARE(Fixtures::readFile(target), Fixtures::bytesOf(Fixtures::numberedFile(2)) + Fixtures::bytesOf(fileB()));
     QCOMPARE(QDir(c.f.path(QStringLiteral("later"))).entryList(QDir::Files), QStringList{QStringLiteral("Both.vdb")});
     QVERIFY(c.unloaded());
@@ -525,12 +531,14 @@ void CombineTest::failedWriteCancelled() {
     auto* box = c.control<QLineEdit>("txtListTarget");
     box->clear();
     QTest::keyClicks(box, target);
-    c.f.sv().prompter.answer(Answer::Retry);
-    c.f.sv().prompter.answer(Answer::Cancel);
+    for (Answer a : {Answer::Ok, Answer::Retry, Answer::Ok, Answer::Cancel})
+        c.f.sv().prompter.answer(a);
     c.click("cmdCopy");
 
+    const QString failure =
+        QStringLiteral("Cannot write %1:\nNo such file or directory").arg(QDir::toNativeSeparators(target));
     QCOMPARE(c.f.sv().prompter.texts(),
-             (QStringList{QStringLiteral("Can't locate file"), QStringLiteral("Can't locate file")}));
+             (QStringList{failure, QStringLiteral("Can't locate file"), failure, QStringLiteral("Can't locate file")}));
     QVERIFY(!QFileInfo::exists(c.f.path(QStringLiteral("nowhere"))));
     QVERIFY(c.window() && c.window()->isVisible());
     QVERIFY(c.control("fraCombine")->isVisible());

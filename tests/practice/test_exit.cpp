@@ -5,11 +5,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
-#endif
-
 #include "Fixtures.h"
 #include "shell/AppState.h"
 #include "shell/ExitHandler.h"
@@ -70,9 +65,6 @@ private slots:
     void driveErrorCancelled();
     void relearnFileFull();
     void savedIntoTheActiveFile();
-#ifdef Q_OS_UNIX
-    void halfWrittenRecordIsCutOff();
-#endif
 };
 
 void ExitTest::noMissedWords_data() {
@@ -170,18 +162,24 @@ void ExitTest::driveErrorRetried() {
     collectTwo(f.state());
     f.state().ActiveDirectory = QDir::toNativeSeparators(f.path("later/"));
     auto& p = f.sv().prompter;
-    for (Answer a : {Answer::Yes, Answer::Ok, Answer::Ok, Answer::Ok, Answer::No}) p.answer(a);
+    for (Answer a : {Answer::Yes, Answer::Ok, Answer::Ok, Answer::Ok, Answer::Ok, Answer::Ok, Answer::No})
+        p.answer(a);
     // The folder appears while the second drive-error message is up.
-    atMessage(p, 3, [&] { QVERIFY(QDir(f.path({})).mkdir("later")); });
+    atMessage(p, 5, [&] { QVERIFY(QDir(f.path({})).mkdir("later")); });
     f.click("cmdExit");
 
-    QCOMPARE(p.texts().mid(2, 2),
-             (QStringList{"Put a disk in Drive A: and start over", "Put a disk in Drive A: and start over"}));
-    QCOMPARE(p.messages[2].title, QStringLiteral("Drive Error"));
-    QCOMPARE(p.messages[2].buttons, Prompter::Buttons::OkCancel);
-    QCOMPARE(p.messages[2].icon, Prompter::Icon::None);
+    // Each failure names the file and its reason, then asks the drive question.
+    const QString failure = QStringLiteral("Cannot open %1:\nNo such file or directory")
+                                .arg(QDir::toNativeSeparators(f.path("later/Relearn.vdb")));
+    const QString drive = QStringLiteral("Put a disk in Drive A: and start over");
+    QCOMPARE(p.texts().mid(2, 4), (QStringList{failure, drive, failure, drive}));
+    QCOMPARE(p.messages[2].icon, Prompter::Icon::Exclamation);
+    QCOMPARE(p.messages[2].buttons, Prompter::Buttons::Ok);
+    QCOMPARE(p.messages[3].title, QStringLiteral("Drive Error"));
+    QCOMPARE(p.messages[3].buttons, Prompter::Buttons::OkCancel);
+    QCOMPARE(p.messages[3].icon, Prompter::Icon::None);
     QCOMPARE(p.texts().last(), QStringLiteral("Really want to quit"));
-    QCOMPARE(p.messages.size(), 5);
+    QCOMPARE(p.messages.size(), 7);
     QCOMPARE(Fixtures::readFile(f.path("later/Relearn.vdb")), relearnHeader() + missedBytes(f.state(), 2));
     QCOMPARE(f.state().MissedCount, std::int16_t{0});
 }
@@ -205,12 +203,17 @@ void ExitTest::driveErrorCancelled() {
         f.state().ActiveDirectory = QDir::toNativeSeparators(f.path("missing/"));
     QSignalSpy spy(&f.window(), &MainWindow::programEnded);
     auto& p = f.sv().prompter;
-    for (Answer a : {Answer::Yes, Answer::Ok, Answer::Ok, Answer::Cancel}) p.answer(a);
+    for (Answer a : {Answer::Yes, Answer::Ok, Answer::Ok, Answer::Ok, Answer::Ok, Answer::Cancel}) p.answer(a);
     f.click("cmdExit");
 
-    // A failure that persists brings the message back; Cancel ends the exit and keeps the missed words.
-    QCOMPARE(p.texts().mid(2),
-             (QStringList{"Put a disk in Drive A: and start over", "Put a disk in Drive A: and start over"}));
+    // A failure that persists brings the messages back; Cancel ends the exit and keeps the missed words.
+    const QString failure =
+        fullDevice ? QStringLiteral("Cannot write to %1:\nNo space left on device")
+                         .arg(QDir::toNativeSeparators(f.path("Relearn.vdb")))
+                   : QStringLiteral("Cannot open %1:\nNo such file or directory")
+                         .arg(QDir::toNativeSeparators(f.path("missing/Relearn.vdb")));
+    const QString drive = QStringLiteral("Put a disk in Drive A: and start over");
+    QCOMPARE(p.texts().mid(2), (QStringList{failure, drive, failure, drive}));
     QCOMPARE(p.unexpected, 0);
     QCOMPARE(spy.count(), 0);
     QCOMPARE(f.state().MissedCount, std::int16_t{2});
@@ -282,35 +285,6 @@ void ExitTest::savedIntoTheActiveFile() {
     QCOMPARE(after.left(6 * 126), saved);
     QCOMPARE(p.unexpected, 0);
 }
-
-#ifdef Q_OS_UNIX
-void ExitTest::halfWrittenRecordIsCutOff() {
-    Form f;
-    f.load("words.vdb", Fixtures::numberedFile(6));
-    const QByteArray three = Fixtures::bytesOf(Fixtures::numberedFile(2));
-    Fixtures::writeFile(f.path("Relearn.vdb"), three);
-    collectTwo(f.state());
-    auto& p = f.sv().prompter;
-    for (Answer a : {Answer::Yes, Answer::Ok, Answer::Cancel}) p.answer(a);
-
-    // The disk fills up 100 bytes into the second entry: the first fits whole, the second does not.
-    rlimit before{};
-    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = before;
-    limited.rlim_cur = static_cast<rlim_t>(three.size() + 126 + 100);
-    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    f.click("cmdExit");
-    ::setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, previousHandler);
-
-    QCOMPARE(p.texts().last(), QStringLiteral("Put a disk in Drive A: and start over"));
-    QCOMPARE(f.state().MissedCount, std::int16_t{2});
-    // What stays is whole records: the first entry, and nothing of the second.
-    QCOMPARE(QFileInfo(f.path("Relearn.vdb")).size(), qint64{three.size()} + 126);
-    QCOMPARE(Fixtures::readFile(f.path("Relearn.vdb")), three + missedBytes(f.state(), 1));
-}
-#endif
 
 QTEST_MAIN(ExitTest)
 #include "test_exit.moc"

@@ -364,8 +364,8 @@ void ChooserTest::failedLoadKeepsPreviousFile_data() {
     // Neither is read at all: the one far larger than memory, the others never end.
     QTest::newRow("64 GB") << "@/huge.vdb" << "at most 10000";
 #ifdef Q_OS_UNIX
-    QTest::newRow("a device") << "/dev/null" << "not a regular file";
-    QTest::newRow("a pipe") << "@/pipe.vdb" << "not a regular file";
+    QTest::newRow("a device") << "/dev/null" << "not an ordinary file";
+    QTest::newRow("a pipe") << "@/pipe.vdb" << "not an ordinary file";
 #endif
 }
 
