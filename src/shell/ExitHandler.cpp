@@ -2,10 +2,12 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFileInfo>
 
 #include "platform/Prompter.h"
 #include "shell/MainWindow.h"
 #include "vocabfile/FieldText.h"
+#include "vocabfile/FileSelection.h"
 #include "vocabfile/VdbFile.h"
 
 ExitHandler::ExitHandler(MainWindow& form) : QObject(&form), form_(form) {
@@ -19,18 +21,29 @@ QString ExitHandler::relearnPath() const {
 void ExitHandler::exitClicked() {
     AppState& s = form_.state();
     Prompter& prompter = *form_.services().prompter;
+    bool activeFileGrew = false;
     if (s.MissedCount > 0) {
         const auto save =
             prompter.message(QStringLiteral("Save missed words to Relearn File?"), Prompter::applicationTitle(),
                              Prompter::Buttons::YesNo, Prompter::Icon::Question);
-        if (save == Prompter::Answer::Yes && !saveMissedWords())
-            return;
+        if (save == Prompter::Answer::Yes) {
+            if (!saveMissedWords())
+                return;
+            const QString saved = QFileInfo(QDir::fromNativeSeparators(relearnPath())).canonicalFilePath();
+            activeFileGrew = !saved.isEmpty() && saved == QFileInfo(s.ActiveFilePath).canonicalFilePath();
+        }
         s.MissedCount = 0;
     }
     const auto quit = prompter.message(QStringLiteral("Really want to quit"), Prompter::applicationTitle(),
                                        Prompter::Buttons::YesNo, Prompter::Icon::Question);
-    if (quit == Prompter::Answer::Yes)
+    if (quit == Prompter::Answer::Yes) {
         emit form_.programEnded();
+        return;
+    }
+    // The relearn file may be the very file being practised: the tables must know of the entries
+    // appended to it, or the editor's next write would land on the first of them.
+    if (activeFileGrew)
+        form_.files().loadFile();
 }
 
 bool ExitHandler::withRetry(const std::function<FileResult()>& step) {

@@ -1,5 +1,7 @@
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -62,6 +64,7 @@ private slots:
     void driveErrorCancelled_data();
     void driveErrorCancelled();
     void relearnFileFull();
+    void savedIntoTheActiveFile();
 };
 
 void ExitTest::noMissedWords_data() {
@@ -251,6 +254,36 @@ void ExitTest::relearnFileFull() {
     QCOMPARE(p.texts().last(), QStringLiteral("Really want to quit"));
     QCOMPARE(QFileInfo(path).size(), qint64{32767} * 126);
     QCOMPARE(Fixtures::readFile(path).right(126), missedBytes(f.state(), 1));
+}
+
+void ExitTest::savedIntoTheActiveFile() {
+    // Practising the relearn file itself: the saved entries land in the active file.
+    Form f;
+    f.load("Relearn.vdb", Fixtures::numberedFile(3));
+    collectTwo(f.state());
+    const QByteArray before = Fixtures::readFile(f.path("Relearn.vdb"));
+    auto& p = f.sv().prompter;
+    for (Answer a : {Answer::Yes, Answer::Ok, Answer::No}) p.answer(a);
+    f.click("cmdExit");
+    const QByteArray saved = before + missedBytes(f.state(), 2);
+    QCOMPARE(Fixtures::readFile(f.path("Relearn.vdb")), saved);
+
+    // The program goes on knowing of them.
+    QCOMPARE(f.state().RecordCount, 6);
+    QCOMPARE(f.control<QLabel>("lblRecordsInFile")->text(), QStringLiteral("5"));
+
+    // An entry added now goes after them, not over the first.
+    f.click("cmdScroll");
+    f.click("cmdAddNewEntry");
+    QTest::keyClicks(f.control<QLineEdit>("txtL1"), QStringLiteral("nuevo"));
+    QTest::keyClicks(f.control<QLineEdit>("txtL21"), QStringLiteral("new"));
+    QTest::keyClicks(f.control<QLineEdit>("txtPartOfSpeech"), QStringLiteral("1"));
+    p.answer(Answer::No);  // no other one to add
+    f.click("cmdUpdate");
+    const QByteArray after = Fixtures::readFile(f.path("Relearn.vdb"));
+    QCOMPARE(after.size(), 7 * 126);
+    QCOMPARE(after.left(6 * 126), saved);
+    QCOMPARE(p.unexpected, 0);
 }
 
 QTEST_MAIN(ExitTest)
