@@ -11,6 +11,8 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Palabrix"));
+    // The program ends only through "E&xit", never because its last visible window closed.
+    QApplication::setQuitOnLastWindowClosed(false);
     ControlTable::installFontSubstitutions();
 
     QtPrompter prompter;
