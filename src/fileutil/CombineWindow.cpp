@@ -4,14 +4,18 @@
 #include "fileutil/FileCombine.h"
 #include "fileutil/FilePicker.h"
 #include "platform/Prompter.h"
+#include "shell/AppState.h"
 #include "shell/MainWindow.h"
 #include "shell/MainWindowLayout.h"
 #include "ui/ControlTable.h"
 #include "vocabfile/FileSelection.h"
+#include "vocabfile/VdbFile.h"
 
 #include <QAbstractButton>
 #include <QByteArray>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -128,6 +132,21 @@ void CombineWindow::complete() {
         FileCombine::samePath(CombinedFilePath, SecondFilePath)) {
         prompter.message(QStringLiteral("You can not copy a file onto itself.  Aborting..."));
         unload();
+        return;
+    }
+    const QString& active = form_.state().ActiveFilePath;
+    // The active file may be missing on disk (erased by an earlier combine): compare the paths too.
+    const bool overActiveFile = FileCombine::sameFile(CombinedFilePath, active) ||
+                                QFileInfo(CombinedFilePath).absoluteFilePath() == QFileInfo(active).absoluteFilePath();
+    if (const qint64 records = VdbFile::roundedRecords(first.size() + second.size());
+        overActiveFile && records > AppState::MaxRecords) {
+        // It could not be loaded again, and the next edit or deletion would write the old tables over it.
+        prompter.message(QStringLiteral("%1 is the active file, and the combined file would hold %2 records: more "
+                                        "than the %3 that can be loaded. Nothing was written; choose another name.")
+                             .arg(QDir::toNativeSeparators(CombinedFilePath))
+                             .arg(records)
+                             .arg(AppState::MaxRecords),
+                         QStringLiteral("Error!"), Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
         return;
     }
     if (!withRecovery([&] { return FileCombine::writeCombined(CombinedFilePath, first, second); }))
