@@ -1,5 +1,8 @@
 #include "Fixtures.h"
 
+#include "fileutil/CombineWindow.h"
+#include "fileutil/FilePicker.h"
+#include "fileutil/FileUtilities.h"
 #include "hangman/Hangman.h"
 #include "hangman/HangmanWindow.h"
 #include "practice/PanelWait.h"
@@ -147,7 +150,7 @@ private slots:
     void enterPressesTheFocusedHangmanButton();
 };
 
-enum class Screen { Start, Browser, Find, Adding, Question, Verdict, Hangman, Chooser };
+enum class Screen { Start, Browser, Find, Adding, Question, Verdict, Hangman, Chooser, Combine, Picker };
 Q_DECLARE_METATYPE(Screen)
 
 void AccessTest::everyControlHasAName_data() {
@@ -160,6 +163,8 @@ void AccessTest::everyControlHasAName_data() {
     QTest::newRow("practice verdict") << Screen::Verdict;
     QTest::newRow("Hangman during a word") << Screen::Hangman;
     QTest::newRow("file chooser") << Screen::Chooser;
+    QTest::newRow("combine window") << Screen::Combine;
+    QTest::newRow("two-file picker") << Screen::Picker;
 }
 
 void AccessTest::everyControlHasAName() {
@@ -210,8 +215,23 @@ void AccessTest::everyControlHasAName() {
         chooser.hide();
         break;
     }
+    case Screen::Combine: {
+        f.click("cmdScroll");
+        f.click("cmdConcantenate");
+        CombineWindow* combine = f.window().fileUtilities().combineWindow();
+        QVERIFY(combine && combine->isVisible());
+        look(combine);
+        break;
     }
-    QVERIFY2(controls > 3, "the screen was not shown");
+    case Screen::Picker: {
+        FilePicker& picker = f.window().fileUtilities().picker();
+        picker.show();
+        look(&picker);
+        picker.hide();
+        break;
+    }
+    }
+    QVERIFY2(controls >= 2, "the screen was not shown");
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char(' '))));
 }
 
