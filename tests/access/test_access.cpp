@@ -301,6 +301,14 @@ void AccessTest::tabFollowsTheLayout_data() {
                                             "txtL1", "txtPartOfSpeech", "cmdResetRS", "txtL21", "txtL22",
                                             "txtL1Example", "txtL2Example", "cmdAddNewEntry", "cmdEditEntry",
                                             "cmdDeleteEntry", "cmdLaunchDictionary", "cmdCloseScroll"};
+    // The find box lets Tab through, so the keyboard reaches Close.
+    QTest::newRow("find panel") << "find" << "txtFind"
+                                << QStringList{"txtFind", "cmdCloseFind", "txtL22", "txtL1Example", "txtL2Example",
+                                               "cmdAddNewEntry", "cmdEditEntry", "cmdDeleteEntry",
+                                               "cmdLaunchDictionary", "cmdCloseScroll", "cmdShowFirst",
+                                               "cmdShowNext", "cmdGoTo", "cmdShowPrevious", "cmdShowLast",
+                                               "cmdBroswerFind", "cmdTransfer", "cmdConcantenate", "txtL1",
+                                               "txtPartOfSpeech", "cmdResetRS", "txtL21"};
 }
 
 void AccessTest::tabFollowsTheLayout() {
@@ -313,8 +321,10 @@ void AccessTest::tabFollowsTheLayout() {
         QVERIFY(f.control("fraGetPuzSize")->isVisible());
     } else {
         f.load(QStringLiteral("words.vdb"), smallFile());
-        if (screen == QLatin1String("browser"))
+        if (screen != QLatin1String("menu"))
             f.click("cmdScroll");
+        if (screen == QLatin1String("find"))
+            f.click("cmdBroswerFind");
     }
     QCOMPARE(tabChain(&f.window(), f.control(start.toLatin1().constData())), chain);
 }
