@@ -15,7 +15,8 @@ COMBINE = "Combine Two Files Into One File"
 
 
 def x_window(title):
-    ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"],
+    pattern = "".join("\\" + c if c in "()[]{}.*+?^$|\\" else c for c in title)
+    ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + pattern + "$"],
                          capture_output=True, text=True, check=False).stdout.split()
     return ids[-1] if ids else None
 
@@ -88,7 +89,12 @@ def main():
     try:
         e.wait_for("main window", lambda: e.find_window(e.MAIN), timeout=30)
         shot("main", e.MAIN)
-        e.select_starter()
+        e.press("OK", e.MAIN)
+        e.press("Select File", e.MAIN)
+        e.set_text("File Name", e.STARTER, e.CHOOSER)
+        shot("chooser", e.CHOOSER)
+        e.press("OK", e.CHOOSER)
+        e.wait_for("file loaded", lambda: e.find(pyatspi.ROLE_LABEL, e.STARTER, e.window(e.MAIN)))
 
         e.press("Manage File", e.MAIN)
         for _ in range(3):

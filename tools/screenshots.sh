@@ -27,16 +27,17 @@ cleanup() {
 trap cleanup EXIT
 
 shoot() {  # SCALE SUFFIX
-  rm -rf "$work/run" && mkdir -p "$work/run/runtime" && chmod 700 "$work/run/runtime"
-  cp "$starter" "$work/run/"
+  # A folder of its own for the program, as the chooser shows it; the runtime folder beside it.
+  rm -rf "$work/Palabrix" "$work/runtime" && mkdir -p "$work/Palabrix" "$work/runtime" && chmod 700 "$work/runtime"
+  cp "$starter" "$work/Palabrix/"
   : >"$work/display"
   Xvfb -displayfd 3 -screen 0 1920x1600x24 -dpi 96 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || { cat "$work/xvfb.log"; echo "screenshots: Xvfb did not start"; exit 1; }
-  DISPLAY=":$(head -n1 "$work/display")" XDG_RUNTIME_DIR="$work/run/runtime" QT_QPA_PLATFORM=xcb \
+  DISPLAY=":$(head -n1 "$work/display")" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_SCALE_FACTOR="$1" QT_LOGGING_RULES="qt.multimedia*=false" \
-    E2E_PROGRAM="$program" E2E_WORKDIR="$work/run" SHOT_DIR="$out" SHOT_SUFFIX="$2" \
+    E2E_PROGRAM="$program" E2E_WORKDIR="$work/Palabrix" SHOT_DIR="$out" SHOT_SUFFIX="$2" \
     dbus-run-session -- /usr/bin/python3 "$root/tools/screenshots.py"
   kill "$xvfb_pid" 2>/dev/null || true
   wait "$xvfb_pid" 2>/dev/null || true
