@@ -100,6 +100,17 @@ def main():
         for _ in range(3):
             e.press("Show Next ", e.MAIN)
         shot("browser", e.MAIN)
+        e.press("New Entry", e.MAIN)
+        shot("adding", e.MAIN)
+        e.press("Cancel ", e.MAIN)
+        e.press("Show Next ", e.MAIN)  # Cancel leaves no entry on display
+        e.press("Edit Entry", e.MAIN)
+        shot("editing", e.MAIN)
+        e.press("Confirm Edit", e.MAIN)
+        box = present("Confirm Edit's question", e.message_box, 3)
+        if box:
+            e.log("answer", repr(box[1]), "No")
+            e.find(pyatspi.ROLE_PUSH_BUTTON, "No", box[0]).queryAction().doAction(0)
 
         e.press("Two files into one file", e.MAIN)
         if present("combine window", lambda: e.find_window(COMBINE)):

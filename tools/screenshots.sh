@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Pictures of the real window under Xvfb, at 96 DPI and at twice that scale: the main window after
-# start-up, the browser on an entry, the combine window, a practice question and its verdict, and
-# Hangman during a game, and with printing the options panel and a listing's first page.
+# start-up, the file chooser, the browser on an entry, adding and editing, the combine window, a
+# practice question and its verdict, Hangman during a game, and where the program prints, the print
+# options panel and a listing's first page.
 # Usage: tools/screenshots.sh [BUILD_DIR] [OUT_DIR]   (default build, BUILD_DIR/screenshots)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
