@@ -166,9 +166,16 @@ def answer_exit_questions():
 
 
 def start_bus():
+    """The accessibility bus, up before the program starts: a program that finds none stays silent."""
     bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(0.5)
+
+    def answering():
+        asked = subprocess.run(["dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply",
+                                "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=False)
+        return True if asked.returncode == 0 and b"unix:" in asked.stdout else None
+    wait_for("the accessibility bus", answering, timeout=15)
     return bus
 
 
