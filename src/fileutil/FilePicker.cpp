@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
 #include <QMouseEvent>
@@ -23,7 +24,7 @@ using ControlTable::Spec;
 // clang-format off
 const Spec kPickerControls[] = {
     {.kind = Kind::Label, .name = "lblFileName", .caption = "File Name:", .x = 120, .y = 120, .width = 2655, .height = 255},
-    {.kind = Kind::TextBox, .name = "txtFileName", .x = 120, .y = 360, .width = 2655, .height = 375},
+    {.kind = Kind::TextBox, .name = "txtFileName", .x = 120, .y = 360, .width = 2655, .height = 375, .accessibleName = "File Name"},
     {.kind = Kind::Label, .name = "lblFileType", .caption = "File Type:", .x = 120, .y = 2880, .width = 2655, .height = 255},
     {.kind = Kind::ComboBox, .name = "cboFileType", .x = 120, .y = 3120, .width = 2655, .height = 315},
     {.kind = Kind::Label, .name = "lblDirectories", .caption = "Directories:", .x = 3000, .y = 120, .width = 2295, .height = 255},
@@ -65,6 +66,14 @@ FilePicker::FilePicker(MainWindow& form) : QDialog(&form), form_(form) {
     drvDrive_ = new DriveList(this);
     drvDrive_->setObjectName(QStringLiteral("drvDrive"));
     drvDrive_->setGeometry(Twips::rect(3000, 3120, 2295, 315));
+
+    // Named after the labels above them; a drop-down is named by its entry, its label is its buddy.
+    filFiles_->setAccessibleName(QStringLiteral("Files"));
+    dirDirectory_->setAccessibleName(QStringLiteral("Directories"));
+    drvDrive_->setAccessibleName(QStringLiteral("Drive"));
+    findChild<QLabel*>(QStringLiteral("lblFileType"))->setBuddy(cboFileType_);
+    findChild<QLabel*>(QStringLiteral("lblDrive"))->setBuddy(drvDrive_);
+    findChild<QLabel*>(QStringLiteral("lblFileName"))->setBuddy(txtFileName_);
 
     auto* okButton = findChild<QAbstractButton*>(QStringLiteral("cmdOK"));
     auto* cancelButton = findChild<QAbstractButton*>(QStringLiteral("cmdCancelFile"));

@@ -17,6 +17,7 @@
 #include <QPushButton>
 
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -28,9 +29,9 @@ constexpr auto Sans = ControlTable::MsSansSerif825;
 const Spec kControls[] = {
     {.kind = Kind::Frame, .name = "fraFileRoutines", .caption = "Directories", .x = 240, .y = 120, .width = 7095, .height = 3855, .font = Sans},
     {.kind = Kind::Label, .name = "Label4", .parent = "fraFileRoutines", .caption = "File Name", .x = 120, .y = 240},
-    {.kind = Kind::TextBox, .name = "txtFileName", .parent = "fraFileRoutines", .x = 120, .y = 480, .width = 2655, .height = 375},
+    {.kind = Kind::TextBox, .name = "txtFileName", .parent = "fraFileRoutines", .x = 120, .y = 480, .width = 2655, .height = 375, .accessibleName = "File Name"},
     {.kind = Kind::Label, .name = "Label1", .parent = "fraFileRoutines", .caption = "File Type", .x = 120, .y = 3000},
-    {.kind = Kind::ComboBox, .name = "cboFileType", .parent = "fraFileRoutines", .x = 120, .y = 3240, .width = 2655, .height = 315},
+    {.kind = Kind::ComboBox, .name = "cboFileType", .parent = "fraFileRoutines", .x = 120, .y = 3240, .width = 2655, .height = 315, .accessibleName = "File Type"},
     {.kind = Kind::Label, .name = "Label2", .parent = "fraFileRoutines", .caption = "Directories:", .x = 3000, .y = 240},
     {.kind = Kind::Label, .name = "Label3", .parent = "fraFileRoutines", .caption = "Drive", .x = 3000, .y = 3000},
     {.kind = Kind::Button, .name = "cmdOkay", .parent = "fraFileRoutines", .caption = "O&K", .x = 6000, .y = 2280, .width = 855, .height = 495},
@@ -69,6 +70,15 @@ FileChooser::FileChooser(MainWindow& form) : QDialog(&form), form_(form) {
     drvDrive_ = new DriveList(frame);
     drvDrive_->setObjectName(QStringLiteral("drvDrive"));
     drvDrive_->setGeometry(Twips::rect(3000, 3240, 2775, 315));
+    // Named after the labels above them.
+    filFiles_->setAccessibleName(QStringLiteral("Files"));
+    dirDirectory_->setAccessibleName(QStringLiteral("Directories"));
+    drvDrive_->setAccessibleName(QStringLiteral("Drive"));
+    // A drop-down is named by its entry; its label reaches a screen reader through the buddy.
+    const std::pair<const char*, QWidget*> buddies[] = {
+        {"Label4", txtFileName_}, {"Label1", cboFileType_}, {"Label2", dirDirectory_}, {"Label3", drvDrive_}};
+    for (const auto& [label, box] : buddies)
+        findChild<QLabel*>(QString::fromLatin1(label))->setBuddy(box);
 
     // The keys go through the controls as the eye reads them: name, files, type, folders, drive, buttons.
     auto* okButton = findChild<QAbstractButton*>(QStringLiteral("cmdOkay"));
