@@ -1,3 +1,4 @@
+#include "printing/Listing.h"
 #include "shell/PartOfSpeech.h"
 #include "ui/CodePageValidator.h"
 #include "vocabfile/CodePage.h"
@@ -35,6 +36,7 @@ class StarterTest : public QObject {
 
 private slots:
     void initTestCase();
+    void fitsTheListing();
     void headerTellsWhatToType();
     void everyEntryFitsAndIsJudgedRight();
     void keyWordsAreUnique();
@@ -57,6 +59,15 @@ void StarterTest::initTestCase() {
     records_ = VdbFile::recordCount(bytes_.size());
     QVERIFY2(records_ - 1 >= 300, qPrintable(QStringLiteral("%1 entries").arg(records_ - 1)));
     QVERIFY(records_ <= 10000);
+}
+
+// Print File refuses a file of more than Listing::MaxRecords records, the header included. The starter
+// file must always print, so it holds at most 499 entries: a new user who picks it and presses Print File
+// gets a listing, not "File too large".
+void StarterTest::fitsTheListing() {
+    static_assert(Listing::MaxRecords - 1 == 499);
+    const qint64 entries = records_ - 1;
+    QVERIFY2(entries <= 499, qPrintable(QStringLiteral("%1 entries, more than 499").arg(entries)));
 }
 
 void StarterTest::headerTellsWhatToType() {
