@@ -12,6 +12,7 @@ OUT = os.environ["SHOT_DIR"]
 SUFFIX = os.environ.get("SHOT_SUFFIX", "")
 HANGMAN = "Bilingual Hangman"
 COMBINE = "Combine Two Files Into One File"
+SAVE_PDF = "Save the listing as PDF"
 
 
 def x_window(title):
@@ -46,35 +47,32 @@ def present(what, find, timeout=5.0):
 
 
 def listing(workdir):
-    """Print File: the options panel, and the first page of a listing saved as PDF where the program
-    offers that (no printer here). A program without them is skipped."""
+    """Print File: the options panel, then the first page of the listing. The script hides the
+    printers, so the program offers to save the listing as a PDF file; it is saved in the program's
+    folder and its first page becomes the picture."""
     e.press("Print File", e.MAIN)
-    panel = present("print options", lambda: e.find(pyatspi.ROLE_PANEL, "Printing Options", e.window(e.MAIN)), 3)
-    buttons = [n for n in e.walk(panel) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON] if panel else []
-    if not buttons:
-        e.log("no print options panel: listing skipped")
-        return
+    panel = e.wait_for("print options", lambda: e.find(pyatspi.ROLE_PANEL, "Printing Options", e.window(e.MAIN)))
     shot("print-options", e.MAIN)
-    button = next((b for b in buttons if b.name.startswith("Print")), buttons[0])
-    e.log("press", button.name)
-    button.queryAction().doAction(0)
-    # No printer: the program offers a PDF file; take every offer.
-    end = time.time() + 15
-    pdf = None
-    while time.time() < end and pdf is None:
-        box = e.message_box()
-        if box:
-            yes = e.find(pyatspi.ROLE_PUSH_BUTTON, "Yes", box[0]) or e.find(pyatspi.ROLE_PUSH_BUTTON, "Save", box[0])
-            if yes:
-                yes.queryAction().doAction(0)
-        found = [f for f in os.listdir(workdir) if f.lower().endswith(".pdf")]
-        if found:
-            pdf = os.path.join(workdir, found[0])
-        time.sleep(0.3)
-    if pdf is None:
-        e.log("no PDF listing came: listing skipped")
-        return
-    time.sleep(1.0)
+    ok = e.wait_for("the panel's OK", lambda: e.find(pyatspi.ROLE_PUSH_BUTTON, "OK", panel))
+    e.log("press", "OK (print options)")
+    ok.queryAction().doAction(0)
+
+    box, text = e.wait_for("the offer of a PDF file", e.message_box)
+    assert "PDF" in text, "unexpected message: " + text
+    e.log("answer", repr(text), "Yes")
+    e.wait_for("Yes", lambda: e.find(pyatspi.ROLE_PUSH_BUTTON, "Yes", box)).queryAction().doAction(0)
+
+    pdf = os.path.join(workdir, "Starter.pdf")
+    dialog = e.window(SAVE_PDF)
+    name_box = e.wait_for("the file name box", lambda: next(
+        (n for n in e.walk(dialog) if n.getRole() == pyatspi.ROLE_TEXT and e.showing(n)
+         and "name" in (n.name or "").lower()), None))
+    e.log("type into", repr(name_box.name), repr(pdf))
+    name_box.queryEditableText().setTextContents(pdf)
+    e.press("Save", SAVE_PDF)
+
+    # The listing is written beside its final name and renamed into place when complete.
+    e.wait_for("the PDF listing", lambda: pdf if os.path.isfile(pdf) else None, timeout=30)
     dpi = str(int(96 * float(os.environ.get("QT_SCALE_FACTOR", "1"))))
     base = os.path.join(OUT, "listing" + SUFFIX)
     subprocess.run(["pdftoppm", "-png", "-r", dpi, "-f", "1", "-l", "1", "-singlefile", pdf, base], check=True)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Pictures of the real window under Xvfb, at 96 DPI and at twice that scale: the main window after
 # start-up, the file chooser, the browser on an entry, adding and editing, the combine window, a
-# practice question and its verdict, Hangman during a game, and where the program prints, the print
-# options panel and a listing's first page.
+# practice question and its verdict, Hangman during a game, the print options panel, and the first
+# page of the starter file's listing, saved as the PDF file the program offers when it finds no printer.
 # Usage: tools/screenshots.sh [BUILD_DIR] [OUT_DIR]   (default build, BUILD_DIR/screenshots)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,7 +10,7 @@ build=$(cd "${1:-$root/build}" && pwd)
 out=${2:-$build/screenshots}
 program=$build/src/palabrix
 starter=$build/vocab/Starter.vdb
-for tool in Xvfb dbus-run-session xdotool import; do
+for tool in Xvfb dbus-run-session xdotool import convert pdftoppm; do
   command -v "$tool" >/dev/null || { echo "screenshots: $tool is not installed"; exit 1; }
 done
 /usr/bin/python3 -c 'import pyatspi' || { echo "screenshots: python3-pyatspi is not installed"; exit 1; }
@@ -36,7 +36,10 @@ shoot() {  # SCALE SUFFIX
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || { cat "$work/xvfb.log"; echo "screenshots: Xvfb did not start"; exit 1; }
+  # CUPS_SERVER at a socket that does not exist hides this machine's printers from the program, so
+  # Print File offers the PDF file whose first page is the listing's picture (and prints nothing).
   DISPLAY=":$(head -n1 "$work/display")" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
+    CUPS_SERVER="$work/no-printers.sock" \
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_SCALE_FACTOR="$1" QT_LOGGING_RULES="qt.multimedia*=false" \
     E2E_PROGRAM="$program" E2E_WORKDIR="$work/Palabrix" SHOT_DIR="$out" SHOT_SUFFIX="$2" \
     dbus-run-session -- /usr/bin/python3 "$root/tools/screenshots.py"
