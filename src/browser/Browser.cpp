@@ -19,11 +19,11 @@
 namespace {
 
 using ControlTable::Kind;
-using ControlTable::Spec;
+using ControlTable::Row;
 constexpr ControlTable::Font Sans = ControlTable::MsSansSerif825;
 
 // clang-format off
-const Spec kBrowserControls[] = {
+const Row kBrowserControls[] = {
     {.kind = Kind::Button, .name = "cmdShowFirst", .parent = "Frame1", .caption = "Show First", .x = 120, .y = 360, .width = 975, .height = 435, .font = Sans, .tooltip = "Make the first entry in the VDB file the current entry"},
     {.kind = Kind::Button, .name = "cmdShowNext", .parent = "Frame1", .caption = "Show Next ", .x = 120, .y = 840, .width = 975, .height = 435, .font = Sans, .tooltip = "Move forward one entry in the VDB file"},
     {.kind = Kind::Button, .name = "cmdGoTo", .parent = "Frame1", .caption = "Go To # ...", .x = 120, .y = 1320, .width = 975, .height = 435, .font = Sans, .tooltip = "Make the named entry in the VDB file the current entry"},

@@ -24,10 +24,10 @@
 namespace {
 
 using ControlTable::Kind;
-using ControlTable::Spec;
+using ControlTable::Row;
 
 // clang-format off
-const Spec kCombineControls[] = {
+const Row kCombineControls[] = {
     {.kind = Kind::Label, .name = "lblFixed1", .caption = "Two files to be concantenated:", .x = 360, .y = 240, .width = 2295, .height = 255, .visible = false},
     {.kind = Kind::Label, .name = "lblListFiles", .x = 240, .y = 480, .width = 5295, .height = 615, .visible = false, .flags = ControlTable::Bordered | ControlTable::WordWrap},
     {.kind = Kind::Label, .name = "lblFixed2", .caption = "Combined file. Edit path/name if needed: ", .x = 360, .y = 1200, .width = 3015, .height = 255, .visible = false},

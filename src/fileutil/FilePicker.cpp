@@ -19,10 +19,10 @@
 namespace {
 
 using ControlTable::Kind;
-using ControlTable::Spec;
+using ControlTable::Row;
 
 // clang-format off
-const Spec kPickerControls[] = {
+const Row kPickerControls[] = {
     {.kind = Kind::Label, .name = "lblFileName", .caption = "File Name:", .x = 120, .y = 120, .width = 2655, .height = 255},
     {.kind = Kind::TextBox, .name = "txtFileName", .x = 120, .y = 360, .width = 2655, .height = 375, .accessibleName = "File Name"},
     {.kind = Kind::Label, .name = "lblFileType", .caption = "File Type:", .x = 120, .y = 2880, .width = 2655, .height = 255},

@@ -30,7 +30,7 @@ namespace {
 
 using ControlTable::Font;
 using ControlTable::Kind;
-using ControlTable::Spec;
+using ControlTable::Row;
 using namespace ControlTable;  // flags
 
 const QString kWaiting = QStringLiteral("Click New Word to start");
@@ -42,7 +42,7 @@ constexpr Font Times1425Bold{"Times New Roman", 14.25, true};
 constexpr unsigned Box = Locked | Centred;
 
 // clang-format off
-const Spec kControls[] = {
+const Row kControls[] = {
     // Word selection, in a box of five lines broken by its title.
     {.kind = Kind::Label, .name = "Label9", .caption = "Word selection", .x = 4800, .y = 120, .width = 1095, .height = 255},
     {.kind = Kind::Option, .name = "optRandom", .caption = "Random", .x = 4800, .y = 480, .width = 975, .height = 255, .flags = Checked},
@@ -97,7 +97,7 @@ constexpr const char* kFigure[] = {"linRope",    "shaHead",     "linTorso", "lin
                                    "linLeftLeg", "linRightLeg", "linMouth", "lblEyes"};
 
 // The keys: box 0, the blank, after x, y and z on the last row; the letters in rows of five.
-std::vector<Spec> letterKeys() {
+std::vector<Row> letterKeys() {
     static const auto names = [] {
         std::array<QByteArray, HangmanGame::KeyCount> n;
         for (int i = 0; i < HangmanGame::KeyCount; ++i)
@@ -110,7 +110,7 @@ std::vector<Spec> letterKeys() {
             c[static_cast<std::size_t>(i)] = HangmanGame::keyCaption(i).toUtf8();
         return c;
     }();
-    std::vector<Spec> keys;
+    std::vector<Row> keys;
     keys.push_back({.kind = Kind::TextBox, .name = names[0].constData(), .caption = captions[0].constData(),
                     .x = 1680, .y = 5760, .width = 735, .height = 405, .font = {"Arial Narrow", 8.25, true},
                     .flags = Box, .accessibleName = "Space"});
@@ -134,7 +134,7 @@ HangmanWindow::HangmanWindow(MainWindow& form)
     ControlTable::applyFont(this, ControlTable::MsSansSerif825);
     setFixedSize(Twips::toPixels(6285), Twips::toPixels(6480));
     ControlTable::build(this, kControls);
-    const std::vector<Spec> keys = letterKeys();
+    const std::vector<Row> keys = letterKeys();
     ControlTable::build(this, keys);
 
     for (int i = 0; i < HangmanGame::KeyCount; ++i) {

@@ -29,7 +29,7 @@ namespace {
 
 using ControlTable::Font;
 using ControlTable::Kind;
-using ControlTable::Spec;
+using ControlTable::Row;
 using namespace ControlTable;
 
 constexpr Font Times12Bold{"Times New Roman", 12, true};
@@ -37,7 +37,7 @@ constexpr Font Times975Bold{"Times New Roman", 9.75, true};
 constexpr Font Times2025{"Times New Roman", 20.25, false};
 
 // clang-format off
-const Spec kSetSizeControls[] = {
+const Row kSetSizeControls[] = {
     {.kind = Kind::MultiLineText, .name = "txtInstructions", .parent = "fraGetPuzSize",
      .caption = "Instructions:\r\n1.  Select Size of Set (Below)\r\n2.  Select File (Main Menu)\r\n3.  Select Manage, Play or \r\n     Hangman (Main Menu)\r\n",
      .x = 120, .y = 360, .width = 2655, .height = 1455, .font = {"MS Sans Serif", 8.25, true}, .flags = Locked | NoBorder, .accessibleName = "Instructions"},
@@ -48,7 +48,7 @@ const Spec kSetSizeControls[] = {
     {.kind = Kind::Button, .name = "cmdPuzSizeOK", .parent = "fraGetPuzSize", .caption = "OK", .x = 960, .y = 2940, .width = 975, .height = 375, .font = MsSansSerif825},
 };
 
-const Spec kPanelControls[] = {
+const Row kPanelControls[] = {
     // The input panel.
     {.kind = Kind::Label, .name = "lblMyInputL1", .parent = "fraMyInput", .x = 120, .y = 360, .width = 2415, .height = 420, .font = Times12Bold, .flags = Bordered | Centred},
     {.kind = Kind::Label, .name = "lblPartOfSpeech", .parent = "fraMyInput", .x = 120, .y = 900, .width = 2415, .height = 300, .font = Times975Bold, .flags = Bordered | Centred | AutoSize},

@@ -14,12 +14,12 @@
 namespace {
 
 using ControlTable::Kind;
-using ControlTable::Spec;
+using ControlTable::Row;
 constexpr ControlTable::Font Times975{"Times New Roman", 9.75, false};
 constexpr ControlTable::Font Times975Bold{"Times New Roman", 9.75, true};
 
 // clang-format off
-const Spec kPrintOptionsControls[] = {
+const Row kPrintOptionsControls[] = {
     {.kind = Kind::CheckBox, .name = "chkWordsOnly", .parent = "fraPrintOptions", .caption = "Print words only", .x = 360, .y = 360, .width = 2055, .height = 330, .font = Times975, .flags = ControlTable::Checked},
     {.kind = Kind::CheckBox, .name = "chkWordsAndExamples", .parent = "fraPrintOptions", .caption = "Print words && examples", .x = 360, .y = 720, .width = 2295, .height = 330, .font = Times975},
     {.kind = Kind::Line, .name = "linPrintOptionsTop", .parent = "fraPrintOptions", .x = 720, .y = 1200, .width = 1680, .height = 1200},

@@ -10,7 +10,7 @@ namespace {
 
 using ControlTable::Font;
 using ControlTable::Kind;
-using ControlTable::Spec;
+using ControlTable::Row;
 using namespace ControlTable;  // flags
 
 constexpr Font Sans = MsSansSerif825;
@@ -20,7 +20,7 @@ constexpr Font Times975Bold{"Times New Roman", 9.75, true};
 constexpr Font EntryFont{"Times New Roman", 12, true};
 
 // clang-format off
-const Spec kControls[] = {
+const Row kControls[] = {
     // The main menu.
     {.kind = Kind::Frame, .name = "fraMenu", .caption = "Main Menu", .x = 120, .y = 240, .width = 1215, .height = 4455, .font = Times975Bold},
     {.kind = Kind::Button, .name = "cmdSizeOfSet", .parent = "fraMenu", .caption = "Size of Set", .x = 120, .y = 240, .width = 975, .height = 495, .font = Sans},
@@ -91,7 +91,7 @@ const Spec kControls[] = {
 
 }  // namespace
 
-std::span<const ControlTable::Spec> mainWindowControls() {
+std::span<const ControlTable::Row> mainWindowControls() {
     return kControls;
 }
 

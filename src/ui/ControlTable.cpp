@@ -40,7 +40,7 @@ void applyFont(QWidget* widget, const Font& font) {
 
 namespace {
 
-QWidget* create(const Spec& s, QWidget* parent) {
+QWidget* create(const Row& s, QWidget* parent) {
     const QString caption = s.caption ? QString::fromUtf8(s.caption) : QString();
     switch (s.kind) {
     case Kind::Frame: return new CaptionFrame(caption, parent);
@@ -96,8 +96,8 @@ QWidget* create(const Spec& s, QWidget* parent) {
 
 }  // namespace
 
-void build(QWidget* root, std::span<const Spec> specs) {
-    for (const Spec& s : specs) {
+void build(QWidget* root, std::span<const Row> rows) {
+    for (const Row& s : rows) {
         QWidget* parent = root;
         if (s.parent) {
             parent = root->findChild<QWidget*>(QString::fromLatin1(s.parent));

@@ -29,7 +29,7 @@ struct Font {
 
 inline constexpr Font MsSansSerif825{"MS Sans Serif", 8.25, false};
 
-struct Spec {
+struct Row {
     Kind kind;
     const char* name;
     const char* parent = nullptr;  // nullptr: the window itself
@@ -51,8 +51,8 @@ struct Spec {
     const char* accessibleName = nullptr;
 };
 
-// Creates the controls of `specs` on `root`, in order; a parent must come before its children.
-void build(QWidget* root, std::span<const Spec> specs);
+// Creates the controls of `rows` on `root`, in order; a parent must come before its children.
+void build(QWidget* root, std::span<const Row> rows);
 
 // Applies a font row to a widget (family, size, bold, italic); an empty family leaves it inherited.
 void applyFont(QWidget* widget, const Font& font);

@@ -22,11 +22,11 @@
 namespace {
 
 using ControlTable::Kind;
-using ControlTable::Spec;
+using ControlTable::Row;
 
 constexpr auto Sans = ControlTable::MsSansSerif825;
 
-const Spec kControls[] = {
+const Row kControls[] = {
     {.kind = Kind::Frame, .name = "fraFileRoutines", .caption = "Directories", .x = 240, .y = 120, .width = 7095, .height = 3855, .font = Sans},
     {.kind = Kind::Label, .name = "Label4", .parent = "fraFileRoutines", .caption = "File Name", .x = 120, .y = 240},
     {.kind = Kind::TextBox, .name = "txtFileName", .parent = "fraFileRoutines", .x = 120, .y = 480, .width = 2655, .height = 375, .accessibleName = "File Name"},

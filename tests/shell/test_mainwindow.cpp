@@ -222,7 +222,7 @@ void MainWindowTest::captionsAreShownWhole() {
     ScriptedServices sv;
     MainWindow w(sv.services());
     w.start();
-    for (const ControlTable::Spec& entry : mainWindowControls()) {
+    for (const ControlTable::Row& entry : mainWindowControls()) {
         const QWidget* c = w.control(entry.name);
         const QString name = QString::fromLatin1(entry.name);
         if (auto* b = qobject_cast<const CaptionButton*>(c)) {
