@@ -139,8 +139,9 @@ void BM_DeleteEntryInWindow(benchmark::State& state) {
     auto* deleteButton = form.control<QAbstractButton>("cmdDeleteEntry");
     for (auto _ : state) {
         state.PauseTiming();
+        // The file back at 10,000 records and settled on disk, as a file is that the user opens.
         QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(sample) != sample.size())
+        if (!f.open(QIODevice::WriteOnly) || f.write(sample) != sample.size() || !f.flush() || ::fsync(f.handle()) != 0)
             state.SkipWithError("cannot write the sample file");
         f.close();
         form.files().loadFile();
