@@ -28,7 +28,17 @@
 
 #include <sys/resource.h>
 
+// The build puts the cues beside the program; bench/ lies beside src/ in the build folder.
+#ifndef PALABRIX_CUE_DIR
+#define PALABRIX_CUE_DIR ""
+#endif
+
 namespace {
+
+QString cueFolder() {
+    const QString configured = QStringLiteral(PALABRIX_CUE_DIR);
+    return configured.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../src") : configured;
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -56,7 +66,7 @@ int usage() {
 // quiet one, as nothing here may ask the user anything.
 int runProgram(const QString& path, Clock::time_point begun) {
     BenchSupport::QuietServices quiet;
-    QtCuePlayer cues(QStringLiteral(PALABRIX_CUE_DIR));
+    QtCuePlayer cues(cueFolder());
     Services services = quiet.services();
     services.cues = &cues;
 
