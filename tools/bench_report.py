@@ -215,12 +215,17 @@ def main():
     model, cores, memory, system, load = machine()
     started = datetime.datetime.now(datetime.timezone.utc)
     results = {}
+    failures = []
     for program in programs:
         log(f"running {program.name} ...")
-        if program.name == FRESH_PROCESS_PROGRAM:
-            results[program.name] = run_fresh_processes(program, args.repetitions)
-        else:
-            results[program.name] = run_google_benchmark(program, args.repetitions)
+        try:
+            if program.name == FRESH_PROCESS_PROGRAM:
+                results[program.name] = run_fresh_processes(program, args.repetitions)
+            else:
+                results[program.name] = run_google_benchmark(program, args.repetitions)
+        except (RuntimeError, ValueError, KeyError) as error:
+            log(str(error))
+            failures.append(program.name)
 
     print(f"Measured {started:%Y-%m-%d %H:%M} UTC on {model}, {cores} logical cores, {memory}; {system}; "
           f"load average {load:.1f} when started. Medians of {args.repetitions} repetitions; times are wall "
@@ -262,7 +267,10 @@ def main():
         else:
             verdict, target_text = "—", "—"
         print(f"| {label} | `{program}` `{name}` | {measured} | {shown_floor} | {ratio} | {target_text} | {verdict} |")
-    return 1 if args.check and missed else 0
+    if failures:
+        print()
+        print("Failed to run: " + ", ".join(f"`{name}`" for name in failures) + ".")
+    return 1 if failures or (args.check and missed) else 0
 
 
 if __name__ == "__main__":
