@@ -1,4 +1,8 @@
-// Arbitrary bytes as a VDB file through the whole load path and what reads the loaded tables.
+// Arbitrary bytes as a VDB file through the whole load path and what reads the loaded tables:
+// decoding every field, the find scan and the listing in all four forms.
+#include "browser/FindEngine.h"
+#include "printing/Listing.h"
+#include "printing/RecordingSink.h"
 #include "shell/AppState.h"
 #include "vocabfile/ActiveFile.h"
 #include "vocabfile/CodePage.h"
@@ -34,6 +38,38 @@ void readEveryField(const AppState& s) {
     }
 }
 
+// A find for the start of every entry's key word, as typed one key at a time from record 2.
+void findEveryPrefix(const AppState& s, const std::uint8_t* data, std::size_t size) {
+    QByteArray text;
+    std::int32_t at = 2;
+    for (std::size_t i = 0; i < size && i < 24; ++i) {
+        if (!FindEngine::acceptsKey(data[i]))
+            continue;
+        text.append(static_cast<char>(data[i]));
+        const std::int32_t hit = FindEngine::findFrom(s.RecordTable, at, s.RecordCount, text);
+        if (hit == 0)
+            break;
+        at = hit;
+    }
+}
+
+void listEveryWay(const AppState& s) {
+    if (s.RecordCount > Listing::MaxRecords)
+        return;
+    for (const bool wordsOnly : {true, false}) {
+        for (const bool alphabetic : {true, false}) {
+            RecordingSink sink;
+            Listing::Request request;
+            request.table = &s.RecordTable;
+            request.recordCount = s.RecordCount;
+            request.fileName = QStringLiteral("fuzz.vdb");
+            request.wordsOnly = wordsOnly;
+            request.alphabetic = alphabetic;
+            Listing::write(sink, request);
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -46,7 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     s.state.ActiveFilePath = s.path;
     s.state.SetSize = 5;
-    if (ActiveFile::read(s.state))
-        readEveryField(s.state);
+    if (!ActiveFile::read(s.state))
+        return 0;
+    readEveryField(s.state);
+    findEveryPrefix(s.state, data, size);
+    listEveryWay(s.state);
     return 0;
 }

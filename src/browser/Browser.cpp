@@ -119,6 +119,10 @@ void Browser::manageFile() {
         s.CurrentRecord = 2;
     showRecord();
     form_.control("cmdGoTo")->setFocus();
+    // Close of the find panel and a reload by the file utilities come back here during an edit;
+    // browse mode's locked boxes and Return to Main Menu would strand it. The edit goes on.
+    if (editor_->editing())
+        editor_->resumeEditing();
 }
 
 void Browser::showRecord() {

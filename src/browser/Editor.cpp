@@ -103,8 +103,8 @@ void Editor::finishAdd() {
     const std::optional<VocabRecord> record = recordFromBoxes(static_cast<std::int16_t>(n), ' ');
     if (!record)
         return;
-    if (const FileResult r = VdbFile::writeRecord(s.ActiveFilePath, n, *record); !r) {
-        reportWriteFailure(r);
+    if (const FileResult r = VdbFile::writeRecord(s.ActiveFilePath, n, *record, VdbFile::Missing::Fail); !r) {
+        reportWriteFailure({false, r.message + QStringLiteral("\nThe entry was not added.")});
         endAdd();
         return;
     }
@@ -190,8 +190,8 @@ void Editor::confirmEdit() {
     const std::optional<VocabRecord> record = recordFromBoxes(static_cast<std::int16_t>(k), '\0');
     if (!record)
         return;
-    if (const FileResult r = VdbFile::writeRecord(s.ActiveFilePath, k, *record); !r) {
-        reportWriteFailure(r);
+    if (const FileResult r = VdbFile::writeRecord(s.ActiveFilePath, k, *record, VdbFile::Missing::Fail); !r) {
+        reportWriteFailure({false, r.message + QStringLiteral("\nThe record was not changed.")});
         endEdit();
         return;
     }

@@ -1,7 +1,6 @@
 #include "browser/Finder.h"
 
 #include "browser/Browser.h"
-#include "browser/Editor.h"
 #include "browser/FindEngine.h"
 #include "browser/KeyCodeFilter.h"
 #include "platform/Prompter.h"
@@ -63,7 +62,4 @@ void Finder::close() {
     form_.control("frFind")->hide();
     form_.control<QLabel>("lblFindEntry")->clear();
     browser_.manageFile();
-    // Browse mode's locked boxes would strand an edit under way; the edit goes on.
-    if (browser_.editor().editing())
-        browser_.editor().resumeEditing();
 }

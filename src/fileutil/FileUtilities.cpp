@@ -1,5 +1,34 @@
 #include "fileutil/FileUtilities.h"
 
+#include "fileutil/CombineWindow.h"
+#include "fileutil/CopyEntry.h"
+#include "fileutil/FilePicker.h"
 #include "shell/MainWindow.h"
 
-FileUtilities::FileUtilities(MainWindow& form) : QObject(&form), form_(form) {}
+#include <QAbstractButton>
+
+FileUtilities::FileUtilities(MainWindow& form) : QObject(&form), form_(form), copyEntry_(new CopyEntry(form)) {
+    connect(form.control<QAbstractButton>("cmdTransfer"), &QAbstractButton::clicked, copyEntry_, &CopyEntry::run);
+    connect(form.control<QAbstractButton>("cmdConcantenate"), &QAbstractButton::clicked, this,
+            &FileUtilities::openCombine);
+}
+
+CombineWindow* FileUtilities::combineWindow() const {
+    return combine_;
+}
+
+FilePicker& FileUtilities::picker() {
+    if (!picker_)
+        picker_ = new FilePicker(form_);
+    return *picker_;
+}
+
+void FileUtilities::openCombine() {
+    if (!combine_) {
+        combine_ = new CombineWindow(form_, picker());
+        connect(combine_, &CombineWindow::unloaded, this, [this] { combine_ = nullptr; });
+    }
+    combine_->show();
+    combine_->activateWindow();
+    form_.hide();
+}

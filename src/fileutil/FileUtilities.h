@@ -1,14 +1,30 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 class MainWindow;
+class CopyEntry;
+class CombineWindow;
+class FilePicker;
 
 // Copying the shown entry to another file, and combining two files into one.
 class FileUtilities final : public QObject {
 public:
     explicit FileUtilities(MainWindow& form);
 
+    // "Copy to another file" (cmdTransfer).
+    CopyEntry& copyEntry() { return *copyEntry_; }
+    // "Two files into one file" (cmdConcantenate): the combine window, non-modal, the main window hidden.
+    void openCombine();
+    // The combine window while it is loaded (shown or only hidden), else null.
+    CombineWindow* combineWindow() const;
+    // The two-file picker, loaded with the first combine window and then only hidden.
+    FilePicker& picker();
+
 private:
     MainWindow& form_;
+    CopyEntry* copyEntry_ = nullptr;
+    QPointer<CombineWindow> combine_;
+    QPointer<FilePicker> picker_;
 };

@@ -11,8 +11,10 @@ double sessionScore(std::int16_t right, std::int16_t wrong) {
 }
 
 QString scoreText(double score) {
-    // std::round takes halves away from zero, as the pattern does.
-    const long long percent = std::llround(score * 100.0);
+    // A share such as 23 of 40 is 57.5, but 0.575 x 100 comes out as 57.4999... in binary: settle the
+    // product to six decimals first (no share of 16-bit counts lies that close to a half without being
+    // one), then std::llround takes halves away from zero, as the pattern does.
+    const long long percent = std::llround(std::round(score * 100.0 * 1e6) / 1e6);
     const QString digits = QString::number(percent < 0 ? -percent : percent).rightJustified(3, QLatin1Char('0'));
     return percent < 0 ? QLatin1Char('-') + digits : digits;
 }

@@ -1,5 +1,72 @@
 #include "printing/Printing.h"
 
+#include "platform/ListingSink.h"
+#include "platform/PrintService.h"
+#include "platform/Prompter.h"
+#include "printing/Listing.h"
+#include "printing/PrintOptions.h"
 #include "shell/MainWindow.h"
+#include "shell/MenuStates.h"
 
-Printing::Printing(MainWindow& form) : QObject(&form), form_(form) {}
+#include <QAbstractButton>
+#include <QDir>
+#include <QFileInfo>
+
+Printing::Printing(MainWindow& form) : QObject(&form), form_(form) {
+    options_ = new PrintOptions(form);
+    connect(form.control<QAbstractButton>("cmdPrint"), &QAbstractButton::clicked, this, &Printing::printFile);
+}
+
+void Printing::printFile() {
+    MenuStates::apply(&form_, MenuStates::Event::PrintFile);
+    if (form_.state().RecordCount > Listing::MaxRecords) {
+        form_.services().prompter->message(QStringLiteral("File too large. Max: ") +
+                                           QString::number(Listing::MaxRecords));
+    } else if (options_->ask()) {
+        printListing();
+    }
+    MenuStates::apply(&form_, MenuStates::Event::PrintRequestEnded);
+}
+
+void Printing::printListing() {
+    PrintService* service = form_.services().printer;
+    Prompter* prompter = form_.services().prompter;
+    if (!service) {
+        prompter->message(QStringLiteral("No printer is set up. Nothing was printed."), Prompter::applicationTitle(),
+                          Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
+        return;
+    }
+    const AppState& state = form_.state();
+
+    QString pdfPath;
+    if (service->defaultPrinter().isEmpty()) {
+        const auto answer = prompter->message(
+            QStringLiteral("No printer is set up on this computer. Save the listing as a PDF file instead?"),
+            Prompter::applicationTitle(), Prompter::Buttons::YesNo, Prompter::Icon::Question);
+        if (answer != Prompter::Answer::Yes)
+            return;
+        const QString suggested =
+            QDir(state.ActiveDirectory).filePath(QFileInfo(state.ActiveFileName).completeBaseName() + QStringLiteral(".pdf"));
+        const std::optional<QString> chosen = service->askPdfPath(suggested);
+        if (!chosen || chosen->isEmpty())
+            return;
+        pdfPath = *chosen;
+    }
+
+    QString error;
+    const std::unique_ptr<ListingSink> sink =
+        service->open(QStringLiteral("Palabrix - ") + state.ActiveFileName, pdfPath, &error);
+    if (!sink) {
+        prompter->message(error, Prompter::applicationTitle(), Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
+        return;
+    }
+    Listing::Request request;
+    request.table = &state.RecordTable;
+    request.recordCount = state.RecordCount;
+    request.fileName = state.ActiveFileName;
+    request.wordsOnly = options_->wordsOnly();
+    request.alphabetic = options_->alphabetic();
+    if (!Listing::write(*sink, request))
+        prompter->message(sink->error(), Prompter::applicationTitle(), Prompter::Buttons::Ok,
+                          Prompter::Icon::Exclamation);
+}

@@ -2,69 +2,13 @@
 
 #include <QAbstractButton>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include "platform/Prompter.h"
 #include "shell/MainWindow.h"
 #include "vocabfile/FieldText.h"
+#include "vocabfile/FileSelection.h"
 #include "vocabfile/VdbFile.h"
-
-namespace {
-
-constexpr qint64 kRecord = static_cast<qint64>(VocabRecord::Size);
-
-// The relearn file, open from the first step to the last. It is closed when this goes out of scope,
-// also when the user gives up after a drive error.
-class RelearnFile {
-public:
-    explicit RelearnFile(const QString& path) : file_(QDir::fromNativeSeparators(path)), shown_(path) {}
-
-    FileResult open() {
-        if (file_.isOpen())
-            return FileResult::success();
-        if (QFileInfo(file_.fileName()).isDir())
-            return FileResult::failure(QStringLiteral("open"), shown_, QStringLiteral("It is a folder, not a file."));
-        // Unbuffered, so a full disk shows at the write that meets it.
-        if (!file_.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
-            return FileResult::failure(QStringLiteral("open"), shown_, file_.errorString());
-        position_ = 0;
-        return FileResult::success();
-    }
-
-    qint64 size() const { return file_.size(); }
-
-    FileResult write(qint64 recordNumber, const VocabRecord& record) {
-        const qint64 offset = (recordNumber - 1) * kRecord;
-        // A device such as /dev/full cannot seek: it is written where it stands.
-        if (position_ != offset && !file_.isSequential() && !file_.seek(offset)) {
-            position_ = -1;
-            return FileResult::failure(QStringLiteral("write to"), shown_, file_.errorString());
-        }
-        position_ = offset;
-        const VocabRecord::Bytes raw = record.bytes();
-        if (file_.write(raw.data(), kRecord) != kRecord) {
-            position_ = -1;
-            return FileResult::failure(QStringLiteral("write to"), shown_, file_.errorString());
-        }
-        position_ += kRecord;
-        return FileResult::success();
-    }
-
-    FileResult close() {
-        file_.close();
-        if (file_.error() != QFileDevice::NoError)
-            return FileResult::failure(QStringLiteral("close"), shown_, file_.errorString());
-        return FileResult::success();
-    }
-
-private:
-    QFile file_;
-    QString shown_;
-    qint64 position_ = -1;
-};
-
-}  // namespace
 
 ExitHandler::ExitHandler(MainWindow& form) : QObject(&form), form_(form) {
     connect(form.control<QAbstractButton>("cmdExit"), &QAbstractButton::clicked, this, &ExitHandler::exitClicked);
@@ -77,25 +21,40 @@ QString ExitHandler::relearnPath() const {
 void ExitHandler::exitClicked() {
     AppState& s = form_.state();
     Prompter& prompter = *form_.services().prompter;
+    bool activeFileGrew = false;
     if (s.MissedCount > 0) {
         const auto save =
             prompter.message(QStringLiteral("Save missed words to Relearn File?"), Prompter::applicationTitle(),
                              Prompter::Buttons::YesNo, Prompter::Icon::Question);
-        if (save == Prompter::Answer::Yes && !saveMissedWords())
-            return;
+        if (save == Prompter::Answer::Yes) {
+            if (!saveMissedWords())
+                return;
+            const QString saved = QFileInfo(QDir::fromNativeSeparators(relearnPath())).canonicalFilePath();
+            activeFileGrew = !saved.isEmpty() && saved == QFileInfo(s.ActiveFilePath).canonicalFilePath();
+        }
         s.MissedCount = 0;
     }
     const auto quit = prompter.message(QStringLiteral("Really want to quit"), Prompter::applicationTitle(),
                                        Prompter::Buttons::YesNo, Prompter::Icon::Question);
-    if (quit == Prompter::Answer::Yes)
+    if (quit == Prompter::Answer::Yes) {
         emit form_.programEnded();
+        return;
+    }
+    // The relearn file may be the very file being practised: the tables must know of the entries
+    // appended to it, or the editor's next write would land on the first of them.
+    if (activeFileGrew)
+        form_.files().loadFile();
 }
 
 bool ExitHandler::withRetry(const std::function<FileResult()>& step) {
+    Prompter& prompter = *form_.services().prompter;
     for (;;) {
-        if (step())
+        const FileResult r = step();
+        if (r)
             return true;
-        const auto answer = form_.services().prompter->message(QStringLiteral("Put a disk in Drive A: and start over"),
+        // Which file failed and why, before the old drive message that says neither.
+        prompter.message(r.message, Prompter::applicationTitle(), Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
+        const auto answer = prompter.message(QStringLiteral("Put a disk in Drive A: and start over"),
                                                                QStringLiteral("Drive Error"),
                                                                Prompter::Buttons::OkCancel, Prompter::Icon::None);
         if (answer != Prompter::Answer::Ok)
@@ -109,7 +68,7 @@ bool ExitHandler::saveMissedWords() {
     const QString path = relearnPath();
     prompter.message(QStringLiteral("Saving to ") + path);
 
-    RelearnFile file(path);
+    VdbFile::RecordWriter file(QDir::fromNativeSeparators(path));
     if (!withRetry([&] { return file.open(); }))
         return false;
     qint64 n = VdbFile::roundedRecords(file.size());
@@ -125,20 +84,28 @@ bool ExitHandler::saveMissedWords() {
         return false;
     }
 
+    // The missed words stay counted when the user gives up, so the file goes back to how it was:
+    // saving them at a later exit must not leave some of them in it twice.
+    auto giveUp = [&] {
+        if (const FileResult back = file.rollback(); !back)
+            prompter.message(back.message, Prompter::applicationTitle(), Prompter::Buttons::Ok,
+                             Prompter::Icon::Exclamation);
+        return false;
+    };
     if (n == 0) {
         VocabRecord& header = s.MissedWords[0];
         header.L1 = FieldText::blankFilled<VocabRecord::WordWidth>(QStringLiteral("Missed Words"));
         if (!withRetry([&] { return file.write(1, header); }))
-            return false;
+            return giveUp();
         n = 1;
     }
     for (qint64 i = 1; i <= count; ++i) {
         const VocabRecord& entry = s.MissedWords[static_cast<std::size_t>(i)];
         if (!withRetry([&] { return file.write(n + i, entry); }))
-            return false;
+            return giveUp();
     }
     if (!withRetry([&] { return file.close(); }))
-        return false;
+        return giveUp();
     s.MissedCount = 0;
     return true;
 }

@@ -22,9 +22,10 @@ public:
 
 private:
     // Appends MissedWords to the relearn file. False when the user cancelled a drive error or the file
-    // is full; MissedCount is then left as it was.
+    // is full; MissedCount and the relearn file are then left as they were.
     bool saveMissedWords();
-    // Runs `step` until it succeeds or the user cancels the drive-error message.
+    // Runs `step` until it succeeds or the user cancels the drive-error message; each failure is told
+    // with the file and the reason first.
     bool withRetry(const std::function<FileResult()>& step);
 
     MainWindow& form_;

@@ -4,6 +4,7 @@
 #include "vocabfile/VdbFile.h"
 
 #include <QByteArray>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -14,16 +15,33 @@ void updateEffectiveSetSize(AppState& state) {
         state.SetSize < state.RecordCount ? state.SetSize : static_cast<std::int16_t>(state.RecordCount);
 }
 
+namespace {
+
+FileResult tooManyRecords(const QString& path, qint64 rounded) {
+    return FileResult::failure(QStringLiteral("load"), path,
+                               QStringLiteral("It holds %1 records; at most %2 can be loaded.")
+                                   .arg(rounded)
+                                   .arg(AppState::MaxRecords));
+}
+
+}  // namespace
+
 FileResult read(AppState& state) {
+    // Checked before a byte is read: a device or a pipe never ends, and a file far too big to load
+    // could not even be held in memory.
+    const QFileInfo info(state.ActiveFilePath);
+    if (info.exists() && !info.isFile() && !info.isDir())
+        return FileResult::failure(QStringLiteral("open"), state.ActiveFilePath,
+                                   QStringLiteral("It is not an ordinary file."));
+    if (info.isFile() && VdbFile::roundedRecords(info.size()) > AppState::MaxRecords)
+        return tooManyRecords(state.ActiveFilePath, VdbFile::roundedRecords(info.size()));
+
     QByteArray bytes;
     if (FileResult r = VdbFile::readAll(state.ActiveFilePath, bytes); !r)
         return r;
     const qint64 rounded = VdbFile::roundedRecords(bytes.size());
     if (rounded > AppState::MaxRecords)
-        return FileResult::failure(QStringLiteral("load"), state.ActiveFilePath,
-                                   QStringLiteral("It holds %1 records; at most %2 can be loaded.")
-                                       .arg(rounded)
-                                       .arg(AppState::MaxRecords));
+        return tooManyRecords(state.ActiveFilePath, rounded);
     state.PoolCount = static_cast<std::int32_t>(rounded);
     state.RecordCount = static_cast<std::int32_t>(VdbFile::recordCount(bytes.size()));
     updateEffectiveSetSize(state);

@@ -69,7 +69,10 @@ bool FileSelection::loadFile() {
         const QString shown = loadedPath_.isEmpty() ? QStringLiteral("None Selected") : loadedName_;
         form_.control<QLabel>("lblActiveFile")->setText(shown);
         form_.hangman().setActiveFileLabel(loadedPath_.isEmpty() ? QString() : loadedName_);
-        MenuStates::apply(&form_, MenuStates::Event::LoadWithoutFile);
+        // The menu stays as it was while the previous file stays loaded; a reload from the browser
+        // screen must not open "Size of Set" there.
+        if (loadedPath_.isEmpty())
+            MenuStates::apply(&form_, MenuStates::Event::LoadWithoutFile);
         return false;
     }
     loadedPath_ = s.ActiveFilePath;

@@ -5,7 +5,9 @@
 #include "browser/Finder.h"
 #include "vocabfile/FieldText.h"
 
+#include <QAbstractButton>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -47,6 +49,9 @@ class BrowserTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void controls_data();
+    void controls();
+    void entryBoxLengths();
     void manageFileWithoutFileOnlyTellsSo();
     void manageFileEntersBrowseMode();
     void manageFileStartsAtTheFirstEntryOrWhereItWas();
@@ -61,11 +66,73 @@ private slots:
     void findAsYouType();
     void findEndsWhenNothingMoreIsFound();
     void findIgnoresBackspaceAndDigits();
+    void findTakesComposedCharacters();
+    void tabLeavesTheFindBox();
     void findLeavesTheShownRecordUntilAHit();
     void findStartsAtARecordTheBrowserMovedTo();
     void closeReturnsToTheRecordBeforeFind();
     void findAgainStartsAnEmptySearch();
 };
+
+void BrowserTest::controls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("tooltip");
+    const char* rows[][4] = {
+        {"cmdShowFirst", "Frame1", "Show First", "Make the first entry in the VDB file the current entry"},
+        {"cmdShowNext", "Frame1", "Show Next ", "Move forward one entry in the VDB file"},
+        {"cmdGoTo", "Frame1", "Go To # ...", "Make the named entry in the VDB file the current entry"},
+        {"cmdShowPrevious", "Frame1", "Show Previous", "Move back one entry in the VDB file"},
+        {"cmdShowLast", "Frame1", "Show Last", "Make the last entry in the VDB file the current entry"},
+        {"cmdBroswerFind", "Frame1", "&Find", "Search the active VDB file for a particular entry"},
+        {"cmdTransfer", "Frame1", "Copy to another file", "Copy the current entry to a different VDB file"},
+        {"cmdConcantenate", "Frame1", "Two files into one file", "Combine two VDB files into one VDB file"},
+        {"cmdAddNewEntry", "fraEditFrame", "New Entry", ""},
+        {"cmdEditEntry", "fraEditFrame", "Edit Entry", "Edit displayed entry"},
+        {"cmdDeleteEntry", "fraEditFrame", "Delete  Entry", "Delete displayed entry"},
+        {"Label31", "frFind", "Searching for:", ""},
+        {"txtFind", "frFind", "", ""},
+        {"Label30", "frFind", "Possible hits:", ""},
+        {"lblFindEntry", "frFind", "", ""},
+        {"Label29", "frFind", "Record No.", ""},
+        {"lblFindRN", "frFind", "", ""},
+        {"cmdCloseFind", "frFind", "Close", ""},
+    };
+    for (const auto& r : rows)
+        QTest::newRow(r[0]) << r[0] << r[1] << r[2] << r[3];
+}
+
+void BrowserTest::controls() {
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QString, caption);
+    QFETCH(QString, tooltip);
+    Form f;
+    QWidget* w = f.control(qPrintable(name));
+    QCOMPARE(w->parentWidget()->objectName(), parent);
+    QString text;
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        text = button->text();
+    else if (auto* label = qobject_cast<QLabel*>(w))
+        text = label->text();
+    else
+        text = qobject_cast<QLineEdit*>(w)->text();
+    QCOMPARE(text, caption);
+    QCOMPARE(w->toolTip(), tooltip);
+}
+
+void BrowserTest::entryBoxLengths() {
+    Form f;
+    // No limit on the part of speech: Qt's default length.
+    const std::pair<const char*, int> boxes[] = {{"txtL1", 20},        {"txtL21", 20},
+                                                 {"txtL22", 20},       {"txtL1Example", 30},
+                                                 {"txtL2Example", 30}, {"txtPartOfSpeech", 32767}};
+    for (const auto& [name, length] : boxes) {
+        QCOMPARE(f.control<QLineEdit>(name)->maxLength(), length);
+        QVERIFY2(f.control(name)->isHidden(), name);
+    }
+}
 
 void BrowserTest::manageFileWithoutFileOnlyTellsSo() {
     Form f;
@@ -341,12 +408,51 @@ void BrowserTest::findIgnoresBackspaceAndDigits() {
     typeText(find, "c1a");
     QTest::keyClick(find, Qt::Key_Backspace);
     typeText(find, "9/:@!&+");
-    QTest::keyClick(find, Qt::Key_Tab);
     QCOMPARE(boxText(f, "txtFind"), QStringLiteral("ca"));
     QCOMPARE(f.window().browser().finder().searchText(), QByteArray("ca"));
     QCOMPARE(f.control<QLabel>("lblFindEntry")->text(), QStringLiteral("ca"));
     QCOMPARE(f.state().CurrentRecord, 4);
     QCOMPARE(f.window().focusWidget(), find);
+    QVERIFY(f.sv().prompter.messages.isEmpty());
+}
+
+void BrowserTest::findTakesComposedCharacters() {
+    Form f;
+    f.load("words.vdb", findFile());
+    f.click("cmdScroll");
+    f.click("cmdBroswerFind");
+    auto* find = f.control("txtFind");
+    typeText(find, "a");
+    // A dead key or an input method delivers the finished character as a commit, not a key press.
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("\u00f1"));
+    QCoreApplication::sendEvent(find, &composed);
+    QCOMPARE(f.window().browser().finder().searchText(), QByteArray("a\xf1"));
+    QCOMPARE(f.state().CurrentRecord, 8);
+    QCOMPARE(boxText(f, "txtFind"), QStringLiteral("a\u00f1"));
+
+    // What the filter refuses as a key it refuses as a commit too, and the rest still counts.
+    QInputMethodEvent mixed;
+    mixed.setCommitString(QStringLiteral("1o"));
+    QCoreApplication::sendEvent(find, &mixed);
+    QCOMPARE(f.window().browser().finder().searchText(), QByteArray("a\xf1o"));
+    QCOMPARE(boxText(f, "txtFind"), QStringLiteral("a\u00f1o"));
+    QCOMPARE(f.state().CurrentRecord, 8);
+    QVERIFY(f.sv().prompter.messages.isEmpty());
+}
+
+void BrowserTest::tabLeavesTheFindBox() {
+    Form f;
+    f.load("words.vdb", findFile());
+    f.click("cmdScroll");
+    f.click("cmdBroswerFind");
+    auto* find = f.control("txtFind");
+    typeText(find, "ca");
+    QTest::keyClick(find, Qt::Key_Tab);
+    QVERIFY(f.window().focusWidget() != find);
+    QCOMPARE(boxText(f, "txtFind"), QStringLiteral("ca"));
+    QCOMPARE(f.window().browser().finder().searchText(), QByteArray("ca"));
+    QCOMPARE(f.state().CurrentRecord, 4);
     QVERIFY(f.sv().prompter.messages.isEmpty());
 }
 

@@ -2,9 +2,12 @@
 #include "Typing.h"
 
 #include "browser/Browser.h"
+#include "fileutil/CopyEntry.h"
+#include "fileutil/FileUtilities.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -72,6 +75,8 @@ private slots:
     void cancelWritesNothing();
     void partOfSpeechKeys_data();
     void partOfSpeechKeys();
+    void partOfSpeechTakesNoComposedLetters();
+    void tabLeavesThePartOfSpeechBox();
     void addRestoresTheHomeFile();
     void addToAFullFileIsRefused();
     void partOfSpeechAbove32767IsRefused();
@@ -80,6 +85,7 @@ private slots:
     void editSeveralRecordsWithoutLeaving();
     void editTheHeader();
     void findWorksWhileEditing();
+    void editGoesOnWhenACopyReloadsTheFile();
 
     void deleteEntry_data();
     void deleteEntry();
@@ -269,6 +275,37 @@ void EditorTest::partOfSpeechKeys() {
     QCOMPARE(pos->text(), text);
 }
 
+void EditorTest::partOfSpeechTakesNoComposedLetters() {
+    Form f;
+    f.load("words.vdb", Fixtures::numberedFile(2));
+    f.click("cmdScroll");
+    f.click("cmdAddNewEntry");
+    QLineEdit* pos = box(f, "txtPartOfSpeech");
+    for (const char* commit : {"\xc3\xa1", "7", "3", "x1"}) {
+        QInputMethodEvent composed;
+        composed.setCommitString(QString::fromUtf8(commit));
+        QCoreApplication::sendEvent(pos, &composed);
+    }
+    QCOMPARE(pos->text(), QStringLiteral("31"));
+}
+
+void EditorTest::tabLeavesThePartOfSpeechBox() {
+    Form f;
+    f.load("words.vdb", Fixtures::numberedFile(2));
+    f.click("cmdScroll");
+    f.click("cmdAddNewEntry");
+    QLineEdit* pos = box(f, "txtPartOfSpeech");
+    pos->setFocus();
+    typeText(pos, "4");
+    QTest::keyClick(pos, Qt::Key_Tab);
+    QVERIFY(f.window().focusWidget() != pos);
+    QCOMPARE(pos->text(), QStringLiteral("4"));
+    pos->setFocus();
+    QTest::keyClick(pos, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(f.window().focusWidget() != pos);
+    QCOMPARE(pos->text(), QStringLiteral("4"));
+}
+
 void EditorTest::addRestoresTheHomeFile() {
     Form f;
     f.load("home.vdb", Fixtures::numberedFile(2));
@@ -450,6 +487,34 @@ void EditorTest::findWorksWhileEditing() {
     f.sv().prompter.answer(Answer::No);
     f.click("cmdCorrectRecord");
     QCOMPARE(Fixtures::readFile(f.path("words.vdb")).mid(2 * 126 + 20, 20), pad("cambiado", 20, 0));
+    verifyBrowseMode(f);
+}
+
+void EditorTest::editGoesOnWhenACopyReloadsTheFile() {
+    Form f;
+    f.load("words.vdb", Fixtures::numberedFile(3));
+    f.click("cmdScroll");
+    f.click("cmdShowNext");
+    f.click("cmdEditEntry");
+    // Copy the shown entry into the active file itself, which reloads it.
+    f.window().fileUtilities().copyEntry().runChooser = [&f] { f.state().ActiveFilePath = f.path("words.vdb"); };
+    f.click("cmdTransfer");
+    QCOMPARE(f.state().RecordCount, 5);
+    QCOMPARE(f.state().CurrentRecord, 3);
+
+    // Still editing: the only way out is Confirm Edit.
+    for (const char* name : Browser::kEntryBoxes)
+        QVERIFY2(!box(f, name)->isReadOnly(), name);
+    for (const char* name : {"cmdAddNewEntry", "cmdEditEntry", "cmdDeleteEntry", "cmdCloseScroll"})
+        QVERIFY2(!f.control(name)->isEnabled(), name);
+    QVERIFY(f.control("cmdCorrectRecord")->isVisible());
+    replaceText(f, "txtL1", "tres");
+    f.sv().prompter.answer(Answer::No);
+    f.click("cmdCorrectRecord");
+    const QByteArray bytes = Fixtures::readFile(f.path("words.vdb"));
+    QCOMPARE(bytes.size(), 5 * 126);
+    QCOMPARE(bytes.mid(2 * 126, 20), pad("tres", 20, 0));
+    QCOMPARE(bytes.mid(4 * 126, 20), pad("word3", 20, 0));
     verifyBrowseMode(f);
 }
 

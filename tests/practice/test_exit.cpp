@@ -1,5 +1,7 @@
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -62,6 +64,7 @@ private slots:
     void driveErrorCancelled_data();
     void driveErrorCancelled();
     void relearnFileFull();
+    void savedIntoTheActiveFile();
 };
 
 void ExitTest::noMissedWords_data() {
@@ -159,18 +162,24 @@ void ExitTest::driveErrorRetried() {
     collectTwo(f.state());
     f.state().ActiveDirectory = QDir::toNativeSeparators(f.path("later/"));
     auto& p = f.sv().prompter;
-    for (Answer a : {Answer::Yes, Answer::Ok, Answer::Ok, Answer::Ok, Answer::No}) p.answer(a);
+    for (Answer a : {Answer::Yes, Answer::Ok, Answer::Ok, Answer::Ok, Answer::Ok, Answer::Ok, Answer::No})
+        p.answer(a);
     // The folder appears while the second drive-error message is up.
-    atMessage(p, 3, [&] { QVERIFY(QDir(f.path({})).mkdir("later")); });
+    atMessage(p, 5, [&] { QVERIFY(QDir(f.path({})).mkdir("later")); });
     f.click("cmdExit");
 
-    QCOMPARE(p.texts().mid(2, 2),
-             (QStringList{"Put a disk in Drive A: and start over", "Put a disk in Drive A: and start over"}));
-    QCOMPARE(p.messages[2].title, QStringLiteral("Drive Error"));
-    QCOMPARE(p.messages[2].buttons, Prompter::Buttons::OkCancel);
-    QCOMPARE(p.messages[2].icon, Prompter::Icon::None);
+    // Each failure names the file and its reason, then asks the drive question.
+    const QString failure = QStringLiteral("Cannot open %1:\nNo such file or directory")
+                                .arg(QDir::toNativeSeparators(f.path("later/Relearn.vdb")));
+    const QString drive = QStringLiteral("Put a disk in Drive A: and start over");
+    QCOMPARE(p.texts().mid(2, 4), (QStringList{failure, drive, failure, drive}));
+    QCOMPARE(p.messages[2].icon, Prompter::Icon::Exclamation);
+    QCOMPARE(p.messages[2].buttons, Prompter::Buttons::Ok);
+    QCOMPARE(p.messages[3].title, QStringLiteral("Drive Error"));
+    QCOMPARE(p.messages[3].buttons, Prompter::Buttons::OkCancel);
+    QCOMPARE(p.messages[3].icon, Prompter::Icon::None);
     QCOMPARE(p.texts().last(), QStringLiteral("Really want to quit"));
-    QCOMPARE(p.messages.size(), 5);
+    QCOMPARE(p.messages.size(), 7);
     QCOMPARE(Fixtures::readFile(f.path("later/Relearn.vdb")), relearnHeader() + missedBytes(f.state(), 2));
     QCOMPARE(f.state().MissedCount, std::int16_t{0});
 }
@@ -194,12 +203,17 @@ void ExitTest::driveErrorCancelled() {
         f.state().ActiveDirectory = QDir::toNativeSeparators(f.path("missing/"));
     QSignalSpy spy(&f.window(), &MainWindow::programEnded);
     auto& p = f.sv().prompter;
-    for (Answer a : {Answer::Yes, Answer::Ok, Answer::Ok, Answer::Cancel}) p.answer(a);
+    for (Answer a : {Answer::Yes, Answer::Ok, Answer::Ok, Answer::Ok, Answer::Ok, Answer::Cancel}) p.answer(a);
     f.click("cmdExit");
 
-    // A failure that persists brings the message back; Cancel ends the exit and keeps the missed words.
-    QCOMPARE(p.texts().mid(2),
-             (QStringList{"Put a disk in Drive A: and start over", "Put a disk in Drive A: and start over"}));
+    // A failure that persists brings the messages back; Cancel ends the exit and keeps the missed words.
+    const QString failure =
+        fullDevice ? QStringLiteral("Cannot write to %1:\nNo space left on device")
+                         .arg(QDir::toNativeSeparators(f.path("Relearn.vdb")))
+                   : QStringLiteral("Cannot open %1:\nNo such file or directory")
+                         .arg(QDir::toNativeSeparators(f.path("missing/Relearn.vdb")));
+    const QString drive = QStringLiteral("Put a disk in Drive A: and start over");
+    QCOMPARE(p.texts().mid(2), (QStringList{failure, drive, failure, drive}));
     QCOMPARE(p.unexpected, 0);
     QCOMPARE(spy.count(), 0);
     QCOMPARE(f.state().MissedCount, std::int16_t{2});
@@ -240,6 +254,36 @@ void ExitTest::relearnFileFull() {
     QCOMPARE(p.texts().last(), QStringLiteral("Really want to quit"));
     QCOMPARE(QFileInfo(path).size(), qint64{32767} * 126);
     QCOMPARE(Fixtures::readFile(path).right(126), missedBytes(f.state(), 1));
+}
+
+void ExitTest::savedIntoTheActiveFile() {
+    // Practising the relearn file itself: the saved entries land in the active file.
+    Form f;
+    f.load("Relearn.vdb", Fixtures::numberedFile(3));
+    collectTwo(f.state());
+    const QByteArray before = Fixtures::readFile(f.path("Relearn.vdb"));
+    auto& p = f.sv().prompter;
+    for (Answer a : {Answer::Yes, Answer::Ok, Answer::No}) p.answer(a);
+    f.click("cmdExit");
+    const QByteArray saved = before + missedBytes(f.state(), 2);
+    QCOMPARE(Fixtures::readFile(f.path("Relearn.vdb")), saved);
+
+    // The program goes on knowing of them.
+    QCOMPARE(f.state().RecordCount, 6);
+    QCOMPARE(f.control<QLabel>("lblRecordsInFile")->text(), QStringLiteral("5"));
+
+    // An entry added now goes after them, not over the first.
+    f.click("cmdScroll");
+    f.click("cmdAddNewEntry");
+    QTest::keyClicks(f.control<QLineEdit>("txtL1"), QStringLiteral("nuevo"));
+    QTest::keyClicks(f.control<QLineEdit>("txtL21"), QStringLiteral("new"));
+    QTest::keyClicks(f.control<QLineEdit>("txtPartOfSpeech"), QStringLiteral("1"));
+    p.answer(Answer::No);  // no other one to add
+    f.click("cmdUpdate");
+    const QByteArray after = Fixtures::readFile(f.path("Relearn.vdb"));
+    QCOMPARE(after.size(), 7 * 126);
+    QCOMPARE(after.left(6 * 126), saved);
+    QCOMPARE(p.unexpected, 0);
 }
 
 QTEST_MAIN(ExitTest)

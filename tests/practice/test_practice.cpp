@@ -182,6 +182,11 @@ void PracticeTest::scoreText_data() {
     QTest::newRow("1 after 2 wrong") << 1 << 2 << "033";
     QTest::newRow("no answer") << 0 << 0 << "000";
     QTest::newRow("1 of 40, a half") << 1 << 39 << "003";
+    // Halves whose product x 100 falls just below them in binary (57.4999..., 14.4999...).
+    QTest::newRow("23 of 40, 57.5") << 23 << 17 << "058";
+    QTest::newRow("29 of 200, 14.5") << 29 << 171 << "015";
+    QTest::newRow("113 of 200, 56.5") << 113 << 87 << "057";
+    QTest::newRow("just under a half stays below") << 1149 << 850 << "057";  // 57.4787...
 }
 
 void PracticeTest::scoreText() {

@@ -2,9 +2,11 @@
 
 #include "platform/CuePlayer.h"
 #include "platform/Launcher.h"
+#include "platform/PrintService.h"
 #include "platform/Prompter.h"
 #include "platform/RandomSource.h"
 #include "platform/Services.h"
+#include "printing/RecordingSink.h"
 
 #include <QList>
 #include <QString>
@@ -12,7 +14,9 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 // A prompter that records every box and answers from a queue. A box asked with the queue empty is
 // counted as unexpected and answered with its safest button (OK, No or Cancel; an input box is cancelled).
@@ -83,11 +87,37 @@ public:
     int seeds = 0;
 };
 
+// A printer that records each listing. With `delegate` set, every call goes to that service instead
+// (a test that prints through the real one).
+class ScriptedPrintService final : public PrintService {
+public:
+    QString defaultPrinter() const override;
+    std::optional<QString> askPdfPath(const QString& suggestedPath) override;
+    std::unique_ptr<ListingSink> open(const QString& documentName, const QString& pdfPath, QString* error) override;
+
+    // The last document opened, or nullptr.
+    const RecordingSink* last() const { return documents.empty() ? nullptr : documents.back(); }
+
+    QString printer = QStringLiteral("Scripted");  // empty: no printer is set up
+    std::deque<QString> pdfPaths;                   // answers of the save dialog; "" or none left: cancelled
+    QStringList suggestedPaths;
+    QStringList openedPaths;                        // "" for the printer
+    QString openFailure;                            // non-empty: open() fails with it
+    QString endFailure;                             // non-empty: the document fails at its end
+    QList<RecordingSink*> documents;                // every document opened, kept after it ends
+    PrintService* delegate = nullptr;
+    std::function<void()> onOpen;                   // runs as a document is opened
+
+private:
+    std::vector<std::unique_ptr<RecordingSink>> kept_;
+};
+
 // The scripted services in one place, with a Services view of them.
 struct ScriptedServices {
     ScriptedPrompter prompter;
     ScriptedCuePlayer cues;
     ScriptedLauncher launcher;
     ScriptedRandom random;
-    Services services() { return Services{&prompter, &cues, &launcher, &random, nullptr}; }
+    ScriptedPrintService print;
+    Services services() { return Services{&prompter, &cues, &launcher, &random, &print}; }
 };

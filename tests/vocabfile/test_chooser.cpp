@@ -17,6 +17,10 @@
 
 #include <functional>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using Fixtures::Form;
 
 namespace {
@@ -88,6 +92,7 @@ private slots:
     void driveError();
     void failedLoadKeepsPreviousFile_data();
     void failedLoadKeepsPreviousFile();
+    void failedReloadKeepsMenu();
 };
 
 void ChooserTest::layout_data() {
@@ -356,6 +361,12 @@ void ChooserTest::failedLoadKeepsPreviousFile_data() {
     QTest::newRow("missing folder") << "@/nowhere/x.vdb" << "No such file";
     QTest::newRow("a folder") << "@/lists" << "folder";
     QTest::newRow("10001 records") << "@/big.vdb" << "10001 records";
+    // Neither is read at all: the one far larger than memory, the others never end.
+    QTest::newRow("64 GB") << "@/huge.vdb" << "at most 10000";
+#ifdef Q_OS_UNIX
+    QTest::newRow("a device") << "/dev/null" << "not an ordinary file";
+    QTest::newRow("a pipe") << "@/pipe.vdb" << "not an ordinary file";
+#endif
 }
 
 void ChooserTest::failedLoadKeepsPreviousFile() {
@@ -366,6 +377,11 @@ void ChooserTest::failedLoadKeepsPreviousFile() {
     typed.replace(QLatin1Char('@'), root);
     QVERIFY(QDir(root).mkdir("lists"));
     Fixtures::writeFile(f.path("big.vdb"), QByteArray(126 * 10001, '\0'));
+    if (QFile huge(f.path("huge.vdb")); !huge.open(QIODevice::WriteOnly) || !huge.resize(qint64{64} << 30))
+        QSKIP("no room for a sparse 64 GB file here");
+#ifdef Q_OS_UNIX
+    QCOMPARE(::mkfifo(QFile::encodeName(f.path("pipe.vdb")).constData(), 0600), 0);
+#endif
     f.load("old.vdb", Fixtures::numberedFile(3));
     f.control<QLabel>("lblEntriesLeftInDatabase")->setText("2");
     const AppState before = f.state();
@@ -394,6 +410,29 @@ void ChooserTest::failedLoadKeepsPreviousFile() {
     for (const char* name : {"cmdScroll", "cmdRunASet", "cmdHangman", "cmdPrint", "cmdSizeOfSet"})
         QVERIFY2(f.control(name)->isEnabled(), name);
     QVERIFY(!QFile::exists(root + "/nowhere"));
+}
+
+void ChooserTest::failedReloadKeepsMenu() {
+    Form f;
+    f.load("old.vdb", Fixtures::numberedFile(3));
+    f.click("cmdScroll");  // the browser screen: only "Return to Main Menu" is usable
+    const auto menu = [&] {
+        QString row;
+        for (const char* name : {"cmdSizeOfSet", "cmdSelectFile", "cmdScroll", "cmdRunASet", "cmdHangman",
+                                 "cmdPrint", "cmdCloseScroll", "cmdExit"})
+            row += f.control(name)->isEnabled() ? QLatin1Char('E') : QLatin1Char('D');
+        return row;
+    };
+    QCOMPARE(menu(), QStringLiteral("DDDDDDED"));
+    // The file grows past what can be loaded, as a writer elsewhere may make it do.
+    Fixtures::writeFile(f.path("old.vdb"), QByteArray(126 * 10001, '\0'));
+    f.sv().prompter.answer(Prompter::Answer::Ok);
+
+    QVERIFY(!f.window().files().loadFile());
+
+    QCOMPARE(f.sv().prompter.messages.size(), 1);
+    QCOMPARE(menu(), QStringLiteral("DDDDDDED"));
+    QCOMPARE(f.state().RecordCount, 4);
 }
 
 QTEST_MAIN(ChooserTest)

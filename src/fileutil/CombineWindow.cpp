@@ -1,0 +1,212 @@
+#include "fileutil/CombineWindow.h"
+
+#include "browser/Browser.h"
+#include "fileutil/FileCombine.h"
+#include "fileutil/FilePicker.h"
+#include "platform/Prompter.h"
+#include "shell/MainWindow.h"
+#include "shell/MainWindowLayout.h"
+#include "ui/ControlTable.h"
+#include "vocabfile/FileSelection.h"
+
+#include <QAbstractButton>
+#include <QByteArray>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShowEvent>
+
+namespace {
+
+using ControlTable::Kind;
+using ControlTable::Spec;
+
+// clang-format off
+const Spec kCombineControls[] = {
+    {.kind = Kind::Label, .name = "lblFixed1", .caption = "Two files to be concantenated:", .x = 360, .y = 240, .width = 2295, .height = 255, .visible = false},
+    {.kind = Kind::Label, .name = "lblListFiles", .x = 240, .y = 480, .width = 5295, .height = 615, .visible = false, .flags = ControlTable::Bordered | ControlTable::WordWrap},
+    {.kind = Kind::Label, .name = "lblFixed2", .caption = "Combined file. Edit path/name if needed: ", .x = 360, .y = 1200, .width = 3015, .height = 255, .visible = false},
+    {.kind = Kind::TextBox, .name = "txtListTarget", .x = 240, .y = 1440, .width = 5295, .height = 375, .visible = false},
+    {.kind = Kind::Frame, .name = "fraCombine", .caption = "Is path/name of combined file OK?", .x = 120, .y = 1920, .width = 5415, .height = 1095, .visible = false},
+    {.kind = Kind::Button, .name = "cmdCopy", .parent = "fraCombine", .caption = "Yes.  Complete the operation", .x = 600, .y = 360, .width = 1695, .height = 495},
+    {.kind = Kind::Button, .name = "cmdCancelPath", .parent = "fraCombine", .caption = "No.  Cancel the operation", .x = 3000, .y = 360, .width = 1695, .height = 495},
+    {.kind = Kind::Button, .name = "cmdGetAFile", .caption = "Select files to concantenate", .x = 1680, .y = 3120, .width = 2295, .height = 495},
+    {.kind = Kind::Button, .name = "cmdCancelCombine", .caption = "Cancel", .x = 2400, .y = 3720, .width = 855, .height = 375},
+};
+// clang-format on
+
+}  // namespace
+
+CombineWindow::CombineWindow(MainWindow& form, FilePicker& picker)
+    : QWidget(&form, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), form_(form), picker_(picker) {
+    setObjectName(QStringLiteral("frmSelect"));
+    setWindowTitle(QStringLiteral("Combine Two Files Into One File"));
+    ControlTable::applyFont(this, ControlTable::MsSansSerif825);
+    ControlTable::build(this, kCombineControls);
+    lblListFiles_ = findChild<QLabel*>(QStringLiteral("lblListFiles"));
+    txtListTarget_ = findChild<QLineEdit*>(QStringLiteral("txtListTarget"));
+    auto button = [this](const char* name) { return findChild<QAbstractButton*>(QString::fromLatin1(name)); };
+    connect(button("cmdGetAFile"), &QAbstractButton::clicked, this, &CombineWindow::selectFiles);
+    connect(button("cmdCopy"), &QAbstractButton::clicked, this, &CombineWindow::complete);
+    connect(button("cmdCancelPath"), &QAbstractButton::clicked, this, &CombineWindow::cancelPath);
+    connect(button("cmdCancelCombine"), &QAbstractButton::clicked, this, &CombineWindow::cancelCombine);
+    button("cmdCopy")->installEventFilter(this);
+    connect(&picker, &FilePicker::cancelPressed, this, &CombineWindow::pickerCancelled);
+    picker.selectFirstType();
+    placeWindow(this, 1230, 2085, 5775, 4335);
+}
+
+void CombineWindow::selectFiles() {
+    Prompter& prompter = *form_.services().prompter;
+    findChild<QWidget*>(QStringLiteral("lblFixed1"))->show();
+    lblListFiles_->show();
+    lblListFiles_->clear();
+    txtListTarget_->clear();
+    for (;;) {
+        QString picked = picker_.run();
+        if (picked.isEmpty()) {
+            prompter.message(QStringLiteral("No file was selected"));
+            return;
+        }
+        FirstFilePath = picked;
+        lblListFiles_->setText(FirstFilePath);
+        picked = picker_.run();
+        if (picked.isEmpty()) {
+            prompter.message(QStringLiteral("No file was selected"));
+            return;
+        }
+        SecondFilePath = picked;
+        if (!FileCombine::samePath(SecondFilePath, FirstFilePath))
+            break;
+        prompter.message(QStringLiteral("You can not concantenate a file onto itself"));
+    }
+    lblListFiles_->setText(FirstFilePath + QStringLiteral(" +  ") + SecondFilePath);
+    nameCombinedFile();
+}
+
+void CombineWindow::nameCombinedFile() {
+    Prompter& prompter = *form_.services().prompter;
+    for (;;) {
+        const std::optional<QString> name =
+            prompter.input(QStringLiteral("Enter filename only (Select path next screen)."),
+                           QStringLiteral("Name the combined file"), QStringLiteral("CombFile.vdb"));
+        if (!name || name->isEmpty()) {
+            unload();
+            return;
+        }
+        CombinedFilePath = picker_.PickerDirectory + *name;
+        if (!FileCombine::fileExists(CombinedFilePath))
+            break;
+        if (prompter.message(QStringLiteral("The File Already Exists. Do you want to overwrite it?"),
+                             QStringLiteral("Caution! Overwriting Existing File"), Prompter::Buttons::YesNo,
+                             Prompter::Icon::None) == Prompter::Answer::Yes)
+            break;
+    }
+    findChild<QWidget*>(QStringLiteral("lblFixed2"))->show();
+    txtListTarget_->show();
+    txtListTarget_->setFocus();
+    txtListTarget_->setText(CombinedFilePath);
+    findChild<QWidget*>(QStringLiteral("cmdGetAFile"))->hide();
+    findChild<QWidget*>(QStringLiteral("cmdCancelCombine"))->hide();
+    findChild<QWidget*>(QStringLiteral("fraCombine"))->show();
+}
+
+void CombineWindow::complete() {
+    Prompter& prompter = *form_.services().prompter;
+    QByteArray first;
+    QByteArray second;
+    for (const auto& [path, bytes] : {std::pair{FirstFilePath, &first}, std::pair{SecondFilePath, &second}}) {
+        // A source that cannot be read stops here: nothing is written and nothing is created.
+        if (const FileResult r = FileCombine::readSource(path, *bytes); !r) {
+            prompter.message(r.message, QStringLiteral("Error!"), Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
+            return;
+        }
+    }
+    CombinedFilePath = txtListTarget_->text();
+    if (FileCombine::samePath(CombinedFilePath, FirstFilePath) ||
+        FileCombine::samePath(CombinedFilePath, SecondFilePath)) {
+        prompter.message(QStringLiteral("You can not copy a file onto itself.  Aborting..."));
+        unload();
+        return;
+    }
+    if (!withRecovery([&] { return FileCombine::writeCombined(CombinedFilePath, first, second); }))
+        return;
+    if (FileCombine::sameFile(CombinedFilePath, form_.state().ActiveFilePath)) {
+        // The active file was replaced: reload it, or a later edit would write over the combined file.
+        if (form_.files().loadFile())
+            form_.browser().manageFile();
+    }
+    const Prompter::Answer erase =
+        prompter.message(QStringLiteral("Want to erase the two original files?"), QStringLiteral("Erase Old Files?"),
+                         Prompter::Buttons::YesNo, Prompter::Icon::None);
+    if (erase == Prompter::Answer::Yes) {
+        if (!withRecovery([this] { return FileCombine::erase(FirstFilePath); }))
+            return;
+        if (!withRecovery([this] { return FileCombine::erase(SecondFilePath); }))
+            return;
+    }
+    unload();
+}
+
+bool CombineWindow::withRecovery(const std::function<FileResult()>& step) {
+    for (;;) {
+        const FileResult r = step();
+        if (r)
+            return true;
+        // Which file failed and why, before the old message that says neither.
+        form_.services().prompter->message(r.message, QStringLiteral("Error!"), Prompter::Buttons::Ok,
+                                           Prompter::Icon::Exclamation);
+        if (form_.services().prompter->message(QStringLiteral("Can't locate file"), QStringLiteral("Error!"),
+                                               Prompter::Buttons::RetryCancel,
+                                               Prompter::Icon::None) != Prompter::Answer::Retry)
+            return false;
+    }
+}
+
+void CombineWindow::cancelPath() {
+    unload();
+}
+
+void CombineWindow::cancelCombine() {
+    hide();
+    form_.show();
+}
+
+void CombineWindow::pickerCancelled() {
+    findChild<QWidget*>(QStringLiteral("fraCombine"))->hide();
+    lblListFiles_->clear();
+    txtListTarget_->clear();
+    for (const char* name : {"lblFixed1", "lblFixed2", "lblListFiles", "txtListTarget"})
+        findChild<QWidget*>(QString::fromLatin1(name))->hide();
+}
+
+void CombineWindow::unload() {
+    form_.show();
+    hide();
+    emit unloaded();
+    deleteLater();
+}
+
+bool CombineWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The Yes button losing the focus to another control brings the main window back; a box or
+    // another window taking the focus for a moment does not.
+    if (event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            form_.show();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CombineWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
+}
+
+void CombineWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!placed_) {
+        placed_ = true;
+        placeWindow(this, 1230, 2085, 5775, 4335);
+    }
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "vocabfile/FileResult.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class MainWindow;
+class FilePicker;
+class QLabel;
+class QLineEdit;
+
+// The combine window, frmSelect: pick two files, name the combined file, confirm, and the combined
+// file is written as the bytes of the first then the second. Non-modal; the main window is hidden
+// while it is up.
+class CombineWindow final : public QWidget {
+    Q_OBJECT
+
+public:
+    CombineWindow(MainWindow& form, FilePicker& picker);
+
+    // The paths as picked or typed; compared without regard to case, opened as they are.
+    QString FirstFilePath;
+    QString SecondFilePath;
+    QString CombinedFilePath;
+
+    // "Select files to concantenate" (cmdGetAFile).
+    void selectFiles();
+    // "Yes.  Complete the operation" (cmdCopy).
+    void complete();
+    // "No.  Cancel the operation" (cmdCancelPath).
+    void cancelPath();
+    // "Cancel" (cmdCancelCombine): hides the window, keeping it loaded as it is.
+    void cancelCombine();
+
+signals:
+    // The window is going away; the next opening loads a fresh one.
+    void unloaded();
+
+protected:
+    // Placed again once shown, when the size of the window frame is known.
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The window has no control box: a close request from the system is refused, since the main
+    // window would otherwise stay hidden.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool placed_ = false;
+    void nameCombinedFile();
+    // The picker's Cancel clears what the picks showed.
+    void pickerCancelled();
+    // Runs `step` until it succeeds or the user gives up at "Can't locate file".
+    bool withRecovery(const std::function<FileResult()>& step);
+    // Shows the main window and lets this window go.
+    void unload();
+
+    MainWindow& form_;
+    FilePicker& picker_;
+    QLabel* lblListFiles_ = nullptr;
+    QLineEdit* txtListTarget_ = nullptr;
+};

@@ -1,0 +1,69 @@
+#include "fileutil/CopyEntry.h"
+
+#include "browser/Browser.h"
+#include "fileutil/FileCombine.h"
+#include "fileutil/ReceivingFile.h"
+#include "platform/Prompter.h"
+#include "shell/MainWindow.h"
+#include "vocabfile/FileChooser.h"
+#include "vocabfile/FileSelection.h"
+
+#include <QLabel>
+
+CopyEntry::CopyEntry(MainWindow& form)
+    : QObject(&form), runChooser([&form] { form.files().chooser().run(); }), form_(form) {}
+
+void CopyEntry::run() {
+    AppState& s = form_.state();
+    Prompter& prompter = *form_.services().prompter;
+    if (s.CurrentRecord < 1 || s.CurrentRecord > s.RecordCount) {
+        // A number past the end of the file names no record of it, only a stale or empty slot.
+        prompter.message(QStringLiteral("There is no entry on display to copy."));
+        return;
+    }
+    const VocabRecord entry = s.RecordTable[static_cast<std::size_t>(s.CurrentRecord)];
+
+    if (!s.HomeFileHeld) {
+        s.HomeFilePath = s.ActiveFilePath;
+        s.HomeFileName = s.ActiveFileName;
+        s.HomeFileHeld = true;
+    }
+
+    QString receiving;
+    for (;;) {
+        // The chooser's Cancel leaves the path as it finds it: empty tells a Cancel from picking the
+        // active file itself.
+        s.ActiveFilePath.clear();
+        runChooser();
+        receiving = s.ActiveFilePath;
+        if (receiving.isEmpty()) {
+            restoreHome();
+            return;
+        }
+        if (receiving.endsWith(QStringLiteral(".vdb"), Qt::CaseSensitive))
+            break;
+        prompter.message(QStringLiteral("Receiving file must have a VDB extention"),
+                         QStringLiteral("Select or Create a VDB file"), Prompter::Buttons::Ok,
+                         Prompter::Icon::Exclamation);
+    }
+
+    const FileResult written = ReceivingFile::append(receiving, entry);
+    restoreHome();
+    if (!written) {
+        prompter.message(written.message, Prompter::applicationTitle(), Prompter::Buttons::Ok,
+                         Prompter::Icon::Exclamation);
+        return;
+    }
+    if (FileCombine::sameFile(receiving, s.HomeFilePath)) {
+        // The active file grew: reload it so the tables and a later append know of the copy.
+        if (form_.files().loadFile())
+            form_.browser().manageFile();
+    }
+}
+
+void CopyEntry::restoreHome() {
+    AppState& s = form_.state();
+    s.ActiveFilePath = s.HomeFilePath;
+    s.ActiveFileName = s.HomeFileName;
+    form_.control<QLabel>("lblActiveFile")->setText(s.HomeFileName);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class MainWindow;
+
+// "Copy to another file" (cmdTransfer): appends the shown entry to a VDB file named in the chooser,
+// keeping the active file active.
+class CopyEntry final : public QObject {
+public:
+    explicit CopyEntry(MainWindow& form);
+
+    void run();
+
+    // Shows the chooser and returns once it is hidden; its OK sets ActiveFilePath, its Cancel leaves it.
+    std::function<void()> runChooser;
+
+private:
+    // Makes the home file the active file again and names it on the main window.
+    void restoreHome();
+
+    MainWindow& form_;
+};

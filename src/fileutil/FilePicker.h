@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class MainWindow;
+class DriveList;
+class DirectoryList;
+class FileList;
+class QComboBox;
+class QLineEdit;
+
+// The two-file picker, frmGetFile: drive, directory and file lists, the file type and the name.
+// Loaded once and afterwards only hidden, so it keeps its directory, type and typed name.
+class FilePicker final : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit FilePicker(MainWindow& form);
+
+    // Shows the picker modally; returns PickerResult once it is hidden (empty: no file chosen).
+    QString run();
+    // Back to the first file type, as each fresh combine window asks.
+    void selectFirstType();
+
+    // The path chosen at the last OK, or empty after Cancel or the close box.
+    QString PickerResult;
+    // The directory shown at the last OK, ending in a separator.
+    QString PickerDirectory;
+
+signals:
+    // "Cancel" (cmdCancelFile) was pressed; the close box does not count.
+    void cancelPressed();
+
+protected:
+    // Placed again once shown, when the size of the window frame is known.
+    void showEvent(QShowEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    bool placed_ = false;
+    void ok();
+    void cancel();
+    void typeChanged(int index);
+    void driveChanged(const QString& root);
+    void directoryChanged(const QString& path);
+
+    MainWindow& form_;
+    QLineEdit* txtFileName_ = nullptr;
+    QComboBox* cboFileType_ = nullptr;
+    FileList* filFiles_ = nullptr;
+    DirectoryList* dirDirectory_ = nullptr;
+    DriveList* drvDrive_ = nullptr;
+};

@@ -1,0 +1,125 @@
+#include "printing/PrintOptions.h"
+
+#include "practice/PanelWait.h"
+#include "practice/Practice.h"
+#include "shell/MainWindow.h"
+#include "shell/MenuStates.h"
+#include "ui/ControlTable.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QEvent>
+#include <QMouseEvent>
+
+namespace {
+
+using ControlTable::Kind;
+using ControlTable::Spec;
+constexpr ControlTable::Font Times975{"Times New Roman", 9.75, false};
+constexpr ControlTable::Font Times975Bold{"Times New Roman", 9.75, true};
+
+// clang-format off
+const Spec kPrintOptionsControls[] = {
+    {.kind = Kind::CheckBox, .name = "chkWordsOnly", .parent = "fraPrintOptions", .caption = "Print words only", .x = 360, .y = 360, .width = 2055, .height = 330, .font = Times975, .flags = ControlTable::Checked},
+    {.kind = Kind::CheckBox, .name = "chkWordsAndExamples", .parent = "fraPrintOptions", .caption = "Print words && examples", .x = 360, .y = 720, .width = 2295, .height = 330, .font = Times975},
+    {.kind = Kind::Line, .name = "linPrintOptionsTop", .parent = "fraPrintOptions", .x = 720, .y = 1200, .width = 1680, .height = 1200},
+    {.kind = Kind::Label, .name = "Label26", .parent = "fraPrintOptions", .caption = "Verify that printer is ready", .x = 240, .y = 1320, .width = 2415, .height = 495, .font = Times975Bold},
+    {.kind = Kind::Line, .name = "linPrintOptionsBottom", .parent = "fraPrintOptions", .x = 720, .y = 1680, .width = 1680, .height = 1680},
+    {.kind = Kind::CheckBox, .name = "chkAlphabetic", .parent = "fraPrintOptions", .caption = "Alphabetic order", .x = 360, .y = 1920, .width = 2055, .height = 330, .font = Times975, .flags = ControlTable::Checked},
+    {.kind = Kind::CheckBox, .name = "chkRecordOrder", .parent = "fraPrintOptions", .caption = "Record No. order", .x = 360, .y = 2280, .width = 2055, .height = 330, .font = Times975},
+    {.kind = Kind::Button, .name = "cmdPrintOptionsOK", .parent = "fraPrintOptions", .caption = "&OK", .x = 360, .y = 2760, .width = 735, .height = 375, .font = Times975Bold},
+    {.kind = Kind::Button, .name = "cmdPrintOptionCancel", .parent = "fraPrintOptions", .caption = "Cancel", .x = 1680, .y = 2760, .width = 735, .height = 375, .font = Times975Bold},
+};
+// clang-format on
+
+}  // namespace
+
+PrintOptions::PrintOptions(MainWindow& form) : QObject(&form), form_(form) {
+    ControlTable::build(&form, kPrintOptionsControls);
+    wordsOnly_ = form.control<QCheckBox>("chkWordsOnly");
+    wordsAndExamples_ = form.control<QCheckBox>("chkWordsAndExamples");
+    alphabetic_ = form.control<QCheckBox>("chkAlphabetic");
+    recordOrder_ = form.control<QCheckBox>("chkRecordOrder");
+    for (QCheckBox* box : {wordsOnly_, wordsAndExamples_, alphabetic_, recordOrder_}) {
+        box->installEventFilter(this);
+        // The keyboard (space) toggles through click(); the mouse never gets that far.
+        connect(box, &QAbstractButton::clicked, this, [this, box] { select(box); });
+    }
+    connect(form.control<QAbstractButton>("cmdPrintOptionsOK"), &QAbstractButton::clicked, this, &PrintOptions::ok);
+    connect(form.control<QAbstractButton>("cmdPrintOptionCancel"), &QAbstractButton::clicked, this,
+            &PrintOptions::cancel);
+}
+
+bool PrintOptions::ask() {
+    QWidget* panel = form_.control("fraPrintOptions");
+    panel->show();
+    panel->raise();
+    form_.control("cmdPrintOptionsOK")->setFocus();
+    const PanelWait::Outcome outcome = form_.practice().panelWait().wait();
+    // "Main Menu" ends the wait without the panel's buttons.
+    panel->hide();
+    return outcome == PanelWait::Outcome::Confirmed;
+}
+
+bool PrintOptions::wordsOnly() const {
+    return wordsOnly_->isChecked();
+}
+
+bool PrintOptions::alphabetic() const {
+    return alphabetic_->isChecked();
+}
+
+bool PrintOptions::eventFilter(QObject* watched, QEvent* event) {
+    auto* box = qobject_cast<QCheckBox*>(watched);
+    if (!box)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // Any button: the partner goes off at once, the box itself on at the release. The toolkit's own
+        // toggle never sees the click, so it cannot turn a checked box off.
+        if (!box->isEnabled())
+            return true;
+        pressed_ = box;
+        box->setFocus(Qt::MouseFocusReason);
+        partner(box)->setChecked(false);
+        return true;
+    case QEvent::MouseButtonRelease:
+        // Over the box or dragged away from it, the pressed box ends checked.
+        if (pressed_ == box)
+            select(box);
+        pressed_ = nullptr;
+        return true;
+    default: return false;
+    }
+}
+
+void PrintOptions::select(QCheckBox* box) {
+    box->setChecked(true);
+    partner(box)->setChecked(false);
+}
+
+QCheckBox* PrintOptions::partner(QCheckBox* box) const {
+    if (box == wordsOnly_)
+        return wordsAndExamples_;
+    if (box == wordsAndExamples_)
+        return wordsOnly_;
+    if (box == alphabetic_)
+        return recordOrder_;
+    return alphabetic_;
+}
+
+void PrintOptions::ok() {
+    form_.practice().panelWait().end(PanelWait::Outcome::Confirmed);
+    endPanel();
+}
+
+void PrintOptions::cancel() {
+    form_.practice().panelWait().end(PanelWait::Outcome::Cancelled);
+    endPanel();
+}
+
+void PrintOptions::endPanel() {
+    MenuStates::apply(&form_, MenuStates::Event::PrintOptionsEnded);
+    form_.control("fraPrintOptions")->hide();
+}

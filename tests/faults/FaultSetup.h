@@ -1,0 +1,120 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <memory>
+#include <optional>
+
+#include "Fixtures.h"
+#include "shell/AppState.h"
+#include "vocabfile/VdbFile.h"
+
+// The ways a write can be made to fail here, all of which hold for root too.
+enum class Way {
+    MissingFolder,  // the file's folder is gone
+    MissingFile,    // the file is gone, its folder is still there
+    FolderInPlace,  // a folder stands where the file was
+    FullDevice,     // the file is a link to /dev/full
+    Injected,       // the file layer fails at a chosen step
+};
+Q_DECLARE_METATYPE(Way)
+Q_DECLARE_METATYPE(VdbFile::Step)
+
+namespace FaultSetup {
+
+// A reason no system would give, so a message that shows it shows the injected failure's own.
+inline QString injectedReason() {
+    return QStringLiteral("Input/output error (injected)");
+}
+
+inline QStringList folderEntries(const QString& path) {
+    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+inline bool fullDeviceHere() {
+    struct stat st {};
+    return ::stat("/dev/full", &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+// Puts the failure in place of the file at `path` (a file in a folder of its own).
+inline void breakFile(Way way, const QString& path) {
+    const QFileInfo info(path);
+    switch (way) {
+        case Way::MissingFolder:
+            QVERIFY(QDir(info.absolutePath()).removeRecursively());
+            break;
+        case Way::MissingFile:
+            QVERIFY(QFile::remove(path));
+            break;
+        case Way::FolderInPlace:
+            QVERIFY(!info.exists() || QFile::remove(path));
+            QVERIFY(QDir(info.absolutePath()).mkdir(info.fileName()));
+            break;
+        case Way::FullDevice:
+            QVERIFY(!info.exists() || QFile::remove(path));
+            QVERIFY(QFile::link(QStringLiteral("/dev/full"), path));
+            break;
+        case Way::Injected:
+            break;
+    }
+}
+
+// The failure is still what it was: nothing was created, removed or written in its place, and
+// /dev/full is still the device (a rewrite through a link must never replace it).
+inline void verifyBrokenFileUntouched(Way way, const QString& path) {
+    const QFileInfo info(path);
+    switch (way) {
+        case Way::MissingFolder:
+            QVERIFY(!QFileInfo::exists(info.absolutePath()));
+            break;
+        case Way::MissingFile:
+            QCOMPARE(folderEntries(info.absolutePath()), QStringList{});
+            break;
+        case Way::FolderInPlace:
+            QVERIFY(QFileInfo(path).isDir());
+            QCOMPARE(folderEntries(path), QStringList{});
+            QCOMPARE(folderEntries(info.absolutePath()), QStringList{info.fileName()});
+            break;
+        case Way::FullDevice:
+            QVERIFY(QFileInfo(path).isSymLink());
+            QCOMPARE(QFileInfo(path).symLinkTarget(), QStringLiteral("/dev/full"));
+            QVERIFY(fullDeviceHere());
+            QCOMPARE(
+                QDir(QStringLiteral("/dev")).entryList({QStringLiteral("full.*")}, QDir::AllEntries | QDir::System),
+                QStringList{});
+            QCOMPARE(folderEntries(info.absolutePath()), QStringList{info.fileName()});
+            break;
+        case Way::Injected:
+            break;
+    }
+}
+
+// The fault a row asks for, alive for as long as the returned object.
+inline std::unique_ptr<VdbFile::FaultInjection> inject(Way way, VdbFile::Step step, int passes = 0,
+                                                       qint64 shortWrite = 0, int failures = -1) {
+    if (way != Way::Injected)
+        return nullptr;
+    auto fault = std::make_unique<VdbFile::FaultInjection>(step, injectedReason());
+    fault->afterPasses(passes).shortWrite(shortWrite).failures(failures);
+    return fault;
+}
+
+// RecordTable holds what the file holds, record for record (R1 and R2 as a load sets them).
+inline void verifyTablesMatch(const AppState& s, const QByteArray& file) {
+    QCOMPARE(s.RecordCount, static_cast<std::int32_t>(VdbFile::recordCount(file.size())));
+    for (std::int32_t n = 1; n <= s.RecordCount; ++n) {
+        VocabRecord r = VdbFile::recordAt(file, n);
+        r.R1 = static_cast<std::int16_t>(n);
+        r.R2 = 1;
+        QVERIFY2(s.RecordTable[static_cast<std::size_t>(n)] == r, qPrintable(QString::number(n)));
+    }
+}
+
+}  // namespace FaultSetup

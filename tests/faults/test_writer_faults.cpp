@@ -1,0 +1,491 @@
+// Every writer of the program, failing at each step it takes: the message names the file and the
+// reason, and every file afterwards is as it was or completely written.
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include "../browser/Typing.h"
+#include "FaultSetup.h"
+#include "Fixtures.h"
+#include "fileutil/CombineWindow.h"
+#include "fileutil/CopyEntry.h"
+#include "fileutil/FilePicker.h"
+#include "fileutil/FileUtilities.h"
+#include "vocabfile/CodePage.h"
+#include "vocabfile/FieldText.h"
+
+using FaultSetup::folderEntries;
+using Fixtures::Form;
+using Answer = Prompter::Answer;
+using Step = VdbFile::Step;
+
+namespace {
+
+QString noSuchFile() {
+    return QStringLiteral("No such file or directory");
+}
+QString isFolder() {
+    return QStringLiteral("It is a folder, not a file.");
+}
+QString noSpace() {
+    return QStringLiteral("No space left on device");
+}
+
+QLineEdit* box(Form& f, const char* name) {
+    return f.control<QLineEdit>(name);
+}
+
+// The first warning shown names the file and gives the reason; no success question followed it.
+void verifyReported(const ScriptedPrompter& p, const QString& path, const QString& reason) {
+    const QStringList texts = p.texts();
+    qsizetype warning = -1;
+    for (qsizetype i = 0; i < p.messages.size() && warning < 0; ++i)
+        if (p.messages[i].icon == Prompter::Icon::Exclamation)
+            warning = i;
+    QVERIFY2(warning >= 0, qPrintable(texts.join('|')));
+    const QString& text = texts[warning];
+    QVERIFY2(text.contains(QDir::toNativeSeparators(path)), qPrintable(text));
+    QVERIFY2(text.contains(reason), qPrintable(text));
+    for (const QString& t : texts)
+        QVERIFY2(!t.startsWith(QStringLiteral("Want to")), qPrintable(t));
+}
+
+// The window shows the record the tables hold.
+void verifyScreenMatchesTables(Form& f) {
+    const AppState& s = f.state();
+    QVERIFY(s.CurrentRecord >= 1);
+    // A file without entries shows empty boxes for record 2.
+    const QString shown = s.CurrentRecord <= s.RecordCount
+                              ? FieldText::trimBlanks(CodePage::decodeField(s.RecordTable[s.CurrentRecord].L1))
+                              : QString();
+    QCOMPARE(box(f, "txtL1")->text(), shown);
+}
+
+// Answers the modal two-file picker: each time it shows, the next path is typed into its name box
+// and OK pressed; with no path left, its Cancel.
+class PickerAnswers final : public QObject {
+public:
+    PickerAnswers(FilePicker& picker, QStringList paths) : picker_(picker), paths_(std::move(paths)) {
+        picker.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &picker_ && event->type() == QEvent::Show)
+            QTimer::singleShot(0, this, [this] { answer(); });
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void answer() {
+        if (paths_.isEmpty()) {
+            QTest::mouseClick(picker_.findChild<QAbstractButton*>(QStringLiteral("cmdCancelFile")), Qt::LeftButton);
+            return;
+        }
+        auto* box = picker_.findChild<QLineEdit*>(QStringLiteral("txtFileName"));
+        box->clear();
+        QTest::keyClicks(box, paths_.takeFirst());
+        QTest::mouseClick(picker_.findChild<QAbstractButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    }
+
+    FilePicker& picker_;
+    QStringList paths_;
+};
+
+// `renames`: the writer replaces the whole file (and so makes it again when it went away).
+void addRows(bool renames) {
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<qint64>("shortWrite");
+    QTest::addColumn<QString>("reason");
+    const QString injected = FaultSetup::injectedReason();
+    QTest::newRow("missing folder, open") << Way::MissingFolder << Step::Open << qint64{0} << noSuchFile();
+    QTest::newRow("folder in place, open") << Way::FolderInPlace << Step::Open << qint64{0} << isFolder();
+    if (!renames)
+        QTest::newRow("missing file, open") << Way::MissingFile << Step::Open << qint64{0} << noSuchFile();
+    // A rewrite through a temporary file never goes beside a device; a record write meets the full device.
+    QTest::newRow("full device") << Way::FullDevice << (renames ? Step::Open : Step::Write) << qint64{0}
+                                 << (renames ? QStringLiteral("It is not an ordinary file.") : noSpace());
+    QTest::newRow("injected, open") << Way::Injected << Step::Open << qint64{0} << injected;
+    QTest::newRow("injected, write") << Way::Injected << Step::Write << qint64{0} << injected;
+    QTest::newRow("injected, short write") << Way::Injected << Step::Write << qint64{61} << injected;
+    QTest::newRow("injected, flush") << Way::Injected << Step::Flush << qint64{0} << injected;
+    if (renames)
+        QTest::newRow("injected, rename") << Way::Injected << Step::Rename << qint64{0} << injected;
+}
+
+}  // namespace
+
+class WriterFaultsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void finishAdd_data() { addRows(false); }
+    void finishAdd();
+    void confirmEdit_data() { addRows(false); }
+    void confirmEdit();
+    void deleteEntry_data() { addRows(true); }
+    void deleteEntry();
+    void relearnFile_data();
+    void relearnFile();
+    void copyEntry_data();
+    void copyEntry();
+    void combine_data();
+    void combine();
+
+private:
+    // What finishAdd, confirmEdit and deleteEntry share: a file of four records in a folder of its
+    // own, loaded and on display at record 3, broken as the row says just before `act` runs.
+    void runBrowserWriter(const std::function<void(Form&)>& prepare, const std::function<void(Form&)>& act);
+};
+
+void WriterFaultsTest::runBrowserWriter(const std::function<void(Form&)>& prepare,
+                                        const std::function<void(Form&)>& act) {
+    QFETCH(Way, way);
+    QFETCH(Step, step);
+    QFETCH(qint64, shortWrite);
+    QFETCH(QString, reason);
+    if (way == Way::FullDevice && !FaultSetup::fullDeviceHere())
+        QSKIP("no /dev/full here");
+
+    Form f;
+    QVERIFY(QDir(f.path(".")).mkdir("sub"));
+    const QString file = f.path("sub/words.vdb");
+    const QByteArray before = Fixtures::bytesOf(Fixtures::numberedFile(3));
+    Fixtures::writeFile(file, before);
+    QVERIFY(f.loadPath(file));
+    f.click("cmdScroll");
+    f.click("cmdShowNext");
+    QCOMPARE(f.state().CurrentRecord, 3);
+    const std::vector<VocabRecord> tablesBefore(f.state().RecordTable.begin(), f.state().RecordTable.begin() + 5);
+    prepare(f);
+    FaultSetup::breakFile(way, file);
+    {
+        const auto fault = FaultSetup::inject(way, step, 0, shortWrite);
+        act(f);
+        if (fault)
+            QCOMPARE(fault->failed(), 1);
+    }
+
+    verifyReported(f.sv().prompter, file, reason);
+    if (way == Way::MissingFile) {
+        // Not made again from the one record; the reload that follows makes it empty, as Load File does.
+        QCOMPARE(Fixtures::readFile(file), QByteArray{});
+        QCOMPARE(folderEntries(f.path("sub")), QStringList{"words.vdb"});
+        FaultSetup::verifyTablesMatch(f.state(), {});
+    } else if (way == Way::Injected) {
+        QCOMPARE(Fixtures::readFile(file), before);
+        QCOMPARE(folderEntries(f.path("sub")), QStringList{"words.vdb"});
+        FaultSetup::verifyTablesMatch(f.state(), before);
+    } else {
+        FaultSetup::verifyBrokenFileUntouched(way, file);
+        // The reload failed as well, so the tables stay as the file was loaded.
+        QCOMPARE(f.state().RecordCount, 4);
+        QVERIFY(std::equal(tablesBefore.begin(), tablesBefore.end(), f.state().RecordTable.begin()));
+    }
+    QCOMPARE(folderEntries(f.path(".")), way == Way::MissingFolder ? QStringList{} : QStringList{"sub"});
+    verifyScreenMatchesTables(f);
+}
+
+void WriterFaultsTest::finishAdd() {
+    runBrowserWriter(
+        [](Form& f) {
+            f.click("cmdAddNewEntry");
+            typeText(box(f, "txtL1"), QStringLiteral("nuevo"));
+            typeText(box(f, "txtL21"), QStringLiteral("new"));
+        },
+        [](Form& f) { f.click("cmdUpdate"); });
+}
+
+void WriterFaultsTest::confirmEdit() {
+    runBrowserWriter(
+        [](Form& f) {
+            f.click("cmdEditEntry");
+            clearBox(box(f, "txtL1"));
+            typeText(box(f, "txtL1"), QStringLiteral("cambiado"));
+        },
+        [](Form& f) { f.click("cmdCorrectRecord"); });
+}
+
+void WriterFaultsTest::deleteEntry() {
+    runBrowserWriter([](Form&) {},
+                     [](Form& f) {
+                         f.sv().prompter.answer(Answer::Yes);
+                         f.click("cmdDeleteEntry");
+                     });
+}
+
+void WriterFaultsTest::relearnFile_data() {
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<int>("passes");  // arrivals at the step that still succeed
+    QTest::addColumn<qint64>("shortWrite");
+    QTest::addColumn<std::optional<QByteArray>>("before");  // the relearn file, if there is one
+    QTest::addColumn<bool>("retry");                        // OK at the drive message with the fault gone, else Cancel
+    QTest::addColumn<QString>("reason");
+
+    const std::optional<QByteArray> none;
+    VocabRecord header;
+    header.L1 = FieldText::blankFilled<20>(QStringLiteral("Missed Words"));
+    const std::optional<QByteArray> twoRecords =
+        Fixtures::bytesOf({header, Fixtures::record(QStringLiteral("gato"), QStringLiteral("cat"))});
+    // 63 bytes count as no record: the header is written over them.
+    const std::optional<QByteArray> halfRecord = QByteArray(63, 'x');
+    const QString injected = FaultSetup::injectedReason();
+
+    QTest::newRow("missing folder, open")
+        << Way::MissingFolder << Step::Open << 0 << qint64{0} << none << false << noSuchFile();
+    QTest::newRow("folder in place, open")
+        << Way::FolderInPlace << Step::Open << 0 << qint64{0} << none << false << isFolder();
+    QTest::newRow("full device, write") << Way::FullDevice << Step::Write << 0 << qint64{0} << none << false
+                                        << noSpace();
+    for (bool retry : {false, true}) {
+        const char* end = retry ? ", then OK" : ", then Cancel";
+        auto row = [&](const char* name) -> QTestData& {
+            return QTest::newRow(qPrintable(QString::fromLatin1(name) + end));
+        };
+        row("injected, open, new file") << Way::Injected << Step::Open << 0 << qint64{0} << none << retry << injected;
+        row("injected, short write of the header")
+            << Way::Injected << Step::Write << 0 << qint64{70} << none << retry << injected;
+        row("injected, short write of the second entry, new file")
+            << Way::Injected << Step::Write << 2 << qint64{5} << none << retry << injected;
+        row("injected, short write of the second entry, two records")
+            << Way::Injected << Step::Write << 1 << qint64{125} << twoRecords << retry << injected;
+        row("injected, short write of the second entry, 63 bytes")
+            << Way::Injected << Step::Write << 2 << qint64{40} << halfRecord << retry << injected;
+        row("injected, flush of the first entry, two records")
+            << Way::Injected << Step::Flush << 0 << qint64{0} << twoRecords << retry << injected;
+    }
+}
+
+void WriterFaultsTest::relearnFile() {
+    QFETCH(Way, way);
+    QFETCH(Step, step);
+    QFETCH(int, passes);
+    QFETCH(qint64, shortWrite);
+    QFETCH(std::optional<QByteArray>, before);
+    QFETCH(bool, retry);
+    QFETCH(QString, reason);
+    if (way == Way::FullDevice && !FaultSetup::fullDeviceHere())
+        QSKIP("no /dev/full here");
+
+    Form f;
+    f.load("words.vdb", Fixtures::numberedFile(6));
+    AppState& s = f.state();
+    s.MissedWords[1] = s.RecordTable[3];
+    s.MissedWords[2] = s.RecordTable[5];
+    s.MissedWords[2].R2 = 2;
+    s.MissedCount = 2;
+    QVERIFY(QDir(f.path(".")).mkdir("relearn"));
+    s.ActiveDirectory = QDir::toNativeSeparators(f.path("relearn/"));
+    const QString relearn = f.path("relearn/Relearn.vdb");
+    if (before)
+        Fixtures::writeFile(relearn, *before);
+    FaultSetup::breakFile(way, relearn);
+
+    auto& p = f.sv().prompter;
+    // Save?, "Saving to ", the failure, the drive message, and after a retry the question to quit.
+    for (Answer a : {Answer::Yes, Answer::Ok, Answer::Ok, retry ? Answer::Ok : Answer::Cancel, Answer::No})
+        p.answer(a);
+    {
+        const auto fault = FaultSetup::inject(way, step, passes, shortWrite, retry ? 1 : -1);
+        f.click("cmdExit");
+        if (fault)
+            QCOMPARE(fault->failed(), 1);
+    }
+
+    verifyReported(p, relearn, reason);
+    QCOMPARE(p.texts().at(3), QStringLiteral("Put a disk in Drive A: and start over"));
+    QCOMPARE(p.unexpected, 0);
+    FaultSetup::verifyBrokenFileUntouched(way, relearn);
+    QCOMPARE(folderEntries(f.path(".")),
+             way == Way::MissingFolder ? QStringList{"words.vdb"} : (QStringList{"relearn", "words.vdb"}));
+    if (way != Way::Injected) {
+        QCOMPARE(s.MissedCount, std::int16_t{2});
+        return;
+    }
+    if (retry) {
+        // Completely written: the records as they were (a part record gives way to the header), then both entries.
+        VocabRecord header;
+        header.L1 = FieldText::blankFilled<20>(QStringLiteral("Missed Words"));
+        const QByteArray kept =
+            before && VdbFile::roundedRecords(before->size()) > 0 ? *before : Fixtures::bytesOf({header});
+        QCOMPARE(Fixtures::readFile(relearn), kept + Fixtures::bytesOf({s.MissedWords[1], s.MissedWords[2]}));
+        QCOMPARE(p.texts().last(), QStringLiteral("Really want to quit"));
+        QCOMPARE(s.MissedCount, std::int16_t{0});
+    } else {
+        // As it was: the missed words are still counted, so none of them may be in the file yet.
+        if (before)
+            QCOMPARE(Fixtures::readFile(relearn), *before);
+        else
+            QVERIFY(!QFileInfo::exists(relearn));
+        QCOMPARE(p.messages.size(), 4);
+        QCOMPARE(s.MissedCount, std::int16_t{2});
+    }
+}
+
+void WriterFaultsTest::copyEntry_data() {
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<qint64>("shortWrite");
+    QTest::addColumn<bool>("exists");  // the receiving file is there before the copy
+    QTest::addColumn<QString>("reason");
+    const QString injected = FaultSetup::injectedReason();
+    QTest::newRow("missing folder, open") << Way::MissingFolder << Step::Open << qint64{0} << false << noSuchFile();
+    QTest::newRow("folder in place, open") << Way::FolderInPlace << Step::Open << qint64{0} << false << isFolder();
+    QTest::newRow("full device, write") << Way::FullDevice << Step::Write << qint64{0} << false << noSpace();
+    for (bool exists : {true, false}) {
+        const QString file = exists ? QStringLiteral(", file there") : QStringLiteral(", new file");
+        QTest::newRow(qPrintable("injected, open" + file))
+            << Way::Injected << Step::Open << qint64{0} << exists << injected;
+        QTest::newRow(qPrintable("injected, short write" + file))
+            << Way::Injected << Step::Write << qint64{90} << exists << injected;
+        QTest::newRow(qPrintable("injected, flush" + file))
+            << Way::Injected << Step::Flush << qint64{0} << exists << injected;
+    }
+}
+
+void WriterFaultsTest::copyEntry() {
+    QFETCH(Way, way);
+    QFETCH(Step, step);
+    QFETCH(qint64, shortWrite);
+    QFETCH(bool, exists);
+    QFETCH(QString, reason);
+    if (way == Way::FullDevice && !FaultSetup::fullDeviceHere())
+        QSKIP("no /dev/full here");
+
+    Form f;
+    f.load(QStringLiteral("Active.vdb"), Fixtures::numberedFile(4));
+    const QString active = f.path("Active.vdb");
+    const QByteArray activeBefore = Fixtures::readFile(active);
+    f.click("cmdScroll");
+    f.click("cmdShowNext");
+    QVERIFY(QDir(f.path(".")).mkdir("sub"));
+    const QString receiving = f.path("sub/To.vdb");
+    const QByteArray before = Fixtures::bytesOf({Fixtures::header(QStringLiteral("To")), Fixtures::record("uno")});
+    if (exists)
+        Fixtures::writeFile(receiving, before);
+    FaultSetup::breakFile(way, receiving);
+    // The chooser's OK on the receiving file.
+    f.window().fileUtilities().copyEntry().runChooser = [&f, receiving] {
+        AppState& s = f.state();
+        s.ActiveFilePath = receiving;
+        s.ActiveFileName = QFileInfo(receiving).fileName();
+        s.ActiveDirectory = QDir::toNativeSeparators(QFileInfo(receiving).absolutePath() + QLatin1Char('/'));
+    };
+    {
+        const auto fault = FaultSetup::inject(way, step, 0, shortWrite);
+        f.click("cmdTransfer");
+        if (fault)
+            QCOMPARE(fault->failed(), 1);
+    }
+
+    verifyReported(f.sv().prompter, receiving, reason);
+    FaultSetup::verifyBrokenFileUntouched(way, receiving);
+    if (way == Way::Injected) {
+        if (exists)
+            QCOMPARE(Fixtures::readFile(receiving), before);
+        else
+            QVERIFY(!QFileInfo::exists(receiving));
+        QCOMPARE(folderEntries(f.path("sub")), exists ? QStringList{"To.vdb"} : QStringList{});
+    }
+    // The home file is active again, untouched, and the tables hold it.
+    QCOMPARE(f.state().ActiveFilePath, active);
+    QCOMPARE(Fixtures::readFile(active), activeBefore);
+    FaultSetup::verifyTablesMatch(f.state(), activeBefore);
+    QCOMPARE(folderEntries(f.path(".")), way == Way::MissingFolder ? QStringList{"Active.vdb"}
+                                                                   : (QStringList{"Active.vdb", "sub"}));
+}
+
+void WriterFaultsTest::combine_data() {
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<qint64>("shortWrite");
+    QTest::addColumn<bool>("exists");  // a file of the combined file's name is there before
+    QTest::addColumn<QString>("reason");
+    const QString injected = FaultSetup::injectedReason();
+    QTest::newRow("missing folder, open") << Way::MissingFolder << Step::Open << qint64{0} << false << noSuchFile();
+    QTest::newRow("folder in place, open") << Way::FolderInPlace << Step::Open << qint64{0} << false << isFolder();
+    QTest::newRow("full device, open") << Way::FullDevice << Step::Open << qint64{0} << false
+                                       << QStringLiteral("It is not an ordinary file.");
+    for (bool exists : {true, false}) {
+        const QString file = exists ? QStringLiteral(", old file") : QStringLiteral(", new file");
+        QTest::newRow(qPrintable("injected, open" + file))
+            << Way::Injected << Step::Open << qint64{0} << exists << injected;
+        QTest::newRow(qPrintable("injected, short write" + file))
+            << Way::Injected << Step::Write << qint64{500} << exists << injected;
+        QTest::newRow(qPrintable("injected, flush" + file))
+            << Way::Injected << Step::Flush << qint64{0} << exists << injected;
+        QTest::newRow(qPrintable("injected, rename" + file))
+            << Way::Injected << Step::Rename << qint64{0} << exists << injected;
+    }
+}
+
+void WriterFaultsTest::combine() {
+    QFETCH(Way, way);
+    QFETCH(Step, step);
+    QFETCH(qint64, shortWrite);
+    QFETCH(bool, exists);
+    QFETCH(QString, reason);
+    if (way == Way::FullDevice && !FaultSetup::fullDeviceHere())
+        QSKIP("no /dev/full here");
+
+    Form f;
+    f.load(QStringLiteral("Active.vdb"), Fixtures::numberedFile(3));
+    const QByteArray activeBefore = Fixtures::readFile(f.path("Active.vdb"));
+    const QByteArray a = Fixtures::bytesOf(Fixtures::numberedFile(2));
+    const QByteArray b = Fixtures::bytesOf(Fixtures::numberedFile(4));
+    Fixtures::writeFile(f.path("A.vdb"), a);
+    Fixtures::writeFile(f.path("B.vdb"), b);
+    QVERIFY(QDir(f.path(".")).mkdir("sub"));
+    const QString target = f.path("sub/Both.vdb");
+    const QByteArray before = Fixtures::bytesOf({Fixtures::header(QStringLiteral("Old"))});
+    if (exists)
+        Fixtures::writeFile(target, before);
+    f.click("cmdScroll");
+
+    f.click("cmdConcantenate");
+    CombineWindow* w = f.window().fileUtilities().combineWindow();
+    QVERIFY(w);
+    PickerAnswers picks(f.window().fileUtilities().picker(), {f.path("A.vdb"), f.path("B.vdb")});
+    f.sv().prompter.type(QStringLiteral("Both.vdb"));
+    QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("cmdGetAFile")), Qt::LeftButton);
+    auto* targetBox = w->findChild<QLineEdit*>(QStringLiteral("txtListTarget"));
+    QVERIFY(targetBox && targetBox->isVisible());
+    targetBox->clear();
+    QTest::keyClicks(targetBox, target);
+    FaultSetup::breakFile(way, target);
+    auto& p = f.sv().prompter;
+    p.answer(Answer::Ok);
+    p.answer(Answer::Cancel);  // at "Can't locate file"
+    {
+        const auto fault = FaultSetup::inject(way, step, 0, shortWrite);
+        QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("cmdCopy")), Qt::LeftButton);
+        if (fault)
+            QCOMPARE(fault->failed(), 1);
+    }
+
+    verifyReported(p, target, reason);
+    QCOMPARE(p.texts().mid(1), QStringList{QStringLiteral("Can't locate file")});
+    FaultSetup::verifyBrokenFileUntouched(way, target);
+    if (way == Way::Injected) {
+        if (exists)
+            QCOMPARE(Fixtures::readFile(target), before);
+        else
+            QVERIFY(!QFileInfo::exists(target));
+        QCOMPARE(folderEntries(f.path("sub")), exists ? QStringList{"Both.vdb"} : QStringList{});
+    }
+    // The sources and the active file are as they were.
+    QCOMPARE(Fixtures::readFile(f.path("A.vdb")), a);
+    QCOMPARE(Fixtures::readFile(f.path("B.vdb")), b);
+    QCOMPARE(Fixtures::readFile(f.path("Active.vdb")), activeBefore);
+    FaultSetup::verifyTablesMatch(f.state(), activeBefore);
+    QCOMPARE(folderEntries(f.path(".")),
+             way == Way::MissingFolder ? (QStringList{"A.vdb", "Active.vdb", "B.vdb"})
+                                       : (QStringList{"A.vdb", "Active.vdb", "B.vdb", "sub"}));
+}
+
+QTEST_MAIN(WriterFaultsTest)
+#include "test_writer_faults.moc"

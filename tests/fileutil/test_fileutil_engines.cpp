@@ -1,0 +1,231 @@
+#include "Fixtures.h"
+
+#include "fileutil/FileCombine.h"
+#include "fileutil/ReceivingFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+VocabRecord oddEntry() {
+    // Blank fill, bytes above 0x7F and counters that a load would renumber: all must survive as they are.
+    VocabRecord r = Fixtures::record(QStringLiteral("ñandú"), QStringLiteral("rhea"), {},
+                                     QStringLiteral("el ñandú corre"), {}, 32, Fixtures::Fill::Blank);
+    r.R1 = 7;
+    r.R2 = -3;
+    return r;
+}
+
+QByteArray zeros(qsizetype n) {
+    return QByteArray(n, '\0');
+}
+
+}  // namespace
+
+class FileUtilEnginesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+    }
+
+    void appendsAfterTheLastRecord_data();
+    void appendsAfterTheLastRecord();
+    void appendToMissingFileLeavesZeroHeader();
+    void fullFileIsRefused_data();
+    void fullFileIsRefused();
+    void appendFailureNamesTheFile();
+
+    void combinesBytesInOrder_data();
+    void combinesBytesInOrder();
+    void combineReplacesLongerOldFileWhole();
+    void combineFailureLeavesNothing();
+    void missingSourceIsReportedAndNotCreated();
+    void samePath_data();
+    void samePath();
+    void fileExists();
+
+private:
+    QString path(const QString& name) const { return dir_->filePath(name); }
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+void FileUtilEnginesTest::appendsAfterTheLastRecord_data() {
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("recordNumber");
+    QTest::newRow("empty: after the unstored header") << 0 << 2;
+    QTest::newRow("header only") << 126 << 2;
+    QTest::newRow("10 records") << 1260 << 11;
+    QTest::newRow("half a record rounds to 0") << 63 << 2;
+    QTest::newRow("1.5 rounds to 2") << 189 << 3;
+    QTest::newRow("2.5 rounds to 2") << 315 << 3;
+    QTest::newRow("1.59 rounds to 2") << 200 << 3;
+}
+
+void FileUtilEnginesTest::appendsAfterTheLastRecord() {
+    QFETCH(int, length);
+    QFETCH(int, recordNumber);
+    QByteArray old(length, '\x5A');
+    const QString file = path(QStringLiteral("to.vdb"));
+    Fixtures::writeFile(file, old);
+    const VocabRecord entry = oddEntry();
+    qint64 written = 0;
+    QVERIFY(ReceivingFile::append(file, entry, &written));
+    QCOMPARE(written, recordNumber);
+
+    const QByteArray now = Fixtures::readFile(file);
+    const qsizetype at = 126 * (recordNumber - 1);
+    QCOMPARE(now.size(), at + 126);
+    const auto raw = entry.bytes();
+    QCOMPARE(now.mid(at), QByteArray(raw.data(), 126));
+    // What lay before the new record is untouched; a gap up to it is zero bytes.
+    const qsizetype kept = std::min<qsizetype>(length, at);
+    QCOMPARE(now.left(kept), old.left(kept));
+    QCOMPARE(now.mid(kept, at - kept), zeros(at - kept));
+}
+
+void FileUtilEnginesTest::appendToMissingFileLeavesZeroHeader() {
+    const QString file = path(QStringLiteral("new.vdb"));
+    QVERIFY(!QFile::exists(file));
+    QVERIFY(ReceivingFile::append(file, oddEntry()));
+    const QByteArray now = Fixtures::readFile(file);
+    QCOMPARE(now.size(), 252);
+    QCOMPARE(now.left(126), zeros(126));
+    QCOMPARE(VocabRecord::unpack(now.constData() + 126), oddEntry());
+}
+
+void FileUtilEnginesTest::fullFileIsRefused_data() {
+    QTest::addColumn<qint64>("records");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("32766 takes one more") << qint64{32766} << true;
+    QTest::newRow("32767 is full") << qint64{32767} << false;
+    QTest::newRow("40000 is full") << qint64{40000} << false;
+}
+
+void FileUtilEnginesTest::fullFileIsRefused() {
+    QFETCH(qint64, records);
+    QFETCH(bool, accepted);
+    const QString file = path(QStringLiteral("big.vdb"));
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(f.resize(records * 126));
+    }
+    qint64 written = 0;
+    const FileResult r = ReceivingFile::append(file, oddEntry(), &written);
+    QCOMPARE(bool(r), accepted);
+    if (accepted) {
+        QCOMPARE(written, records + 1);
+        QCOMPARE(QFileInfo(file).size(), (records + 1) * 126);
+    } else {
+        QVERIFY(r.message.contains(QDir::toNativeSeparators(file)));
+        QVERIFY(r.message.contains(QStringLiteral("full")));
+        QCOMPARE(QFileInfo(file).size(), records * 126);
+    }
+}
+
+void FileUtilEnginesTest::appendFailureNamesTheFile() {
+    const QString file = path(QStringLiteral("missing/to.vdb"));
+    const FileResult r = ReceivingFile::append(file, oddEntry());
+    QVERIFY(!r);
+    QVERIFY(r.message.contains(QDir::toNativeSeparators(file)));
+    QVERIFY(!QFile::exists(file));
+}
+
+void FileUtilEnginesTest::combinesBytesInOrder_data() {
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QByteArray>("second");
+    const auto a = Fixtures::numberedFile(2);
+    QTest::newRow("3 + 5 records") << Fixtures::bytesOf(a) << Fixtures::bytesOf(Fixtures::numberedFile(4));
+    QTest::newRow("part records") << QByteArray(100, 'x') << QByteArray("\0\1\2\3\4\5\6", 7);
+    QTest::newRow("empty first") << QByteArray() << Fixtures::bytesOf(a);
+    QTest::newRow("both empty") << QByteArray() << QByteArray();
+}
+
+void FileUtilEnginesTest::combinesBytesInOrder() {
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, second);
+    const QString target = path(QStringLiteral("Comb.vdb"));
+    QVERIFY(FileCombine::writeCombined(target, first, second));
+    QCOMPARE(Fixtures::readFile(target), first + second);
+    // Nothing is left beside it.
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{QStringLiteral("Comb.vdb")});
+}
+
+void FileUtilEnginesTest::combineReplacesLongerOldFileWhole() {
+    const QString target = path(QStringLiteral("Comb.vdb"));
+    Fixtures::writeFile(target, QByteArray(126 * 20, '\x7F'));
+    const QByteArray a = Fixtures::bytesOf(Fixtures::numberedFile(2));
+    const QByteArray b = Fixtures::bytesOf(Fixtures::numberedFile(4));
+    QVERIFY(FileCombine::writeCombined(target, a, b));
+    const QByteArray now = Fixtures::readFile(target);
+    QCOMPARE(now.size(), 8 * 126);
+    QCOMPARE(now, a + b);
+}
+
+void FileUtilEnginesTest::combineFailureLeavesNothing() {
+    const QString target = path(QStringLiteral("missing/Comb.vdb"));
+    const FileResult r = FileCombine::writeCombined(target, QByteArray(126, 'a'), QByteArray(126, 'b'));
+    QVERIFY(!r);
+    QVERIFY(r.message.contains(QDir::toNativeSeparators(target)));
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("missing"))));
+}
+
+void FileUtilEnginesTest::missingSourceIsReportedAndNotCreated() {
+    const QString file = path(QStringLiteral("Gone.vdb"));
+    QByteArray bytes("left alone");
+    const FileResult r = FileCombine::readSource(file, bytes);
+    QVERIFY(!r);
+    QVERIFY(r.message.contains(QDir::toNativeSeparators(file)));
+    QVERIFY(!QFile::exists(file));
+    QCOMPARE(bytes, QByteArray("left alone"));
+    QVERIFY(!FileCombine::readSource(dir_->path(), bytes));
+}
+
+void FileUtilEnginesTest::samePath_data() {
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("identical") << "/x/a.vdb"
+                               << "/x/a.vdb" << true;
+    QTest::newRow("letter case") << "/x/Words.vdb"
+                                 << "/X/wORDS.VDB" << true;
+    QTest::newRow("other name") << "/x/a.vdb"
+                                << "/x/b.vdb" << false;
+    QTest::newRow("other folder") << "/x/a.vdb"
+                                  << "/y/a.vdb" << false;
+    QTest::newRow("two spellings of one file") << "@/a.vdb"
+                                               << "@/./sub/../a.vdb" << true;
+}
+
+void FileUtilEnginesTest::samePath() {
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, same);
+    QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("sub")));
+    Fixtures::writeFile(path(QStringLiteral("a.vdb")), "x");
+    a.replace(QLatin1Char('@'), dir_->path());
+    b.replace(QLatin1Char('@'), dir_->path());
+    QCOMPARE(FileCombine::samePath(a, b), same);
+}
+
+void FileUtilEnginesTest::fileExists() {
+    Fixtures::writeFile(path(QStringLiteral("plain.vdb")), "x");
+    Fixtures::writeFile(path(QStringLiteral(".hidden.vdb")), "x");
+    QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("folder.vdb")));
+    QVERIFY(FileCombine::fileExists(path(QStringLiteral("plain.vdb"))));
+    QVERIFY(!FileCombine::fileExists(path(QStringLiteral("Plain.vdb"))));
+    QVERIFY(!FileCombine::fileExists(path(QStringLiteral(".hidden.vdb"))));
+    QVERIFY(!FileCombine::fileExists(path(QStringLiteral("folder.vdb"))));
+    QVERIFY(!FileCombine::fileExists(path(QStringLiteral("none.vdb"))));
+}
+
+QTEST_MAIN(FileUtilEnginesTest)
+#include "test_fileutil_engines.moc"

@@ -1,0 +1,289 @@
+#include "Fixtures.h"
+
+#include "platform/ListingSink.h"
+#include "platform/QtPrintService.h"
+#include "practice/PanelWait.h"
+#include "practice/Practice.h"
+#include "printing/Listing.h"
+#include "printing/RecordingSink.h"
+#include "ui/ControlTable.h"
+
+#include <QDateTime>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+bool inCi() {
+    return qEnvironmentVariable("CI") == QLatin1String("true");
+}
+
+std::vector<VocabRecord> verbs() {
+    using Fixtures::record;
+    return {
+        Fixtures::header(QStringLiteral("Spanish Verbs"), QStringLiteral("Lesson 3")),
+        record(QStringLiteral("comer"), QStringLiteral("to eat"), QStringLiteral("eat"), QStringLiteral("Quiero comer."),
+               QStringLiteral("I want to eat.")),
+        record(QStringLiteral("árbol"), QStringLiteral("tree"), {}, QStringLiteral("El árbol es alto."),
+               QStringLiteral("The tree is tall.")),
+        record(QStringLiteral("beber"), QStringLiteral("to drink"), QStringLiteral("drink")),
+        record(QStringLiteral("niño"), QStringLiteral("child"), QStringLiteral("boy"), QStringLiteral("El niño juega."),
+               QStringLiteral("The boy plays.")),
+        record(QStringLiteral("arroz"), QStringLiteral("rice")),
+        record(QStringLiteral("dar"), QStringLiteral("to give"), QStringLiteral("give")),
+    };
+}
+
+// A RecordTable as a load leaves it.
+std::vector<VocabRecord> tableOf(std::vector<VocabRecord> records) {
+    records.insert(records.begin(), VocabRecord{});
+    for (std::size_t p = 1; p < records.size(); ++p)
+        records[p].R1 = static_cast<std::int16_t>(p);
+    return records;
+}
+
+Listing::Request requestFor(const std::vector<VocabRecord>& table, bool wordsOnly, bool alphabetic) {
+    Listing::Request r;
+    r.table = &table;
+    r.recordCount = static_cast<std::int32_t>(table.size()) - 1;
+    r.fileName = QStringLiteral("verbs.vdb");
+    r.wordsOnly = wordsOnly;
+    r.alphabetic = alphabetic;
+    return r;
+}
+
+// Pages of text without empty lines or trailing blanks, each shifted left by its smallest indent, so
+// the paper's margin drops out and the columns can be compared.
+QList<QStringList> normalized(const QList<QStringList>& pages) {
+    QList<QStringList> out;
+    for (const QStringList& page : pages) {
+        QStringList lines;
+        for (QString line : page) {
+            while (line.endsWith(QLatin1Char(' ')))
+                line.chop(1);
+            if (!line.isEmpty())
+                lines.append(line);
+        }
+        qsizetype indent = 1000;
+        for (const QString& line : lines)
+            indent = std::min(indent, line.size() - QString(line).remove(QRegularExpression(QStringLiteral("^ +"))).size());
+        for (QString& line : lines)
+            line = line.mid(indent);
+        out.append(lines);
+    }
+    return out;
+}
+
+// The text of a PDF by pages, in fixed 12-point Courier columns; empty when pdftotext failed.
+QList<QStringList> pdfText(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-fixed"), QStringLiteral("7.2"),
+                                          QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    QList<QStringList> out;
+    for (const QString& page : pages)
+        out.append(page.split(QLatin1Char('\n')));
+    return out;
+}
+
+bool havePdfToText() {
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000))
+        return {};
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+class PrinterTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void pdfColumns_data();
+    void pdfColumns();
+    void pdfIntoMissingFolder();
+    void saveDialog_data();
+    void saveDialog();
+    void defaultPrinter();
+};
+
+void PrinterTest::initTestCase() {
+    ControlTable::installFontSubstitutions();
+}
+
+void PrinterTest::pdfColumns_data() {
+    QTest::addColumn<int>("entries");  // 0: the small verbs file
+    QTest::addColumn<bool>("wordsOnly");
+    QTest::addColumn<bool>("alphabetic");
+    QTest::newRow("examples, alphabetic") << 0 << false << true;
+    QTest::newRow("46 words, record order") << 46 << true << false;
+    QTest::newRow("26 with examples: a full page") << 26 << false << true;
+}
+
+void PrinterTest::pdfColumns() {
+    QFETCH(int, entries);
+    QFETCH(bool, wordsOnly);
+    QFETCH(bool, alphabetic);
+    if (!havePdfToText())
+        QSKIP("pdftotext (poppler-utils) is not installed: the PDF's text cannot be read back");
+    const std::vector<VocabRecord> table = tableOf(entries ? Fixtures::numberedFile(entries) : verbs());
+    const Listing::Request request = requestFor(table, wordsOnly, alphabetic);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("listing.pdf"));
+    QtPrintService service;
+    QString error;
+    std::unique_ptr<ListingSink> sink = service.open(QStringLiteral("listing"), pdf, &error);
+    QVERIFY2(sink, qPrintable(error));
+    QVERIFY2(Listing::write(*sink, request), qPrintable(sink->error()));
+    sink.reset();
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    // Only the listing is left in the folder: the scratch copy is gone.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("listing.pdf")});
+
+    RecordingSink expected;
+    Listing::write(expected, request);
+    const QList<QStringList> want = normalized(expected.pages());
+    const QList<QStringList> got = normalized(pdfText(pdf));
+    QCOMPARE(got.size(), want.size());
+    for (qsizetype i = 0; i < want.size(); ++i)
+        QCOMPARE(got[i], want[i]);
+    // The columns of the heading, the first page's first entry and its examples, counted from the left edge.
+    QCOMPARE(got[0][1].indexOf(QLatin1String("1st Meaning")), 28 - 5);
+    QCOMPARE(got[0][1].indexOf(QLatin1String("No.")), 72 - 5);
+}
+
+void PrinterTest::pdfIntoMissingFolder() {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("missing/listing.pdf"));
+    QtPrintService service;
+    QString error;
+    QVERIFY(!service.open(QStringLiteral("listing"), pdf, &error));
+    QVERIFY2(error.contains(QDir::toNativeSeparators(pdf)), qPrintable(error));
+    QVERIFY(!QFileInfo::exists(pdf));
+}
+
+void PrinterTest::saveDialog_data() {
+    QTest::addColumn<QString>("typed");  // empty: the dialog is cancelled
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("suggested name") << "verbs.pdf" << "verbs.pdf";
+    QTest::newRow("suffix added") << "lesson3" << "lesson3.pdf";
+    QTest::newRow("cancelled") << QString() << QString();
+}
+
+void PrinterTest::saveDialog() {
+    QFETCH(QString, typed);
+    QFETCH(QString, chosen);
+    QTemporaryDir dir;
+    QString suggested;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll.stop();
+        suggested = dialog->selectedFiles().value(0);
+        if (typed.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        // Typed into the name box, as the user would.
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(typed);
+        static_cast<QDialog*>(dialog)->accept();  // the dialog's own accept checks the name
+    });
+    poll.start(20);
+    QtPrintService service;
+    const std::optional<QString> path = service.askPdfPath(dir.filePath(QStringLiteral("verbs.pdf")));
+    QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("verbs.pdf"));
+    if (chosen.isEmpty()) {
+        QVERIFY(!path);
+    } else {
+        QVERIFY(path);
+        QCOMPARE(QFileInfo(*path).absoluteFilePath(), QFileInfo(dir.filePath(chosen)).absoluteFilePath());
+    }
+    QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+// Prints through the program's own path onto the system's default printer, which must be a cups-pdf
+// queue (tools/print-server.sh sets one up), and reads the PDF it leaves in ~/PDF.
+void PrinterTest::defaultPrinter() {
+    QtPrintService service;
+    const QString printer = service.defaultPrinter();
+    if (printer.isEmpty()) {
+        if (inCi())
+            QFAIL("No default printer in CI: tools/print-server.sh should have set up cupsd with a cups-pdf queue");
+        QSKIP("No default printer is set up (no cupsd with a cups-pdf queue); tools/print-server.sh sets one up");
+    }
+    const QString device = run(QStringLiteral("lpstat"), {QStringLiteral("-v"), printer});
+    if (!device.contains(QLatin1String("cups-pdf:"))) {
+        if (inCi())
+            QFAIL(qPrintable(QStringLiteral("The default printer %1 is not a cups-pdf queue: %2").arg(printer, device)));
+        QSKIP("The default printer is not a cups-pdf queue; a real printer is not sent a test page");
+    }
+    if (!havePdfToText()) {
+        if (inCi())
+            QFAIL("pdftotext (poppler-utils) is missing in CI");
+        QSKIP("pdftotext (poppler-utils) is not installed: the printed PDF cannot be read back");
+    }
+
+    const QDir outDir(QDir::home().filePath(QStringLiteral("PDF")));
+    const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
+
+    Fixtures::Form f;
+    f.sv().print.delegate = &service;
+    f.load(QStringLiteral("verbs.vdb"), verbs());
+    QTimer::singleShot(0, &f.window(), [&] {
+        QTest::mouseClick(f.control("chkWordsAndExamples"), Qt::LeftButton);
+        f.click("cmdPrintOptionsOK");
+        if (!f.state().WaitEnded)
+            f.window().practice().panelWait().end(PanelWait::Outcome::Cancelled);
+    });
+    f.click("cmdPrint");
+    QCOMPARE(f.sv().prompter.texts(), QStringList());
+    QCOMPARE(f.sv().print.openedPaths, QStringList{QString()});
+
+    // The queue empties once cups-pdf has written the file; then take the newest PDF.
+    QTRY_VERIFY_WITH_TIMEOUT(run(QStringLiteral("lpstat"), {QStringLiteral("-o")}).trimmed().isEmpty(), 120000);
+    QString newest;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            const QFileInfoList files = outDir.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
+            if (files.isEmpty() || files.first().lastModified() < started || files.first().size() == 0)
+                return false;
+            newest = files.first().absoluteFilePath();
+            return true;
+        }(),
+        30000);
+
+    const std::vector<VocabRecord> table = tableOf(verbs());
+    RecordingSink expected;
+    Listing::write(expected, requestFor(table, false, true));
+    QTRY_COMPARE_WITH_TIMEOUT(normalized(pdfText(newest)), normalized(expected.pages()), 10000);
+    QFile::remove(newest);
+}
+
+QTEST_MAIN(PrinterTest)
+#include "test_printer.moc"
