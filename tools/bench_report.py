@@ -7,7 +7,7 @@ It builds nothing: configure and build a Release build first (cmake -DCMAKE_BUIL
 libbenchmark-dev installed). Every BUILD_DIR/bench/bench_* program is run with --benchmark_format=json and
 a few repetitions, and the medians are reported. A measurement BM_X is paired with the floor BM_X_Floor
 of the same program (BM_XInWindow too, when it has no floor of its own). bench_peak_memory measures
-peak memory and the first window of a fresh process, one mode per process. With --check the exit status
+peak memory and the first window of a fresh process, one mode per process, three times as often. With --check the exit status
 is 1 when a target is missed.
 """
 
@@ -220,7 +220,8 @@ def main():
         log(f"running {program.name} ...")
         try:
             if program.name == FRESH_PROCESS_PROGRAM:
-                results[program.name] = run_fresh_processes(program, args.repetitions)
+                # A fresh process is quick to run and varies more: three times the runs.
+                results[program.name] = run_fresh_processes(program, 3 * args.repetitions)
             else:
                 results[program.name] = run_google_benchmark(program, args.repetitions)
         except (RuntimeError, ValueError, KeyError) as error:
