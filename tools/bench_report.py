@@ -229,8 +229,9 @@ def main():
             failures.append(program.name)
 
     print(f"Measured {started:%Y-%m-%d %H:%M} UTC on {model}, {cores} logical cores, {memory}; {system}; "
-          f"load average {load:.1f} when started. Medians of {args.repetitions} repetitions; times are wall "
-          f"clock, the floor measured in the same run.")
+          f"load average {load:.1f} when started. Medians of {args.repetitions} repetitions "
+          f"({3 * args.repetitions} for the fresh processes); times are wall clock, each floor measured in "
+          f"the same run.")
     print()
     print("| Operation | Benchmark | Measured | Floor | Ratio | Target | Met |")
     print("|---|---|---|---|---|---|---|")
