@@ -39,7 +39,7 @@ const Spec kBrowserControls[] = {
 
     // The find panel.
     {.kind = Kind::Label, .name = "Label31", .parent = "frFind", .caption = "Searching for:", .x = 120, .y = 300, .width = 2175, .height = 255, .font = Sans},
-    {.kind = Kind::TextBox, .name = "txtFind", .parent = "frFind", .x = 120, .y = 600, .width = 2175, .height = 375},
+    {.kind = Kind::TextBox, .name = "txtFind", .parent = "frFind", .x = 120, .y = 600, .width = 2175, .height = 375, .accessibleName = "Searching for"},
     {.kind = Kind::Label, .name = "Label30", .parent = "frFind", .caption = "Possible hits:", .x = 120, .y = 1140, .width = 2175, .height = 255, .font = Sans},
     {.kind = Kind::Label, .name = "lblFindEntry", .parent = "frFind", .x = 120, .y = 1440, .width = 2175, .height = 375, .flags = ControlTable::Bordered},
     {.kind = Kind::Label, .name = "Label29", .parent = "frFind", .caption = "Record No.", .x = 120, .y = 2040, .width = 1035, .height = 255, .font = Sans},

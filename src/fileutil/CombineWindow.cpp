@@ -4,14 +4,18 @@
 #include "fileutil/FileCombine.h"
 #include "fileutil/FilePicker.h"
 #include "platform/Prompter.h"
+#include "shell/AppState.h"
 #include "shell/MainWindow.h"
 #include "shell/MainWindowLayout.h"
 #include "ui/ControlTable.h"
 #include "vocabfile/FileSelection.h"
+#include "vocabfile/VdbFile.h"
 
 #include <QAbstractButton>
 #include <QByteArray>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,7 +31,7 @@ const Spec kCombineControls[] = {
     {.kind = Kind::Label, .name = "lblFixed1", .caption = "Two files to be concantenated:", .x = 360, .y = 240, .width = 2295, .height = 255, .visible = false},
     {.kind = Kind::Label, .name = "lblListFiles", .x = 240, .y = 480, .width = 5295, .height = 615, .visible = false, .flags = ControlTable::Bordered | ControlTable::WordWrap},
     {.kind = Kind::Label, .name = "lblFixed2", .caption = "Combined file. Edit path/name if needed: ", .x = 360, .y = 1200, .width = 3015, .height = 255, .visible = false},
-    {.kind = Kind::TextBox, .name = "txtListTarget", .x = 240, .y = 1440, .width = 5295, .height = 375, .visible = false},
+    {.kind = Kind::TextBox, .name = "txtListTarget", .x = 240, .y = 1440, .width = 5295, .height = 375, .visible = false, .accessibleName = "Combined file"},
     {.kind = Kind::Frame, .name = "fraCombine", .caption = "Is path/name of combined file OK?", .x = 120, .y = 1920, .width = 5415, .height = 1095, .visible = false},
     {.kind = Kind::Button, .name = "cmdCopy", .parent = "fraCombine", .caption = "Yes.  Complete the operation", .x = 600, .y = 360, .width = 1695, .height = 495},
     {.kind = Kind::Button, .name = "cmdCancelPath", .parent = "fraCombine", .caption = "No.  Cancel the operation", .x = 3000, .y = 360, .width = 1695, .height = 495},
@@ -52,6 +56,7 @@ CombineWindow::CombineWindow(MainWindow& form, FilePicker& picker)
     connect(button("cmdCancelPath"), &QAbstractButton::clicked, this, &CombineWindow::cancelPath);
     connect(button("cmdCancelCombine"), &QAbstractButton::clicked, this, &CombineWindow::cancelCombine);
     button("cmdCopy")->installEventFilter(this);
+    ControlTable::orderTabsByLayout(this);
     connect(&picker, &FilePicker::cancelPressed, this, &CombineWindow::pickerCancelled);
     picker.selectFirstType();
     placeWindow(this, 1230, 2085, 5775, 4335);
@@ -128,6 +133,21 @@ void CombineWindow::complete() {
         FileCombine::samePath(CombinedFilePath, SecondFilePath)) {
         prompter.message(QStringLiteral("You can not copy a file onto itself.  Aborting..."));
         unload();
+        return;
+    }
+    const QString& active = form_.state().ActiveFilePath;
+    // The active file may be missing on disk (erased by an earlier combine): compare the paths too.
+    const bool overActiveFile = FileCombine::sameFile(CombinedFilePath, active) ||
+                                QFileInfo(CombinedFilePath).absoluteFilePath() == QFileInfo(active).absoluteFilePath();
+    if (const qint64 records = VdbFile::roundedRecords(first.size() + second.size());
+        overActiveFile && records > AppState::MaxRecords) {
+        // It could not be loaded again, and the next edit or deletion would write the old tables over it.
+        prompter.message(QStringLiteral("%1 is the active file, and the combined file would hold %2 records: more "
+                                        "than the %3 that can be loaded. Nothing was written; choose another name.")
+                             .arg(QDir::toNativeSeparators(CombinedFilePath))
+                             .arg(records)
+                             .arg(AppState::MaxRecords),
+                         QStringLiteral("Error!"), Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
         return;
     }
     if (!withRecovery([&] { return FileCombine::writeCombined(CombinedFilePath, first, second); }))

@@ -4,10 +4,14 @@
 #include "fileutil/FileCombine.h"
 #include "fileutil/ReceivingFile.h"
 #include "platform/Prompter.h"
+#include "shell/AppState.h"
 #include "shell/MainWindow.h"
 #include "vocabfile/FileChooser.h"
 #include "vocabfile/FileSelection.h"
+#include "vocabfile/VdbFile.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 
 CopyEntry::CopyEntry(MainWindow& form)
@@ -47,6 +51,18 @@ void CopyEntry::run() {
                          Prompter::Icon::Exclamation);
     }
 
+    if (const qint64 length = QFileInfo(receiving).size();
+        FileCombine::sameFile(receiving, s.HomeFilePath) &&
+        ReceivingFile::nextRecordNumber(length) > AppState::MaxRecords) {
+        // The active file could not be loaded again, and its tables would no longer match it.
+        restoreHome();
+        prompter.message(QStringLiteral("%1 is the active file and holds %2 records, the most that can be loaded. "
+                                        "The entry was not copied.")
+                             .arg(QDir::toNativeSeparators(receiving))
+                             .arg(VdbFile::roundedRecords(length)),
+                         Prompter::applicationTitle(), Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
+        return;
+    }
     const FileResult written = ReceivingFile::append(receiving, entry);
     restoreHome();
     if (!written) {

@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
 #include <QMouseEvent>
@@ -23,7 +24,7 @@ using ControlTable::Spec;
 // clang-format off
 const Spec kPickerControls[] = {
     {.kind = Kind::Label, .name = "lblFileName", .caption = "File Name:", .x = 120, .y = 120, .width = 2655, .height = 255},
-    {.kind = Kind::TextBox, .name = "txtFileName", .x = 120, .y = 360, .width = 2655, .height = 375},
+    {.kind = Kind::TextBox, .name = "txtFileName", .x = 120, .y = 360, .width = 2655, .height = 375, .accessibleName = "File Name"},
     {.kind = Kind::Label, .name = "lblFileType", .caption = "File Type:", .x = 120, .y = 2880, .width = 2655, .height = 255},
     {.kind = Kind::ComboBox, .name = "cboFileType", .x = 120, .y = 3120, .width = 2655, .height = 315},
     {.kind = Kind::Label, .name = "lblDirectories", .caption = "Directories:", .x = 3000, .y = 120, .width = 2295, .height = 255},
@@ -56,41 +57,34 @@ FilePicker::FilePicker(MainWindow& form) : QDialog(&form), form_(form) {
     ControlTable::build(this, kPickerControls);
     txtFileName_ = findChild<QLineEdit*>(QStringLiteral("txtFileName"));
     cboFileType_ = findChild<QComboBox*>(QStringLiteral("cboFileType"));
-    filFiles_ = new FileList(this);
-    filFiles_->setObjectName(QStringLiteral("filFiles"));
-    filFiles_->setGeometry(Twips::rect(120, 840, 2655, 1890));
-    dirDirectory_ = new DirectoryList(this);
-    dirDirectory_->setObjectName(QStringLiteral("dirDirectory"));
-    dirDirectory_->setGeometry(Twips::rect(3000, 840, 2295, 1890));
-    drvDrive_ = new DriveList(this);
-    drvDrive_->setObjectName(QStringLiteral("drvDrive"));
-    drvDrive_->setGeometry(Twips::rect(3000, 3120, 2295, 315));
+    lists_ = new FileListGroup(this, {.files = {120, 840, 2655, 1890}, .directories = {3000, 840, 2295, 1890},
+                                      .drive = {3000, 3120, 2295, 315}},
+                               *form_.services().prompter);
+    FileList* const filFiles = lists_->files();
+
+    // A drop-down is named by its entry; its label is its buddy.
+    findChild<QLabel*>(QStringLiteral("lblFileType"))->setBuddy(cboFileType_);
+    findChild<QLabel*>(QStringLiteral("lblDrive"))->setBuddy(lists_->drive());
+    findChild<QLabel*>(QStringLiteral("lblFileName"))->setBuddy(txtFileName_);
 
     auto* okButton = findChild<QAbstractButton*>(QStringLiteral("cmdOK"));
     auto* cancelButton = findChild<QAbstractButton*>(QStringLiteral("cmdCancelFile"));
-    setTabOrder(txtFileName_, filFiles_);
-    setTabOrder(filFiles_, cboFileType_);
-    setTabOrder(cboFileType_, dirDirectory_);
-    setTabOrder(dirDirectory_, drvDrive_);
-    setTabOrder(drvDrive_, okButton);
-    setTabOrder(okButton, cancelButton);
+    lists_->orderTabs(txtFileName_, cboFileType_, okButton, cancelButton);
     if (auto* button = qobject_cast<QPushButton*>(okButton))
         button->setDefault(true);  // Enter in the name box is OK
 
     connect(okButton, &QAbstractButton::clicked, this, &FilePicker::ok);
     connect(cancelButton, &QAbstractButton::clicked, this, &FilePicker::cancel);
     connect(cboFileType_, &QComboBox::currentIndexChanged, this, &FilePicker::typeChanged);
-    connect(drvDrive_, &DriveList::driveChanged, this, &FilePicker::driveChanged);
-    connect(dirDirectory_, &DirectoryList::pathChanged, this, &FilePicker::directoryChanged);
-    connect(filFiles_, &FileList::fileSelected, txtFileName_, &QLineEdit::setText);
-    connect(filFiles_, &FileList::fileActivated, this, [this](const QString& name) {
+    connect(filFiles, &FileList::fileSelected, txtFileName_, &QLineEdit::setText);
+    connect(filFiles, &FileList::fileActivated, this, [this](const QString& name) {
         txtFileName_->setText(name);
         ok();
     });
 
     cboFileType_->addItems({kVdbType, kAllType});
     selectFirstType();
-    dirDirectory_->setPath(QDir::currentPath());
+    lists_->show(QDir::currentPath());
     placeWindow(this, 4620, 1650, 6690, 4470);
 }
 
@@ -103,10 +97,7 @@ QString FilePicker::run() {
     // The close box, like Cancel, leaves no result.
     PickerResult.clear();
     // What is on disk may have changed since the last use, not least by a combine.
-    drvDrive_->refresh();
-    drvDrive_->setDriveFor(dirDirectory_->path());
-    dirDirectory_->refresh();
-    filFiles_->refresh();
+    lists_->refresh();
     txtFileName_->setFocus();
     exec();
     return PickerResult;
@@ -115,20 +106,7 @@ QString FilePicker::run() {
 void FilePicker::typeChanged(int index) {
     if (index < 0)
         return;
-    filFiles_->setPattern(patternOf(cboFileType_->itemText(index)));
-}
-
-void FilePicker::driveChanged(const QString& root) {
-    if (DriveList::canRead(root) && dirDirectory_->setPath(root))
-        return;
-    form_.services().prompter->message(QStringLiteral("Drive Error!"), QStringLiteral("Error"), Prompter::Buttons::Ok,
-                                       Prompter::Icon::Exclamation);
-    drvDrive_->setDriveFor(dirDirectory_->path());
-}
-
-void FilePicker::directoryChanged(const QString& path) {
-    filFiles_->setPath(path);
-    drvDrive_->setDriveFor(path);
+    lists_->files()->setPattern(patternOf(cboFileType_->itemText(index)));
 }
 
 void FilePicker::ok() {
@@ -138,13 +116,9 @@ void FilePicker::ok() {
                                            Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
         return;
     }
-    PickerDirectory = QDir::toNativeSeparators(filFiles_->path());
-    if (!PickerDirectory.endsWith(QDir::separator()))
-        PickerDirectory += QDir::separator();
-    // As in the file chooser, a bare typed name names a file in the directory shown; a full path is
-    // taken as typed.
-    PickerResult =
-        (typed == filFiles_->selectedName() || QDir::isRelativePath(typed)) ? PickerDirectory + typed : typed;
+    PickerDirectory = lists_->directory();
+    // As in the file chooser, a bare typed name names a file in the directory shown.
+    PickerResult = lists_->pathFor(typed);
     accept();
 }
 
@@ -156,7 +130,7 @@ void FilePicker::cancel() {
 
 void FilePicker::mouseDoubleClickEvent(QMouseEvent* event) {
     // Outside the lists and boxes: take the highlighted file and act as OK.
-    txtFileName_->setText(filFiles_->selectedName());
+    txtFileName_->setText(lists_->files()->selectedName());
     ok();
     event->accept();
 }

@@ -4,9 +4,7 @@
 #include <QString>
 
 class MainWindow;
-class DriveList;
-class DirectoryList;
-class FileList;
+class FileListGroup;
 class QComboBox;
 class QLineEdit;
 
@@ -42,13 +40,9 @@ private:
     void ok();
     void cancel();
     void typeChanged(int index);
-    void driveChanged(const QString& root);
-    void directoryChanged(const QString& path);
 
     MainWindow& form_;
     QLineEdit* txtFileName_ = nullptr;
     QComboBox* cboFileType_ = nullptr;
-    FileList* filFiles_ = nullptr;
-    DirectoryList* dirDirectory_ = nullptr;
-    DriveList* drvDrive_ = nullptr;
+    FileListGroup* lists_ = nullptr;
 };

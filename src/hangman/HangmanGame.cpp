@@ -16,6 +16,12 @@ QChar HangmanGame::keyLetter(int key) {
     return QChar(kKeys[key]);
 }
 
+int HangmanGame::keyFor(QChar typed) {
+    const QChar ch = typed.toLower();
+    const auto* at = std::find(kKeys, kKeys + KeyCount, ch.unicode());
+    return at == kKeys + KeyCount ? -1 : static_cast<int>(at - kKeys);
+}
+
 QString HangmanGame::keyCaption(int key) {
     return key == 0 ? QStringLiteral("SPACE") : QString(keyLetter(key));
 }

@@ -26,6 +26,8 @@ public:
 
     // The letter a key stands for: key 0 is the blank, then a, á, b, ... z.
     static QChar keyLetter(int key);
+    // The key a character typed on the keyboard stands for, capitals as small letters; -1 for none.
+    static int keyFor(QChar typed);
     // What a key shows: "SPACE" for the blank, otherwise its letter.
     static QString keyCaption(int key);
     // The blank and the 33 letters of the keyboard: the characters a word hides.

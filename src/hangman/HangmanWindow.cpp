@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QScreen>
@@ -22,6 +23,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -55,16 +57,16 @@ const Spec kControls[] = {
     {.kind = Kind::Label, .name = "Label7", .caption = "Part of Speech", .x = 120, .y = 480, .width = 1215, .height = 255},
     {.kind = Kind::Label, .name = "lblPartOfSpeech", .caption = "...", .x = 1440, .y = 480, .font = {"MS Sans Serif", 9.75, true}},
     {.kind = Kind::Label, .name = "Label2", .caption = "Definition", .x = 120, .y = 960, .width = 735, .height = 255},
-    {.kind = Kind::TextBox, .name = "txtDefinition", .caption = "Click New Word to start", .x = 1080, .y = 840, .width = 2535, .height = 495, .font = Times12Bold, .flags = Box},
+    {.kind = Kind::TextBox, .name = "txtDefinition", .caption = "Click New Word to start", .x = 1080, .y = 840, .width = 2535, .height = 495, .font = Times12Bold, .flags = Box, .accessibleName = "Definition"},
     {.kind = Kind::Button, .name = "cmdNewWord", .caption = "New Word", .x = 3720, .y = 840, .width = 735, .height = 1095},
     {.kind = Kind::Label, .name = "Label6", .caption = "Active File: ", .x = 4920, .y = 1200, .width = 975, .height = 255},
     {.kind = Kind::Label, .name = "lblActiveFile", .x = 4560, .y = 1440, .width = 1605, .height = 315, .flags = Bordered},
     {.kind = Kind::Label, .name = "Label3", .caption = "Translation", .x = 0, .y = 1560, .width = 975, .height = 255},
-    {.kind = Kind::TextBox, .name = "txtTranslation", .caption = "--------->", .x = 1080, .y = 1440, .width = 2535, .height = 495, .font = Times12Bold, .flags = Box},
+    {.kind = Kind::TextBox, .name = "txtTranslation", .caption = "--------->", .x = 1080, .y = 1440, .width = 2535, .height = 495, .font = Times12Bold, .flags = Box, .accessibleName = "Translation"},
     {.kind = Kind::Label, .name = "r", .caption = "Record No.", .x = 4560, .y = 2040, .width = 975, .height = 255},
-    {.kind = Kind::TextBox, .name = "txtRecordNo", .caption = "x", .x = 5400, .y = 1920, .width = 735, .height = 375, .font = Times1425Bold, .flags = Box},
+    {.kind = Kind::TextBox, .name = "txtRecordNo", .caption = "x", .x = 5400, .y = 1920, .width = 735, .height = 375, .font = Times1425Bold, .flags = Box, .accessibleName = "Record No."},
     {.kind = Kind::Label, .name = "Label8", .caption = "Alternate", .x = 120, .y = 2160, .width = 735, .height = 255, .visible = false},
-    {.kind = Kind::TextBox, .name = "txtAlternate", .caption = "...", .x = 1080, .y = 2040, .width = 2535, .height = 405, .font = Times12Bold, .visible = false, .flags = Box},
+    {.kind = Kind::TextBox, .name = "txtAlternate", .caption = "...", .x = 1080, .y = 2040, .width = 2535, .height = 405, .font = Times12Bold, .visible = false, .flags = Box, .accessibleName = "Alternate"},
     {.kind = Kind::Label, .name = "lbllabel", .caption = "Example:", .x = 1800, .y = 2760, .width = 735, .height = 255, .visible = false},
     {.kind = Kind::Label, .name = "lblE1", .x = 2760, .y = 2640, .font = {"MS Sans Serif", 12, false}, .visible = false},
     {.kind = Kind::Label, .name = "lblE2", .x = 2760, .y = 3000, .font = {"MS Sans Serif", 12, false}, .visible = false},
@@ -72,9 +74,9 @@ const Spec kControls[] = {
     // The game.
     {.kind = Kind::Label, .name = "Label1", .caption = "Click on a letter", .x = 480, .y = 3000, .width = 2415, .height = 375, .font = {"Times New Roman", 15.75, true}},
     {.kind = Kind::Label, .name = "Label4", .caption = "Misses", .x = 3120, .y = 4200, .font = Times1425},
-    {.kind = Kind::TextBox, .name = "txtMisses", .caption = "0", .x = 3960, .y = 4080, .width = 495, .height = 375, .font = Times1425Bold, .flags = Box},
+    {.kind = Kind::TextBox, .name = "txtMisses", .caption = "0", .x = 3960, .y = 4080, .width = 495, .height = 375, .font = Times1425Bold, .flags = Box, .accessibleName = "Misses"},
     {.kind = Kind::Label, .name = "Label5", .caption = "Hits", .x = 3120, .y = 4680, .font = Times1425},
-    {.kind = Kind::TextBox, .name = "txtHits", .caption = "0", .x = 3960, .y = 4560, .width = 495, .height = 375, .font = Times1425Bold, .flags = Box},
+    {.kind = Kind::TextBox, .name = "txtHits", .caption = "0", .x = 3960, .y = 4560, .width = 495, .height = 375, .font = Times1425Bold, .flags = Box, .accessibleName = "Hits"},
     {.kind = Kind::Button, .name = "cmdNewWordDup", .caption = "New Word", .x = 2760, .y = 5160, .width = 735, .height = 1095},
     {.kind = Kind::Button, .name = "cmdMainMenu", .caption = "Main Menu", .x = 3840, .y = 5760, .width = 1335, .height = 495},
 
@@ -111,13 +113,14 @@ std::vector<Spec> letterKeys() {
     std::vector<Spec> keys;
     keys.push_back({.kind = Kind::TextBox, .name = names[0].constData(), .caption = captions[0].constData(),
                     .x = 1680, .y = 5760, .width = 735, .height = 405, .font = {"Arial Narrow", 8.25, true},
-                    .flags = Box});
+                    .flags = Box, .accessibleName = "Space"});
     for (int i = 1; i < HangmanGame::KeyCount; ++i) {
         const int row = (i - 1) / 5;
         const int column = (i - 1) % 5;
         keys.push_back({.kind = Kind::TextBox, .name = names[static_cast<std::size_t>(i)].constData(),
                         .caption = captions[static_cast<std::size_t>(i)].constData(), .x = 600 + 360 * column,
-                        .y = 3600 + 360 * row, .width = 375, .height = 405, .font = Times1425Bold, .flags = Box});
+                        .y = 3600 + 360 * row, .width = 375, .height = 405, .font = Times1425Bold, .flags = Box,
+                        .accessibleName = captions[static_cast<std::size_t>(i)].constData()});
     }
     return keys;
 }
@@ -140,9 +143,13 @@ HangmanWindow::HangmanWindow(MainWindow& form)
         box->setTextMargins(0, 0, 0, 0);
         // A key reacts to any button; the right one must not open the text box's menu instead.
         box->setContextMenuPolicy(Qt::NoContextMenu);
-        box->installEventFilter(this);
+        // Typed letters are the keys' keyboard; Tab need not stop at 34 boxes.
+        box->setFocusPolicy(Qt::NoFocus);
         boxes_[static_cast<std::size_t>(i)] = box;
     }
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+    ControlTable::orderTabsByLayout(this);
     QFont condensed = boxes_[0]->font();
     condensed.setStretch(QFont::Condensed);
     boxes_[0]->setFont(condensed);
@@ -216,6 +223,8 @@ void HangmanWindow::activated() {
 }
 
 bool HangmanWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && keyTyped(static_cast<QKeyEvent*>(event), qobject_cast<QWidget*>(watched)))
+        return true;
     if (event->type() == QEvent::MouseButtonRelease) {
         auto* box = qobject_cast<QLineEdit*>(watched);
         if (box && box->isEnabled()) {
@@ -224,6 +233,74 @@ bool HangmanWindow::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void HangmanWindow::keyPressEvent(QKeyEvent* event) {
+    if (!keyTyped(event, this))
+        QWidget::keyPressEvent(event);
+}
+
+namespace {
+
+// A dead key followed by a letter, for keyboards without the Spanish letters: ´a gives á, ~n ñ, ¨u ü.
+QChar withAccent(int deadKey, QChar letter) {
+    static const std::pair<int, const char16_t*> kAccents[] = {
+        {Qt::Key_Dead_Acute, u"a\u00e1e\u00e9i\u00edo\u00f3u\u00fa"},
+        {Qt::Key_Dead_Tilde, u"n\u00f1"},
+        {Qt::Key_Dead_Diaeresis, u"u\u00fc"},
+    };
+    for (const auto& [key, pairs] : kAccents) {
+        if (key != deadKey)
+            continue;
+        for (const char16_t* p = pairs; p[0] && p[1]; p += 2) {
+            if (letter == QChar(p[0]))
+                return QChar(p[1]);
+        }
+    }
+    return letter;
+}
+
+}  // namespace
+
+bool HangmanWindow::keyTyped(QKeyEvent* event, QWidget* target) {
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const int code = event->key();
+    if (code == Qt::Key_Dead_Acute || code == Qt::Key_Dead_Tilde || code == Qt::Key_Dead_Diaeresis) {
+        pendingAccent_ = code;
+        return true;
+    }
+    // Enter presses the focused button, since the blank takes the space bar while a word is in play.
+    if (code == Qt::Key_Return || code == Qt::Key_Enter) {
+        pendingAccent_ = 0;
+        if (auto* button = qobject_cast<QAbstractButton*>(target); button && button->isEnabled()) {
+            button->click();
+            return true;
+        }
+        return false;
+    }
+    QString text = event->text();
+    // Some keyboards send a letter without its text; Qt's codes for Latin-1 letters are their characters.
+    if (text.isEmpty() && code >= Qt::Key_Space && code <= Qt::Key_ydiaeresis)
+        text = QChar(code);
+    if (text.size() != 1) {
+        pendingAccent_ = 0;
+        return false;
+    }
+    QChar typed = text.front().toLower();
+    if (pendingAccent_) {
+        typed = withAccent(pendingAccent_, typed);
+        pendingAccent_ = 0;
+    }
+    const int key = HangmanGame::keyFor(typed);
+    if (key < 0)
+        return false;
+    // Without a word in play the space bar keeps pressing the focused button.
+    if (key == 0 && game_.state() != HangmanGame::State::Playing)
+        return false;
+    if (letterBox(key)->isEnabled())
+        guess(key);
+    return true;
 }
 
 void HangmanWindow::closeEvent(QCloseEvent* event) {

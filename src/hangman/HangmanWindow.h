@@ -8,6 +8,7 @@
 #include <array>
 
 class MainWindow;
+class QKeyEvent;
 class QLineEdit;
 
 // The Hangman window, frmHangman: the word in play, the letter keys and the gallows figure.
@@ -47,10 +48,13 @@ public:
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void activated();
+    // A key typed anywhere in the window: a letter is a release on its key. Whether it was used.
+    bool keyTyped(QKeyEvent* event, QWidget* target);
     void layOut(int slot);
     void showFigureParts(int misses);
     void revealEntry();
@@ -64,4 +68,5 @@ private:
     QString SavedExample2;
     std::array<QLineEdit*, HangmanGame::KeyCount> boxes_{};
     bool placed_ = false;
+    int pendingAccent_ = 0;  // a dead key waiting for its letter
 };

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QLibrary>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -20,6 +21,26 @@ namespace {
 
 // The most lines a listing page takes (heading, 25 entries with their examples, separators).
 constexpr double kLinesPerPage = 57;
+
+// Qt hands the finished document to CUPS and drops the answer; a refused job (a queue that rejects
+// jobs, a scheduler that is gone) stays behind as CUPS's last error in this thread. Empty when the
+// job was taken or CUPS is not in use.
+QString cupsRefusal() {
+    static QLibrary cups(QStringLiteral("cups"), 2);
+    using LastError = int (*)();
+    using LastErrorString = const char* (*)();
+    const auto lastError = reinterpret_cast<LastError>(cups.resolve("cupsLastError"));
+    if (!lastError)
+        return {};
+    // IPP status codes from 0x0400 on are errors.
+    if (const int status = lastError(); status >= 0x0400) {
+        const auto text = reinterpret_cast<LastErrorString>(cups.resolve("cupsLastErrorString"));
+        const char* reason = text ? text() : nullptr;
+        return reason && *reason ? QString::fromLocal8Bit(reason)
+                                 : QStringLiteral("error 0x%1").arg(status, 4, 16, QLatin1Char('0'));
+    }
+    return {};
+}
 
 // A printer page at a time, top to bottom, in a fixed-pitch font. A page holds the listing's longest
 // page; a line that would still fall off the paper goes onto a fresh page rather than being lost.
@@ -92,6 +113,11 @@ public:
         if (!painter_.end() || printer_->printerState() == QPrinter::Error) {
             if (error_.isEmpty())
                 error_ = failureText();
+        }
+        if (error_.isEmpty() && pdfPath_.isEmpty()) {
+            if (const QString refusal = cupsRefusal(); !refusal.isEmpty())
+                error_ = QStringLiteral("The printer %1 did not take the listing (%2). Nothing was printed.")
+                             .arg(printer_->printerName(), refusal);
         }
         if (error_.isEmpty() && !pdfPath_.isEmpty())
             commitPdf();

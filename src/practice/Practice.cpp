@@ -40,7 +40,7 @@ constexpr Font Times2025{"Times New Roman", 20.25, false};
 const Spec kSetSizeControls[] = {
     {.kind = Kind::MultiLineText, .name = "txtInstructions", .parent = "fraGetPuzSize",
      .caption = "Instructions:\r\n1.  Select Size of Set (Below)\r\n2.  Select File (Main Menu)\r\n3.  Select Manage, Play or \r\n     Hangman (Main Menu)\r\n",
-     .x = 120, .y = 360, .width = 2655, .height = 1455, .font = {"MS Sans Serif", 8.25, true}, .flags = Locked | NoBorder},
+     .x = 120, .y = 360, .width = 2655, .height = 1455, .font = {"MS Sans Serif", 8.25, true}, .flags = Locked | NoBorder, .accessibleName = "Instructions"},
     {.kind = Kind::Line, .name = "Line1", .parent = "fraGetPuzSize", .x = 120, .y = 1920, .width = 2775, .height = 1920},
     {.kind = Kind::Label, .name = "Label9", .parent = "fraGetPuzSize", .caption = "Select Size of Set", .x = 240, .y = 2040, .width = 2415, .height = 255, .font = MsSansSerif825},
     {.kind = Kind::Option, .name = "optFive", .parent = "fraGetPuzSize", .caption = "  5  (Best for learning)", .x = 240, .y = 2340, .width = 2535, .height = 255, .font = MsSansSerif825, .flags = Checked},
@@ -52,7 +52,7 @@ const Spec kPanelControls[] = {
     // The input panel.
     {.kind = Kind::Label, .name = "lblMyInputL1", .parent = "fraMyInput", .x = 120, .y = 360, .width = 2415, .height = 420, .font = Times12Bold, .flags = Bordered | Centred},
     {.kind = Kind::Label, .name = "lblPartOfSpeech", .parent = "fraMyInput", .x = 120, .y = 900, .width = 2415, .height = 300, .font = Times975Bold, .flags = Bordered | Centred | AutoSize},
-    {.kind = Kind::TextBox, .name = "txtMyInputBoxGuess", .parent = "fraMyInput", .x = 120, .y = 1380, .width = 2415, .height = 420, .font = Times12Bold, .maxLength = 20},
+    {.kind = Kind::TextBox, .name = "txtMyInputBoxGuess", .parent = "fraMyInput", .x = 120, .y = 1380, .width = 2415, .height = 420, .font = Times12Bold, .maxLength = 20, .accessibleName = "Your translation"},
     {.kind = Kind::Picture, .name = "imaMyInput1", .parent = "fraMyInput", .x = 1080, .y = 1920, .width = 480, .height = 480},
     {.kind = Kind::Button, .name = "cmdInputOkay", .parent = "fraMyInput", .caption = "Ok", .x = 1920, .y = 1980, .width = 615, .height = 375, .font = MsSansSerif825, .visible = false},
     // The message panel.

@@ -30,6 +30,7 @@ MainWindow::MainWindow(const Services& services, QWidget* parent) : QWidget(pare
     hangman_ = new Hangman(*this);
     printing_ = new Printing(*this);
     fileUtilities_ = new FileUtilities(*this);
+    ControlTable::orderTabsByLayout(this);
 }
 
 MainWindow::~MainWindow() = default;

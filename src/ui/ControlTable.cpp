@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace ControlTable {
 
 void installFontSubstitutions() {
@@ -108,6 +110,9 @@ void build(QWidget* root, std::span<const Spec> specs) {
         applyFont(w, s.font);
         if (s.tooltip)
             w->setToolTip(QString::fromUtf8(s.tooltip));
+        // Without a name of its own, a control is named by its caption, the "&" stripped.
+        if (s.accessibleName)
+            w->setAccessibleName(QString::fromUtf8(s.accessibleName));
         if (s.kind != Kind::Line) {
             if (s.width == 0 && s.height == 0) {
                 w->move(Twips::toPixels(s.x), Twips::toPixels(s.y));
@@ -122,6 +127,49 @@ void build(QWidget* root, std::span<const Spec> specs) {
         if (!s.visible)
             w->setVisible(false);
     }
+}
+
+namespace {
+
+// A frame takes its place in the order with its controls together.
+bool holdsControls(const QWidget* w) {
+    return qobject_cast<const QGroupBox*>(w) != nullptr;
+}
+
+void collectInReadingOrder(QWidget* container, QList<QWidget*>& out) {
+    QList<QWidget*> children;
+    for (QObject* o : container->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && !w->isWindow())
+            children.append(w);
+    }
+    std::stable_sort(children.begin(), children.end(),
+                     [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    // Controls whose tops lie within a few pixels of the first of a row read as one row, left to right.
+    const int rowSlack = Twips::toPixels(60);
+    for (qsizetype start = 0; start < children.size();) {
+        qsizetype end = start + 1;
+        while (end < children.size() && children[end]->y() - children[start]->y() <= rowSlack)
+            ++end;
+        std::stable_sort(children.begin() + start, children.begin() + end,
+                         [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+        start = end;
+    }
+    for (QWidget* w : children) {
+        if (holdsControls(w))
+            collectInReadingOrder(w, out);
+        else if (w->focusPolicy() & Qt::TabFocus)
+            out.append(w);
+    }
+}
+
+}  // namespace
+
+void orderTabsByLayout(QWidget* window) {
+    QList<QWidget*> order;
+    collectInReadingOrder(window, order);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 }  // namespace ControlTable

@@ -46,6 +46,9 @@ struct Spec {
     unsigned flags = 0;
     int maxLength = 0;
     int lineWidth = 1;
+    // What assistive technology calls the control, where its caption does not say it: a box, list or
+    // drop-down is named after the label beside it.
+    const char* accessibleName = nullptr;
 };
 
 // Creates the controls of `specs` on `root`, in order; a parent must come before its children.
@@ -53,6 +56,10 @@ void build(QWidget* root, std::span<const Spec> specs);
 
 // Applies a font row to a widget (family, size, bold, italic); an empty family leaves it inherited.
 void applyFont(QWidget* widget, const Font& font);
+
+// Sets the tab order of `window`'s controls as the eye reads them: top to bottom, left to right,
+// a frame's controls together where the frame stands.
+void orderTabsByLayout(QWidget* window);
 
 // Font families of the other platform mapped onto the fonts installed here.
 void installFontSubstitutions();

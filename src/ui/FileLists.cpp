@@ -1,5 +1,8 @@
 #include "ui/FileLists.h"
 
+#include "platform/Prompter.h"
+#include "ui/Twips.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -297,4 +300,69 @@ void FileList::keyPressEvent(QKeyEvent* event) {
     QListWidget::keyPressEvent(event);
     if (const QString after = selectedName(); !after.isEmpty() && after != before)
         emit fileSelected(after);
+}
+
+FileListGroup::FileListGroup(QWidget* parent, const Places& places, Prompter& prompter)
+    : QObject(parent),
+      files_(new FileList(parent)),
+      directories_(new DirectoryList(parent)),
+      drive_(new DriveList(parent)),
+      prompter_(prompter) {
+    const auto place = [](QWidget* w, const char* name, const QRect& r, const char* accessible) {
+        w->setObjectName(QString::fromLatin1(name));
+        w->setGeometry(Twips::rect(r.x(), r.y(), r.width(), r.height()));
+        w->setAccessibleName(QString::fromLatin1(accessible));
+    };
+    place(files_, "filFiles", places.files, "Files");
+    place(directories_, "dirDirectory", places.directories, "Directories");
+    place(drive_, "drvDrive", places.drive, "Drive");
+    connect(drive_, &DriveList::driveChanged, this, &FileListGroup::driveChanged);
+    connect(directories_, &DirectoryList::pathChanged, this, &FileListGroup::directoryChanged);
+}
+
+void FileListGroup::show(const QString& dir) {
+    directories_->setPath(dir);
+}
+
+void FileListGroup::orderTabs(QWidget* name, QWidget* type, QWidget* ok, QWidget* cancel) const {
+    QWidget* const chain[] = {name, files_, type, directories_, drive_, ok, cancel};
+    for (std::size_t i = 1; i < std::size(chain); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+void FileListGroup::refresh() {
+    drive_->refresh();
+    drive_->setDriveFor(directories_->path());
+    directories_->refresh();
+    files_->refresh();
+}
+
+QString FileListGroup::directory() const {
+    QString dir = QDir::toNativeSeparators(files_->path());
+    if (!dir.endsWith(QDir::separator()))
+        dir += QDir::separator();
+    return dir;
+}
+
+QString FileListGroup::pathFor(const QString& typed) const {
+    if (typed == files_->selectedName() || QDir::isRelativePath(typed))
+        return directory() + typed;
+    return typed;
+}
+
+void FileListGroup::driveChanged(const QString& root) {
+    const QString there = directoryOnDrive_.value(root, root);
+    if (DriveList::canRead(root) && (directories_->setPath(there) || directories_->setPath(root)))
+        return;
+    prompter_.message(QStringLiteral("Drive Error!"), QStringLiteral("Error"), Prompter::Buttons::Ok,
+                      Prompter::Icon::Exclamation);
+    drive_->setDriveFor(directories_->path());
+}
+
+void FileListGroup::directoryChanged(const QString& path) {
+    files_->setPath(path);
+    // Going up may cross onto another volume: the drive list follows the directory.
+    drive_->setDriveFor(path);
+    if (const QString root = drive_->rootFor(path); !root.isEmpty())
+        directoryOnDrive_.insert(root, path);
 }

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QComboBox>
+#include <QHash>
 #include <QListWidget>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTreeWidget>
+
+class Prompter;
 
 // The three list controls of a file window: drives, directories, files. They know nothing of each
 // other; the window connects them (drive -> directory -> file list) and decides what to do on errors.
@@ -130,4 +134,46 @@ private:
     void list(const QString& keep);
     QString path_;
     QString pattern_ = QStringLiteral("*.*");
+};
+
+// The three lists of a file window wired together: choosing a drive moves the directory list to the
+// folder last shown on that drive (else its root); a new directory lists its files and moves the drive
+// list with it. A drive that cannot be read says "Drive Error!", then the drive list goes back to the
+// directory's drive. The lists are children of `parent`, placed by twips, named filFiles, dirDirectory
+// and drvDrive, and named for a screen reader after the labels that stand above them.
+class FileListGroup final : public QObject {
+public:
+    struct Places {
+        QRect files;  // twips
+        QRect directories;
+        QRect drive;
+    };
+
+    FileListGroup(QWidget* parent, const Places& places, Prompter& prompter);
+
+    FileList* files() const { return files_; }
+    DirectoryList* directories() const { return directories_; }
+    DriveList* drive() const { return drive_; }
+
+    // Shows `dir` (the working directory on first showing).
+    void show(const QString& dir);
+    // The keys go through the window as the eye reads it: name, files, type, folders, drive, buttons.
+    void orderTabs(QWidget* name, QWidget* type, QWidget* ok, QWidget* cancel) const;
+    // Reads drives, folders and files again: what is on disk may have changed since the last use.
+    void refresh();
+    // The directory shown, in native form, ending in a separator.
+    QString directory() const;
+    // What a name typed or picked names: a picked name or a bare typed name, a file in the directory
+    // shown; a full path, itself.
+    QString pathFor(const QString& typed) const;
+
+private:
+    void driveChanged(const QString& root);
+    void directoryChanged(const QString& path);
+
+    FileList* files_;
+    DirectoryList* directories_;
+    DriveList* drive_;
+    Prompter& prompter_;
+    QHash<QString, QString> directoryOnDrive_;
 };

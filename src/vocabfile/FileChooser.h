@@ -1,13 +1,10 @@
 #pragma once
 
 #include <QDialog>
-#include <QHash>
 #include <QString>
 
 class MainWindow;
-class DriveList;
-class DirectoryList;
-class FileList;
+class FileListGroup;
 class QComboBox;
 class QLineEdit;
 
@@ -36,16 +33,10 @@ protected:
 
 private:
     void fileTypeChanged(int index);
-    void driveChanged(const QString& root);
-    void directoryChanged(const QString& path);
 
     MainWindow& form_;
     QLineEdit* txtFileName_ = nullptr;
-    FileList* filFiles_ = nullptr;
     QComboBox* cboFileType_ = nullptr;
-    DirectoryList* dirDirectory_ = nullptr;
-    DriveList* drvDrive_ = nullptr;
-    // The directory last shown on each drive, its "current directory there".
-    QHash<QString, QString> directoryOnDrive_;
+    FileListGroup* lists_ = nullptr;
     bool discarded_ = false;
 };

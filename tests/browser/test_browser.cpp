@@ -408,6 +408,7 @@ void BrowserTest::findIgnoresBackspaceAndDigits() {
     typeText(find, "c1a");
     QTest::keyClick(find, Qt::Key_Backspace);
     typeText(find, "9/:@!&+");
+    QTest::keyClick(find, Qt::Key_Escape);  // a control code
     QCOMPARE(boxText(f, "txtFind"), QStringLiteral("ca"));
     QCOMPARE(f.window().browser().finder().searchText(), QByteArray("ca"));
     QCOMPARE(f.control<QLabel>("lblFindEntry")->text(), QStringLiteral("ca"));

@@ -167,6 +167,8 @@ private slots:
     void combinedPathOntoASourceAborts();
     void eraseYesDeletesBothSources();
     void combiningOverTheActiveFileReloadsIt();
+    void combinedActiveFileMustStayLoadable_data();
+    void combinedActiveFileMustStayLoadable();
     void failedWriteRetried();
     void failedWriteCancelled();
     void unreadableSourceWritesNothing();
@@ -489,6 +491,53 @@ void CombineTest::combiningOverTheActiveFileReloadsIt() {
     QVERIFY(c.unloaded());
     QVERIFY(c.f.window().isVisible());
     QVERIFY(c.f.control("Frame1")->isVisible());  // back in browse mode
+}
+
+void CombineTest::combinedActiveFileMustStayLoadable_data() {
+    QTest::addColumn<int>("records");  // of the two sources together
+    QTest::addColumn<bool>("written");
+    QTest::newRow("10000 records: loaded") << 10000 << true;
+    QTest::newRow("10001 records: refused") << 10001 << false;
+}
+
+void CombineTest::combinedActiveFileMustStayLoadable() {
+    QFETCH(int, records);
+    QFETCH(bool, written);
+    CombineForm c;
+    const QByteArray a = Fixtures::bytesOf(Fixtures::numberedFile(4999));
+    const QByteArray b = QByteArray((records - 5000) * 126, 'b');
+    Fixtures::writeFile(c.a(), a);
+    Fixtures::writeFile(c.b(), b);
+    const QString active = c.f.path(QStringLiteral("Active.vdb"));
+    const QByteArray before = Fixtures::readFile(active);
+    c.f.sv().prompter.answer(Answer::Yes);  // overwrite
+    c.pickAndName(QStringLiteral("Active.vdb"));
+    c.f.sv().prompter.clear();
+    if (written)
+        c.f.sv().prompter.answer(Answer::No);  // keep the sources
+    else
+        c.f.sv().prompter.answer(Answer::Ok);
+    c.click("cmdCopy");
+
+    QCOMPARE(c.f.sv().prompter.unexpected, 0);
+    if (written) {
+        QCOMPARE(Fixtures::readFile(active), a + b);
+        QCOMPARE(c.f.state().RecordCount, records);
+        QVERIFY(c.unloaded());
+        return;
+    }
+    // A file too large to load would leave the tables of the old one, and the next edit or deletion
+    // would write them over the combined file.
+    QCOMPARE(c.f.sv().prompter.messages.size(), 1);
+    const QString text = c.f.sv().prompter.messages[0].text;
+    QVERIFY2(text.contains(QDir::toNativeSeparators(active)), qPrintable(text));
+    QVERIFY2(text.contains(QString::number(records)), qPrintable(text));
+    QCOMPARE(Fixtures::readFile(active), before);
+    QCOMPARE(c.f.state().RecordCount, 4);
+    QCOMPARE(Fixtures::readFile(c.a()), a);
+    QCOMPARE(Fixtures::readFile(c.b()), b);
+    QVERIFY(c.window() && c.control("fraCombine")->isVisible());
+    QVERIFY(!c.f.window().isVisible());
 }
 
 void CombineTest::failedWriteRetried() {

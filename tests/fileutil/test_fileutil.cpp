@@ -87,6 +87,8 @@ private slots:
     void cancelledChooserWritesNothing();
     void twoCopiesInARow();
     void copyIntoActiveFileReloadsIt();
+    void copyIntoActiveFileMustStayLoadable_data();
+    void copyIntoActiveFileMustStayLoadable();
     void receivingFileFailuresAreReported_data();
     void receivingFileFailuresAreReported();
     void realChooserOkAndCancel();
@@ -261,6 +263,47 @@ void FileUtilTest::copyIntoActiveFileReloadsIt() {
     QCOMPARE(f.state().RecordCount, 12);
     QCOMPARE(s.ActiveFilePath, f.path(QStringLiteral("Active.vdb")));
     QCOMPARE(f.control<QLabel>("lblActiveFile")->text(), QStringLiteral("Active.vdb"));
+}
+
+void FileUtilTest::copyIntoActiveFileMustStayLoadable_data() {
+    QTest::addColumn<int>("records");
+    QTest::addColumn<bool>("copied");
+    QTest::newRow("9999 records take one more") << 9999 << true;
+    QTest::newRow("10000 records are full") << 10000 << false;
+}
+
+void FileUtilTest::copyIntoActiveFileMustStayLoadable() {
+    QFETCH(int, records);
+    QFETCH(bool, copied);
+    Form f;
+    f.load(QStringLiteral("Big.vdb"), Fixtures::numberedFile(records - 1));
+    f.click("cmdScroll");
+    f.state().CurrentRecord = 5;
+    f.window().browser().showRecord();
+    const QString active = f.path(QStringLiteral("Big.vdb"));
+    const QByteArray before = Fixtures::readFile(active);
+    ChooserStandIn chooser(f);
+    chooser.answers = {active};
+    if (!copied)
+        f.sv().prompter.answer(Prompter::Answer::Ok);
+
+    f.click("cmdTransfer");
+
+    QCOMPARE(f.sv().prompter.unexpected, 0);
+    if (copied) {
+        QCOMPARE(Fixtures::readFile(active).size(), (records + 1) * 126);
+        QCOMPARE(f.state().RecordCount, records + 1);
+        QVERIFY(f.sv().prompter.messages.isEmpty());
+        return;
+    }
+    // One more record could not be loaded, and the tables would no longer match the file.
+    QCOMPARE(f.sv().prompter.messages.size(), 1);
+    const QString text = f.sv().prompter.messages[0].text;
+    QVERIFY2(text.contains(QDir::toNativeSeparators(active)), qPrintable(text));
+    QCOMPARE(Fixtures::readFile(active), before);
+    QCOMPARE(f.state().RecordCount, records);
+    QCOMPARE(f.state().ActiveFilePath, active);
+    QCOMPARE(f.control<QLabel>("lblActiveFile")->text(), QStringLiteral("Big.vdb"));
 }
 
 void FileUtilTest::receivingFileFailuresAreReported_data() {

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -126,6 +127,7 @@ private slots:
     void saveDialog_data();
     void saveDialog();
     void defaultPrinter();
+    void refusedJobIsReported();
 };
 
 void PrinterTest::initTestCase() {
@@ -283,6 +285,46 @@ void PrinterTest::defaultPrinter() {
     Listing::write(expected, requestFor(table, false, true));
     QTRY_COMPARE_WITH_TIMEOUT(normalized(pdfText(newest)), normalized(expected.pages()), 10000);
     QFile::remove(newest);
+}
+
+// A default printer whose queue rejects jobs: the job never reaches the paper, and the listing must
+// say so rather than end as if printed. Needs a running cupsd that lets this user add a queue.
+void PrinterTest::refusedJobIsReported() {
+    const QString ppd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
+    if (QStandardPaths::findExecutable(QStringLiteral("lpadmin")).isEmpty() || !QFileInfo::exists(ppd) ||
+        !run(QStringLiteral("lpstat"), {QStringLiteral("-r")}).contains(QLatin1String("is running")))
+        QSKIP("No cupsd with cups-pdf here (tools/print-server.sh sets one up)");
+    const QString queue = QStringLiteral("palabrix-rejecting-%1").arg(QCoreApplication::applicationPid());
+    auto admin = [](const QStringList& args) {
+        QProcess p;
+        p.start(QStringLiteral("lpadmin"), args);
+        return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    };
+    if (!admin({QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"), QStringLiteral("cups-pdf:/"),
+                QStringLiteral("-P"), ppd}))
+        QSKIP("This user cannot add a print queue");
+    const auto removeQueue = qScopeGuard([&] { admin({QStringLiteral("-x"), queue}); });
+    QProcess reject;
+    reject.start(QStringLiteral("cupsreject"), {queue});
+    QVERIFY(reject.waitForFinished(30000) && reject.exitCode() == 0);
+    const QByteArray previous = qgetenv("LPDEST");
+    qputenv("LPDEST", queue.toLocal8Bit());
+    const auto restoreDest = qScopeGuard([&] {
+        if (previous.isNull())
+            qunsetenv("LPDEST");
+        else
+            qputenv("LPDEST", previous);
+    });
+
+    QtPrintService service;
+    QCOMPARE(service.defaultPrinter(), queue);
+    const std::vector<VocabRecord> table = tableOf(verbs());
+    QString error;
+    std::unique_ptr<ListingSink> sink = service.open(QStringLiteral("listing"), QString(), &error);
+    QVERIFY2(sink, qPrintable(error));
+    QVERIFY(!Listing::write(*sink, requestFor(table, true, true)));
+    QVERIFY2(sink->error().contains(queue), qPrintable(sink->error()));
+    QVERIFY2(sink->error().contains(QLatin1String("Nothing was printed")), qPrintable(sink->error()));
 }
 
 QTEST_MAIN(PrinterTest)

@@ -1,0 +1,438 @@
+#include "Fixtures.h"
+
+#include "fileutil/CombineWindow.h"
+#include "fileutil/FilePicker.h"
+#include "fileutil/FileUtilities.h"
+#include "hangman/Hangman.h"
+#include "hangman/HangmanWindow.h"
+#include "practice/PanelWait.h"
+#include "practice/Practice.h"
+#include "vocabfile/FileChooser.h"
+#include "vocabfile/FileSelection.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using Fixtures::Form;
+using Fixtures::record;
+
+namespace {
+
+std::vector<VocabRecord> smallFile() {
+    return {Fixtures::header(QStringLiteral("Test words"), QStringLiteral("Type the Spanish")),
+            record(QStringLiteral("house"), QStringLiteral("casa"), {}, QStringLiteral("la casa blanca"),
+                   QStringLiteral("the white house"), 31),
+            record(QStringLiteral("child"), QStringLiteral("niño"), QStringLiteral("niña"), {}, {}, 3),
+            record(QStringLiteral("to eat"), QStringLiteral("comer"), {}, {}, {}, 4)};
+}
+
+bool isControl(const QWidget* w) {
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+           qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QGroupBox*>(w);
+}
+
+QString accessibleName(QWidget* w) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+    return iface ? iface->text(QAccessible::Name) : QString();
+}
+
+// The visible controls of `window` that a screen reader could not name, with what it calls the others.
+QStringList unnamedControls(QWidget* window) {
+    QStringList out;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->window() != window || !isControl(w) || w->objectName().isEmpty())
+            continue;
+        const QString name = accessibleName(w).trimmed();
+        if (name.isEmpty() || name.contains(QLatin1Char('&')))
+            out << w->objectName();
+    }
+    return out;
+}
+
+// The objectNames the Tab key visits from `start` until it comes back (or 60 steps); with Shift
+// held, backwards.
+QStringList tabChain(QWidget* window, QWidget* start, bool backwards = false) {
+    start->setFocus(Qt::OtherFocusReason);
+    QStringList visited{start->objectName()};
+    for (int i = 0; i < 60; ++i) {
+        QWidget* at = window->focusWidget();
+        if (!at)
+            break;
+        QTest::keyClick(at, Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        QWidget* next = window->focusWidget();
+        if (!next || next == start)
+            break;
+        visited << next->objectName();
+    }
+    return visited;
+}
+
+// Runs `check` from the event loop while a practice set waits at its first question (`atVerdict`
+// false) or at its first verdict, then abandons the set with "Main Menu".
+void duringPractice(Form& f, bool atVerdict, const std::function<void()>& check) {
+    QTimer stepper;
+    bool done = false;
+    QObject::connect(&stepper, &QTimer::timeout, [&] {
+        MainWindow& w = f.window();
+        if (done || !w.practice().panelWait().waiting())
+            return;
+        if (f.control("fraMyInput")->isVisible() && atVerdict) {
+            auto* guess = f.control<QLineEdit>("txtMyInputBoxGuess");
+            QTest::keyClicks(guess, QStringLiteral("xx"));
+            QTest::keyClick(guess, Qt::Key_Return);
+            return;
+        }
+        done = true;
+        check();
+        f.click("cmdGoToMainMenu");
+    });
+    stepper.start(0);
+    // Five draws out of a pool of nine: slot 2, the first entry, each time, the pool shrinking.
+    for (int left = 9; left > 4; --left)
+        f.sv().random.draws.push_back(1.5 / left);
+    f.click("cmdRunASet");
+    QVERIFY(done);
+}
+
+void sendText(QWidget* to, const QString& text, int key = 0) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(to, &release);
+}
+
+HangmanWindow& openHangmanOn(Form& f, const QString& firstMeaning) {
+    f.load(QStringLiteral("one.vdb"),
+           {Fixtures::header(QStringLiteral("T")), record(QStringLiteral("word"), firstMeaning, QStringLiteral("otra"))});
+    f.click("cmdHangman");
+    HangmanWindow& w = f.window().hangman().window();
+    if (!QTest::qWaitFor([&w] { return QApplication::activeWindow() == &w; }))
+        qWarning("the Hangman window did not become active");
+    w.control<QAbstractButton>("optSequential")->click();
+    f.state().HangmanPosition = 1;
+    QTest::mouseClick(w.control<QAbstractButton>("cmdNewWord"), Qt::LeftButton);
+    return w;
+}
+
+}  // namespace
+
+class AccessTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyControlHasAName_data();
+    void everyControlHasAName();
+    void boxesAreNamedByTheirLabels_data();
+    void boxesAreNamedByTheirLabels();
+    void dropDownsAreLabelled_data();
+    void dropDownsAreLabelled();
+    void tabFollowsTheLayout_data();
+    void tabFollowsTheLayout();
+    void shiftTabGoesBack();
+    void hangmanTabSkipsTheLetterKeys();
+    void typedLettersAreGuesses_data();
+    void typedLettersAreGuesses();
+    void typedKeysReachOnlyEnabledBoxes();
+    void spaceIsTheBlankOnlyWhileAWordIsInPlay();
+    void enterPressesTheFocusedHangmanButton();
+};
+
+enum class Screen { Start, Browser, Find, Adding, Question, Verdict, Hangman, Chooser, Combine, Picker };
+Q_DECLARE_METATYPE(Screen)
+
+void AccessTest::everyControlHasAName_data() {
+    QTest::addColumn<Screen>("screen");
+    QTest::newRow("main menu at start") << Screen::Start;
+    QTest::newRow("browser on an entry") << Screen::Browser;
+    QTest::newRow("find panel") << Screen::Find;
+    QTest::newRow("adding an entry") << Screen::Adding;
+    QTest::newRow("practice question") << Screen::Question;
+    QTest::newRow("practice verdict") << Screen::Verdict;
+    QTest::newRow("Hangman during a word") << Screen::Hangman;
+    QTest::newRow("file chooser") << Screen::Chooser;
+    QTest::newRow("combine window") << Screen::Combine;
+    QTest::newRow("two-file picker") << Screen::Picker;
+}
+
+void AccessTest::everyControlHasAName() {
+    QFETCH(Screen, screen);
+    Form f;
+    f.load(QStringLiteral("words.vdb"), Fixtures::numberedFile(8));
+    QStringList unnamed;
+    int controls = 0;
+    const auto look = [&](QWidget* window) {
+        unnamed = unnamedControls(window);
+        for (QWidget* w : window->findChildren<QWidget*>())
+            controls += (w->isVisible() && w->window() == window && isControl(w)) ? 1 : 0;
+    };
+    switch (screen) {
+    case Screen::Start: look(&f.window()); break;
+    case Screen::Browser:
+        f.click("cmdScroll");
+        look(&f.window());
+        break;
+    case Screen::Find:
+        f.click("cmdScroll");
+        f.click("cmdBroswerFind");
+        QVERIFY(f.control("frFind")->isVisible());
+        look(&f.window());
+        break;
+    case Screen::Adding:
+        f.click("cmdScroll");
+        f.click("cmdAddNewEntry");
+        QVERIFY(f.control("cmdUpdate")->isVisible());
+        look(&f.window());
+        break;
+    case Screen::Question:
+    case Screen::Verdict:
+        duringPractice(f, screen == Screen::Verdict, [&] {
+            QVERIFY(f.control(screen == Screen::Verdict ? "fraMyMsgBox" : "fraMyInput")->isVisible());
+            look(&f.window());
+        });
+        break;
+    case Screen::Hangman: {
+        HangmanWindow& w = openHangmanOn(f, QStringLiteral("casa"));
+        look(&w);
+        break;
+    }
+    case Screen::Chooser: {
+        FileChooser& chooser = f.window().files().chooser();
+        chooser.show();
+        look(&chooser);
+        chooser.hide();
+        break;
+    }
+    case Screen::Combine: {
+        f.click("cmdScroll");
+        f.click("cmdConcantenate");
+        CombineWindow* combine = f.window().fileUtilities().combineWindow();
+        QVERIFY(combine && combine->isVisible());
+        look(combine);
+        break;
+    }
+    case Screen::Picker: {
+        FilePicker& picker = f.window().fileUtilities().picker();
+        picker.show();
+        look(&picker);
+        picker.hide();
+        break;
+    }
+    }
+    QVERIFY2(controls >= 2, "the screen was not shown");
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char(' '))));
+}
+
+void AccessTest::boxesAreNamedByTheirLabels_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("key word") << "txtL1" << "Key Word";
+    QTest::newRow("meaning 2") << "txtL22" << "Meaning 2";
+    QTest::newRow("example 1, whose text is its caption") << "txtL1Example" << "Example 1";
+    QTest::newRow("answer box") << "txtMyInputBoxGuess" << "Your translation";
+    QTest::newRow("find box") << "txtFind" << "Searching for";
+    QTest::newRow("button: caption without the access key") << "cmdRunASet" << "Play a Set";
+    QTest::newRow("chooser's name box") << "txtFileName" << "File Name";
+    QTest::newRow("chooser's file list") << "filFiles" << "Files";
+    QTest::newRow("Hangman's hidden word") << "txtTranslation" << "Translation";
+    QTest::newRow("Hangman's blank key") << "txtABC(0)" << "Space";
+    QTest::newRow("Hangman's key for ñ") << "txtABC(18)" << "ñ";
+}
+
+void AccessTest::boxesAreNamedByTheirLabels() {
+    QFETCH(QString, box);
+    QFETCH(QString, name);
+    Form f;
+    QWidget* w = f.window().findChild<QWidget*>(box);
+    if (!w)
+        w = f.window().hangman().window().findChild<QWidget*>(box);
+    if (!w)
+        w = f.window().files().chooser().findChild<QWidget*>(box);
+    QVERIFY2(w, qPrintable(box));
+    QCOMPARE(accessibleName(w), name);
+}
+
+void AccessTest::dropDownsAreLabelled_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("file type") << "cboFileType" << "File Type";
+    QTest::newRow("drive") << "drvDrive" << "Drive";
+}
+
+void AccessTest::dropDownsAreLabelled() {
+    QFETCH(QString, box);
+    QFETCH(QString, label);
+    Form f;
+    QWidget* w = f.window().files().chooser().findChild<QWidget*>(box);
+    QVERIFY(w);
+    QStringList labels;
+    for (const auto& [other, relation] : QAccessible::queryAccessibleInterface(w)->relations(QAccessible::Label))
+        labels << other->text(QAccessible::Name);
+    // The frame around it labels it too.
+    QVERIFY2(labels.contains(label), qPrintable(labels.join(QLatin1Char(','))));
+}
+
+void AccessTest::tabFollowsTheLayout_data() {
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QStringList>("chain");
+    QTest::newRow("set-size panel") << "set size" << "cmdSizeOfSet"
+                                    << QStringList{"cmdSizeOfSet", "cmdExit", "txtInstructions",
+                                                   "optFive", "OptTwenty", "cmdPuzSizeOK", "cmdResetRS", "cmdLaunchDictionary"};
+    QTest::newRow("main menu with a file")
+        << "menu" << "cmdSizeOfSet"
+        << QStringList{"cmdSizeOfSet", "cmdSelectFile", "cmdScroll", "cmdRunASet", "cmdHangman",
+                       "cmdPrint", "cmdExit", "cmdResetRS", "cmdLaunchDictionary"};
+    QTest::newRow("browser") << "browser" << "cmdShowFirst"
+                             << QStringList{"cmdShowFirst", "cmdShowNext", "cmdGoTo", "cmdShowPrevious",
+                                            "cmdShowLast", "cmdBroswerFind", "cmdTransfer", "cmdConcantenate",
+                                            "txtL1", "txtPartOfSpeech", "cmdResetRS", "txtL21", "txtL22",
+                                            "txtL1Example", "txtL2Example", "cmdAddNewEntry", "cmdEditEntry",
+                                            "cmdDeleteEntry", "cmdLaunchDictionary", "cmdCloseScroll"};
+    // The find box lets Tab through, so the keyboard reaches Close.
+    QTest::newRow("find panel") << "find" << "txtFind"
+                                << QStringList{"txtFind", "cmdCloseFind", "txtL22", "txtL1Example", "txtL2Example",
+                                               "cmdAddNewEntry", "cmdEditEntry", "cmdDeleteEntry",
+                                               "cmdLaunchDictionary", "cmdCloseScroll", "cmdShowFirst",
+                                               "cmdShowNext", "cmdGoTo", "cmdShowPrevious", "cmdShowLast",
+                                               "cmdBroswerFind", "cmdTransfer", "cmdConcantenate", "txtL1",
+                                               "txtPartOfSpeech", "cmdResetRS", "txtL21"};
+}
+
+void AccessTest::tabFollowsTheLayout() {
+    QFETCH(QString, screen);
+    QFETCH(QString, start);
+    QFETCH(QStringList, chain);
+    Form f;
+    if (screen == QLatin1String("set size")) {
+        f.click("cmdSizeOfSet");
+        QVERIFY(f.control("fraGetPuzSize")->isVisible());
+    } else {
+        f.load(QStringLiteral("words.vdb"), smallFile());
+        if (screen != QLatin1String("menu"))
+            f.click("cmdScroll");
+        if (screen == QLatin1String("find"))
+            f.click("cmdBroswerFind");
+    }
+    QCOMPARE(tabChain(&f.window(), f.control(start.toLatin1().constData())), chain);
+}
+
+void AccessTest::shiftTabGoesBack() {
+    Form f;
+    f.load(QStringLiteral("words.vdb"), smallFile());
+    QStringList back = tabChain(&f.window(), f.control("cmdSizeOfSet"), true);
+    QCOMPARE(back, (QStringList{"cmdSizeOfSet", "cmdLaunchDictionary", "cmdResetRS", "cmdExit", "cmdPrint",
+                                "cmdHangman", "cmdRunASet", "cmdScroll", "cmdSelectFile"}));
+}
+
+void AccessTest::hangmanTabSkipsTheLetterKeys() {
+    Form f;
+    HangmanWindow& w = openHangmanOn(f, QStringLiteral("casa"));
+    QCOMPARE(tabChain(&w, w.control("optSequential")),
+             (QStringList{"optSequential", "txtDefinition", "cmdNewWord", "txtTranslation", "txtRecordNo",
+                          "txtMisses", "txtHits", "cmdNewWordDup", "cmdMainMenu"}));
+}
+
+void AccessTest::typedLettersAreGuesses_data() {
+    QTest::addColumn<QString>("meaning");
+    QTest::addColumn<QList<int>>("keys");  // Qt key codes, with text where the key has none
+    QTest::addColumn<QString>("texts");    // one character a key; "." for a key sent without text
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("misses");
+    QTest::newRow("plain letters") << "casa" << QList<int>{Qt::Key_C, Qt::Key_A, Qt::Key_X}
+                                   << "cax" << "ca-a" << 1;
+    QTest::newRow("capitals are the small letters") << "sol" << QList<int>{Qt::Key_S, Qt::Key_O}
+                                                    << "SO" << "so-" << 0;
+    QTest::newRow("accented letters typed as text")
+        << "niño" << QList<int>{0, Qt::Key_N} << "ñn" << "n-ñ-" << 0;
+    QTest::newRow("dead acute then a vowel")
+        << "está" << QList<int>{Qt::Key_Dead_Acute, Qt::Key_A, Qt::Key_A} << ".aa" << "---á" << 1;
+    QTest::newRow("dead tilde then n, dead diaeresis then u")
+        << "pingüino"
+        << QList<int>{Qt::Key_Dead_Tilde, Qt::Key_N, Qt::Key_Dead_Diaeresis, Qt::Key_U}
+        << ".n.u" << "----ü---" << 1;
+    QTest::newRow("a key that sends no text") << "ñu" << QList<int>{Qt::Key_Ntilde} << "." << "ñ-" << 0;
+    QTest::newRow("space is the blank") << "por favor" << QList<int>{Qt::Key_Space, Qt::Key_O}
+                                        << " o" << "-o- ---o-" << 0;
+}
+
+void AccessTest::typedLettersAreGuesses() {
+    QFETCH(QString, meaning);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, texts);
+    QFETCH(QString, shown);
+    QFETCH(int, misses);
+    Form f;
+    HangmanWindow& w = openHangmanOn(f, meaning);
+    QCOMPARE(w.focusWidget(), w.control("cmdNewWord"));
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const QString text = texts.at(i) == QLatin1Char('.') ? QString() : QString(texts.at(i));
+        sendText(w.focusWidget(), text, keys.at(i));
+    }
+    QCOMPARE(w.control<QLineEdit>("txtTranslation")->text(), shown);
+    QCOMPARE(w.control<QLineEdit>("txtMisses")->text(), QString::number(misses));
+    QCOMPARE(w.game().state(), HangmanGame::State::Playing);
+}
+
+void AccessTest::typedKeysReachOnlyEnabledBoxes() {
+    Form f;
+    HangmanWindow& w = openHangmanOn(f, QStringLiteral("casa"));
+    sendText(w.focusWidget(), QStringLiteral("x"), Qt::Key_X);
+    QCOMPARE(w.control<QLineEdit>("txtMisses")->text(), QStringLiteral("1"));
+    QVERIFY(!w.letterBox(HangmanGame::keyFor(QLatin1Char('x')))->isEnabled());
+    // The same key again is a used key: no second miss, no cue.
+    f.sv().cues.played.clear();
+    sendText(w.focusWidget(), QStringLiteral("x"), Qt::Key_X);
+    QCOMPARE(w.control<QLineEdit>("txtMisses")->text(), QStringLiteral("1"));
+    QVERIFY(f.sv().cues.played.isEmpty());
+    // Won: every key is off, typing changes nothing.
+    for (const char* t : {"c", "a", "s"})
+        sendText(w.focusWidget(), QString::fromLatin1(t));
+    QCOMPARE(w.game().state(), HangmanGame::State::Won);
+    const QString hits = w.control<QLineEdit>("txtHits")->text();
+    sendText(w.focusWidget(), QStringLiteral("b"), Qt::Key_B);
+    QCOMPARE(w.control<QLineEdit>("txtHits")->text(), hits);
+    QCOMPARE(w.control<QLineEdit>("txtMisses")->text(), QStringLiteral("1"));
+}
+
+void AccessTest::spaceIsTheBlankOnlyWhileAWordIsInPlay() {
+    Form f;
+    HangmanWindow& w = openHangmanOn(f, QStringLiteral("si"));
+    auto* newWord = w.control<QAbstractButton>("cmdNewWord");
+    QCOMPARE(w.focusWidget(), newWord);
+    // In play: the space bar is the blank key (a miss here), not a press of the focused New Word.
+    QTest::keyClick(newWord, Qt::Key_Space);
+    QCOMPARE(w.control<QLineEdit>("txtMisses")->text(), QStringLiteral("1"));
+    QCOMPARE(w.control<QLineEdit>("txtTranslation")->text(), QStringLiteral("--"));
+    QTest::keyClicks(newWord, QStringLiteral("si"));
+    QCOMPARE(w.game().state(), HangmanGame::State::Won);
+    // Once the word is over the space bar presses the focused button again: New Word lays out the
+    // next word (sequential mode, past the end: the database is exhausted).
+    QTest::keyClick(w.focusWidget(), Qt::Key_Space);
+    QCOMPARE(f.sv().prompter.messages.size(), 1);
+}
+
+void AccessTest::enterPressesTheFocusedHangmanButton() {
+    Form f;
+    HangmanWindow& w = openHangmanOn(f, QStringLiteral("si"));
+    auto* mainMenu = w.control<QAbstractButton>("cmdMainMenu");
+    mainMenu->setFocus();
+    QTest::keyClick(mainMenu, Qt::Key_Return);
+    QVERIFY(!w.isVisible());
+    QVERIFY(f.control("cmdHangman")->isEnabled());
+}
+
+QTEST_MAIN(AccessTest)
+#include "test_access.moc"

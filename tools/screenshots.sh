@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Pictures of the real window under Xvfb, at 96 DPI and at twice that scale: the main window after
+# start-up, the file chooser, the browser on an entry, adding and editing, the combine window, a
+# practice question and its verdict, Hangman during a game, and where the program prints, the print
+# options panel and a listing's first page.
+# Usage: tools/screenshots.sh [BUILD_DIR] [OUT_DIR]   (default build, BUILD_DIR/screenshots)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+out=${2:-$build/screenshots}
+program=$build/src/palabrix
+starter=$build/vocab/Starter.vdb
+for tool in Xvfb dbus-run-session xdotool import; do
+  command -v "$tool" >/dev/null || { echo "screenshots: $tool is not installed"; exit 1; }
+done
+/usr/bin/python3 -c 'import pyatspi' || { echo "screenshots: python3-pyatspi is not installed"; exit 1; }
+[ -x "$program" ] || { echo "screenshots: no program at $program (build first)"; exit 1; }
+[ -f "$starter" ] || { echo "screenshots: no starter vocabulary at $starter"; exit 1; }
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+
+work=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+shoot() {  # SCALE SUFFIX
+  # A folder of its own for the program, as the chooser shows it; the runtime folder beside it.
+  rm -rf "$work/Palabrix" "$work/runtime" && mkdir -p "$work/Palabrix" "$work/runtime" && chmod 700 "$work/runtime"
+  cp "$starter" "$work/Palabrix/"
+  : >"$work/display"
+  Xvfb -displayfd 3 -screen 0 1920x1600x24 -dpi 96 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || { cat "$work/xvfb.log"; echo "screenshots: Xvfb did not start"; exit 1; }
+  DISPLAY=":$(head -n1 "$work/display")" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_SCALE_FACTOR="$1" QT_LOGGING_RULES="qt.multimedia*=false" \
+    E2E_PROGRAM="$program" E2E_WORKDIR="$work/Palabrix" SHOT_DIR="$out" SHOT_SUFFIX="$2" \
+    dbus-run-session -- /usr/bin/python3 "$root/tools/screenshots.py"
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+}
+
+shoot 1 ""
+shoot 2 "@2x"
+# Small files for the README: an 8-bit palette is plenty for these flat pictures.
+for f in "$out"/*.png; do
+  convert "$f" -strip -colors 256 PNG8:"$f"
+done
+ls -l "$out"
