@@ -1,19 +1,18 @@
 // The browser's operations that grow with the file, at 10,000 records, each beside its floor.
-#include "browser/Finder.h"
-#include "browser/FindEngine.h"
+#include "BenchSupport.h"
 #include "browser/Browser.h"
+#include "browser/FindEngine.h"
+#include "browser/Finder.h"
 #include "browser/RecordDeletion.h"
-#include "platform/CuePlayer.h"
-#include "platform/Launcher.h"
-#include "platform/Prompter.h"
-#include "platform/RandomSource.h"
 #include "shell/MainWindow.h"
-#include "vocabfile/FieldText.h"
+#include "ui/ControlTable.h"
+#include "vocabfile/FileSelection.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
@@ -43,17 +42,18 @@ std::vector<VocabRecord> table() {
     return t;
 }
 
-void BM_FindScanNoHit(benchmark::State& state) {
+// The scan of one key press that runs to the end without a hit.
+void BM_FindKey(benchmark::State& state) {
     const std::vector<VocabRecord> t = table();
     const QByteArray text("pz");
     for (auto _ : state)
         benchmark::DoNotOptimize(FindEngine::findFrom(t, 2, kRecords, text));
 }
-BENCHMARK(BM_FindScanNoHit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindKey)->Unit(benchmark::kMicrosecond);
 
 // The floor: memcmp of the same three fields of the same records, the text's length known only
 // at run time as it is for a typed text.
-void BM_FindFloorMemcmp(benchmark::State& state) {
+void BM_FindKey_Floor(benchmark::State& state) {
     const std::vector<VocabRecord> t = table();
     const QByteArray typed("pz");
     for (auto _ : state) {
@@ -70,35 +70,12 @@ void BM_FindFloorMemcmp(benchmark::State& state) {
         benchmark::DoNotOptimize(hit);
     }
 }
-BENCHMARK(BM_FindFloorMemcmp)->Unit(benchmark::kMicrosecond);
-
-class QuietPrompter final : public Prompter {
-public:
-    Answer message(const QString&, const QString&, Buttons, Icon) override { return Answer::Ok; }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
-};
-class QuietCues final : public CuePlayer {
-public:
-    void play(Cue) override {}
-    void beep() override {}
-};
-class NoLauncher final : public Launcher {
-public:
-    bool start(const QString&) override { return false; }
-};
-class ZeroRandom final : public RandomSource {
-public:
-    void seedFromClock() override {}
-    double next() override { return 0.0; }
-};
+BENCHMARK(BM_FindKey_Floor)->Unit(benchmark::kMicrosecond);
 
 // The whole key press on the real window: the key filter, the scan, "Nothing more found.".
-void BM_FindKeyPressInWindow(benchmark::State& state) {
-    QuietPrompter prompter;
-    QuietCues cues;
-    NoLauncher launcher;
-    ZeroRandom random;
-    MainWindow form(Services{&prompter, &cues, &launcher, &random, nullptr});
+void BM_FindKeyInWindow(benchmark::State& state) {
+    BenchSupport::QuietServices sv;
+    MainWindow form(sv.services());
     form.start();
     form.state().RecordTable = table();
     form.state().RecordCount = kRecords;
@@ -113,10 +90,10 @@ void BM_FindKeyPressInWindow(benchmark::State& state) {
         QApplication::sendEvent(find, &z);
     }
 }
-BENCHMARK(BM_FindKeyPressInWindow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindKeyInWindow)->Unit(benchmark::kMicrosecond);
 
 // Deleting record 5000 of 10,000: the file rewritten through a temporary file renamed over it.
-void BM_DeleteRecord(benchmark::State& state) {
+void BM_DeleteEntry(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("words.vdb"));
     const std::vector<VocabRecord> t = table();
@@ -124,10 +101,10 @@ void BM_DeleteRecord(benchmark::State& state) {
         if (!RecordDeletion::write(path, t, kRecords, 5000))
             state.SkipWithError("write failed");
 }
-BENCHMARK(BM_DeleteRecord)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteEntry)->Unit(benchmark::kMillisecond);
 
 // The floor: one write of the same bytes to a new file, flushed to disk as the rewrite is, and a rename.
-void BM_DeleteFloorWriteRename(benchmark::State& state) {
+void BM_DeleteEntry_Floor(benchmark::State& state) {
     QTemporaryDir dir;
     const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("words.vdb")));
     const QByteArray temp = path + ".new";
@@ -142,13 +119,52 @@ void BM_DeleteFloorWriteRename(benchmark::State& state) {
             state.SkipWithError("write failed");
     }
 }
-BENCHMARK(BM_DeleteFloorWriteRename)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteEntry_Floor)->Unit(benchmark::kMillisecond);
+
+// The whole "Delete  Entry" on the real window at record 5000: the rewrite, Load File again and the
+// browser on the record before.
+void BM_DeleteEntryInWindow(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("words.vdb"));
+    const QByteArray sample = BenchSupport::sampleBytes();
+    BenchSupport::QuietServices sv;
+    sv.prompter.yes = true;
+    MainWindow form(sv.services());
+    form.start();
+    form.control<QAbstractButton>("cmdPuzSizeOK")->click();
+    AppState& s = form.state();
+    s.ActiveFilePath = path;
+    s.ActiveFileName = QStringLiteral("words.vdb");
+    s.ActiveDirectory = QDir::toNativeSeparators(dir.path() + QLatin1Char('/'));
+    auto* deleteButton = form.control<QAbstractButton>("cmdDeleteEntry");
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The file back at 10,000 records and settled on disk, as a file is that the user opens.
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(sample) != sample.size() || !f.flush() || ::fsync(f.handle()) != 0)
+            state.SkipWithError("cannot write the sample file");
+        f.close();
+        form.files().loadFile();
+        form.browser().manageFile();
+        s.CurrentRecord = 5000;
+        form.browser().showRecord();
+        state.ResumeTiming();
+        deleteButton->click();
+        if (s.RecordCount != kRecords - 1 || s.CurrentRecord != 4999) {
+            state.SkipWithError("the record was not deleted");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_DeleteEntryInWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    ControlTable::installFontSubstitutions();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -1,52 +1,40 @@
 // Load File of a 10,000-record file beside its floor, one read of the same file into memory.
 
+#include "BenchSupport.h"
 #include "shell/AppState.h"
+#include "shell/MainWindow.h"
+#include "ui/ControlTable.h"
 #include "vocabfile/ActiveFile.h"
-#include "vocabfile/FieldText.h"
-#include "vocabfile/VocabRecord.h"
+#include "vocabfile/FileSelection.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
 namespace {
 
-constexpr int kRecords = 10000;
+constexpr int kRecords = BenchSupport::SampleRecords;
+constexpr int64_t kBytes = kRecords * static_cast<int64_t>(VocabRecord::Size);
 
-// A header and 9999 entries, written once per process.
-const QString& sampleFile() {
+// The sample file, written once per process.
+const QTemporaryDir& sampleDir() {
     static QTemporaryDir dir;
-    static const QString path = [] {
-        const QString p = dir.filePath(QStringLiteral("big.vdb"));
-        QByteArray bytes;
-        bytes.reserve(kRecords * static_cast<int>(VocabRecord::Size));
-        for (int n = 1; n <= kRecords; ++n) {
-            VocabRecord r;
-            r.L1 = FieldText::nulFilled<20>(QStringLiteral("palabra%1").arg(n));
-            r.L21 = FieldText::nulFilled<20>(QStringLiteral("word%1").arg(n));
-            r.L22 = FieldText::nulFilled<20>(QStringLiteral("meaning %1").arg(n));
-            r.L1Example = FieldText::blankFilled<30>(QStringLiteral("La palabra número %1.").arg(n));
-            r.L2Example = FieldText::blankFilled<30>(QStringLiteral("The word number %1.").arg(n));
-            r.R1 = static_cast<std::int16_t>(n);
-            r.R2 = 1;
-            r.PartOfSpeech = 3;
-            const VocabRecord::Bytes raw = r.bytes();
-            bytes.append(raw.data(), static_cast<qsizetype>(raw.size()));
-        }
-        QFile f(p);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-            std::abort();
-        return p;
+    static const bool written = [] {
+        BenchSupport::writeSampleFile(dir.filePath(QStringLiteral("big.vdb")));
+        return true;
     }();
-    return path;
+    (void)written;
+    return dir;
 }
+QString samplePath() { return sampleDir().filePath(QStringLiteral("big.vdb")); }
 
-void BM_ReadWholeFile(benchmark::State& state) {
-    const QString& path = sampleFile();
+void BM_LoadFile_Floor(benchmark::State& state) {
+    const QString path = samplePath();
     for (auto _ : state) {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
@@ -54,13 +42,14 @@ void BM_ReadWholeFile(benchmark::State& state) {
         QByteArray bytes = f.readAll();
         benchmark::DoNotOptimize(bytes.data());
     }
-    state.SetBytesProcessed(state.iterations() * kRecords * static_cast<int64_t>(VocabRecord::Size));
+    state.SetBytesProcessed(state.iterations() * kBytes);
 }
-BENCHMARK(BM_ReadWholeFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadFile_Floor)->Unit(benchmark::kMicrosecond);
 
+// The reading of the file into the record tables.
 void BM_LoadFile(benchmark::State& state) {
     AppState app;  // the tables exist once, as in the program
-    app.ActiveFilePath = sampleFile();
+    app.ActiveFilePath = samplePath();
     app.SetSize = 5;
     for (auto _ : state) {
         if (!ActiveFile::read(app))
@@ -69,8 +58,40 @@ void BM_LoadFile(benchmark::State& state) {
     }
     if (app.RecordCount != kRecords)
         state.SkipWithError("not every record was loaded");
-    state.SetBytesProcessed(state.iterations() * kRecords * static_cast<int64_t>(VocabRecord::Size));
+    state.SetBytesProcessed(state.iterations() * kBytes);
 }
 BENCHMARK(BM_LoadFile)->Unit(benchmark::kMicrosecond);
 
+// The whole Load File on the real window: the tables and what the window shows of the file.
+void BM_LoadFileInWindow(benchmark::State& state) {
+    BenchSupport::QuietServices sv;
+    MainWindow form(sv.services());
+    form.start();
+    form.control<QAbstractButton>("cmdPuzSizeOK")->click();
+    AppState& s = form.state();
+    s.ActiveFilePath = samplePath();
+    s.ActiveFileName = QStringLiteral("big.vdb");
+    s.ActiveDirectory = QDir::toNativeSeparators(sampleDir().path() + QLatin1Char('/'));
+    for (auto _ : state)
+        if (!form.files().loadFile())
+            state.SkipWithError("the load failed");
+    if (s.RecordCount != kRecords)
+        state.SkipWithError("not every record was loaded");
+    state.SetBytesProcessed(state.iterations() * kBytes);
+}
+BENCHMARK(BM_LoadFileInWindow)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ControlTable::installFontSubstitutions();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

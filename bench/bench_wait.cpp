@@ -12,10 +12,8 @@
 #include <QTimer>
 #include <chrono>
 
+#include "BenchSupport.h"
 #include "platform/ClockRandomSource.h"
-#include "platform/CuePlayer.h"
-#include "platform/Launcher.h"
-#include "platform/Prompter.h"
 #include "practice/Practice.h"
 #include "shell/MainWindow.h"
 #include "ui/ControlTable.h"
@@ -23,23 +21,6 @@
 #include "vocabfile/FileSelection.h"
 
 namespace {
-
-class SilentPrompter final : public Prompter {
-public:
-    Answer message(const QString&, const QString&, Buttons, Icon) override { return Answer::Ok; }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
-};
-
-class SilentCues final : public CuePlayer {
-public:
-    void play(Cue) override {}
-    void beep() override {}
-};
-
-class NoLauncher final : public Launcher {
-public:
-    bool start(const QString&) override { return false; }
-};
 
 double processCpuSeconds() {
     rusage usage{};
@@ -67,11 +48,11 @@ void BM_SetWaitingForAnswer(benchmark::State& state) {
     const QString path = dir.filePath(QStringLiteral("bench.vdb"));
     writeVocabulary(path);
 
-    SilentPrompter prompter;
-    SilentCues cues;
-    NoLauncher launcher;
+    BenchSupport::QuietServices quiet;
     ClockRandomSource random;
-    MainWindow window(Services{&prompter, &cues, &launcher, &random, nullptr});
+    Services services = quiet.services();
+    services.random = &random;
+    MainWindow window(services);
     window.start();
     window.control<QAbstractButton>("cmdPuzSizeOK")->click();
     AppState& s = window.state();
@@ -116,6 +97,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ControlTable::installFontSubstitutions();
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -5,20 +5,40 @@
 
 #include <QAbstractButton>
 
-Hangman::Hangman(MainWindow& form) : QObject(&form), window_(std::make_unique<HangmanWindow>(form)) {
+Hangman::Hangman(MainWindow& form) : QObject(&form), form_(form) {
     connect(form.control<QAbstractButton>("cmdHangman"), &QAbstractButton::clicked, this, &Hangman::open);
 }
 
 Hangman::~Hangman() = default;
 
+HangmanWindow& Hangman::window() {
+    if (!window_) {
+        window_ = std::make_unique<HangmanWindow>(form_);
+        if (resetPending_)
+            window_->resetForNewFile();
+        if (labelPending_)
+            window_->setActiveFileLabel(pendingLabel_);
+        pendingLabel_.clear();
+    }
+    return *window_;
+}
+
 void Hangman::open() {
-    window_->open();
+    window().open();
 }
 
 void Hangman::resetForNewFile() {
-    window_->resetForNewFile();
+    if (window_)
+        window_->resetForNewFile();
+    else
+        resetPending_ = true;
 }
 
 void Hangman::setActiveFileLabel(const QString& name) {
-    window_->setActiveFileLabel(name);
+    if (window_) {
+        window_->setActiveFileLabel(name);
+    } else {
+        labelPending_ = true;
+        pendingLabel_ = name;
+    }
 }

@@ -21,10 +21,17 @@ public:
     // The chooser's OK names the active file in the Hangman window too.
     void setActiveFileLabel(const QString& name);
 
-    HangmanWindow& window() { return *window_; }
+    // The window, built the first time it is needed.
+    HangmanWindow& window();
 
 private:
+    MainWindow& form_;
     // A top-level window of its own rather than a child of the main window, so that looking up the
     // main window's controls by name never meets the Hangman window's Label1, Label8, lblActiveFile...
+    // Built on first use: start-up then pays only for the main window.
     std::unique_ptr<HangmanWindow> window_;
+    // What happened to the window before it was built, replayed when it is.
+    bool resetPending_ = false;
+    bool labelPending_ = false;
+    QString pendingLabel_;
 };

@@ -334,6 +334,8 @@ void HangmanTest::sequentialAfterSelectFile() {
     QCOMPARE(f.state().RecordCount, 5);
 
     HangmanWindow& w = openHangman(f);
+    // The reset of Select File came before the window was first built, and still shows.
+    QCOMPARE(text(w, "txtTranslation"), QStringLiteral("-------->"));
     QTest::mouseClick(w.control<QRadioButton>("optSequential"), Qt::LeftButton);
     for (const char* word : {"house", "sun", "you", "it is"}) {
         clickButton(w, "cmdNewWordDup");

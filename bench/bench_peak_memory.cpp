@@ -1,0 +1,149 @@
+// Peak memory with a 10,000-record file loaded, and the time to the first painted window, each in a
+// fresh process, so one mode runs per invocation (tools/bench_report.py runs them in turn):
+//
+//   bench_peak_memory write FILE                      writes the 10,000-record sample file
+//   bench_peak_memory program FILE                    the main window, started, with FILE loaded
+//   bench_peak_memory floor FILE --widgets N --size WxH
+//                                                     a bare window of N labels at W x H pixels, and
+//                                                     FILE's bytes read once
+//
+// Each prints one JSON object: the mode, the window's widget count and size, the milliseconds from
+// main() to the first paint, and the peak resident set size (getrusage ru_maxrss, in KiB).
+#include "BenchSupport.h"
+#include "platform/QtCuePlayer.h"
+#include "shell/MainWindow.h"
+#include "ui/ControlTable.h"
+#include "vocabfile/FileSelection.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <sys/resource.h>
+
+// The build puts the cues beside the program; bench/ lies beside src/ in the build folder.
+#ifndef PALABRIX_CUE_DIR
+#define PALABRIX_CUE_DIR ""
+#endif
+
+namespace {
+
+QString cueFolder() {
+    const QString configured = QStringLiteral(PALABRIX_CUE_DIR);
+    return configured.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../src") : configured;
+}
+
+using Clock = std::chrono::steady_clock;
+
+long peakRssKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void print(const char* mode, int widgets, QSize size, double firstPaintMs, const QString& check) {
+    std::printf("{\"mode\": \"%s\", \"widgets\": %d, \"width\": %d, \"height\": %d, "
+                "\"first_paint_ms\": %.3f, \"peak_rss_kib\": %ld, \"check\": \"%s\"}\n",
+                mode, widgets, size.width(), size.height(), firstPaintMs, peakRssKiB(), qPrintable(check));
+}
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: bench_peak_memory write FILE\n"
+                 "       bench_peak_memory program FILE\n"
+                 "       bench_peak_memory floor FILE --widgets N --size WxH\n");
+    return 2;
+}
+
+// The program as main() builds it, with its real cue player on the build's cues; the prompter is a
+// quiet one, as nothing here may ask the user anything.
+int runProgram(const QString& path, Clock::time_point begun) {
+    BenchSupport::QuietServices quiet;
+    QtCuePlayer cues(cueFolder());
+    Services services = quiet.services();
+    services.cues = &cues;
+
+    MainWindow window(services);
+    BenchSupport::PaintSpy spy(&window);
+    window.start();
+    spy.wait();
+    const double firstPaint = std::chrono::duration<double, std::milli>(Clock::now() - begun).count();
+
+    // Confirm the set size, then Load File as Select File ends it.
+    window.control<QAbstractButton>("cmdPuzSizeOK")->click();
+    const QFileInfo info(path);
+    AppState& s = window.state();
+    s.ActiveFilePath = info.absoluteFilePath();
+    s.ActiveFileName = info.fileName();
+    s.ActiveDirectory = QDir::toNativeSeparators(info.absolutePath() + QLatin1Char('/'));
+    if (!window.files().loadFile() || s.RecordCount != BenchSupport::SampleRecords) {
+        std::fprintf(stderr, "the sample file did not load\n");
+        return 1;
+    }
+    QCoreApplication::processEvents();
+    print("program", static_cast<int>(window.findChildren<QWidget*>().size()), window.size(), firstPaint,
+          window.control<QLabel>("lblRecordsInFile")->text());
+    return 0;
+}
+
+int runFloor(const QString& path, int widgets, QSize size, Clock::time_point begun) {
+    QWidget window;
+    BenchSupport::fillBareWindow(window, widgets, size);
+    BenchSupport::PaintSpy spy(&window);
+    window.show();
+    spy.wait();
+    const double firstPaint = std::chrono::duration<double, std::milli>(Clock::now() - begun).count();
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
+        return 1;
+    }
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() != BenchSupport::SampleRecords * static_cast<qsizetype>(VocabRecord::Size)) {
+        std::fprintf(stderr, "%s is not the sample file\n", qPrintable(path));
+        return 1;
+    }
+    QCoreApplication::processEvents();
+    print("floor", widgets, window.size(), firstPaint, QString::number(bytes.size()));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Clock::time_point begun = Clock::now();
+    if (argc < 3)
+        return usage();
+    const std::string mode = argv[1];
+    if (mode == "write") {
+        BenchSupport::writeSampleFile(QString::fromLocal8Bit(argv[2]));
+        return 0;
+    }
+    int widgets = -1;
+    int width = 0;
+    int height = 0;
+    for (int i = 3; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--widgets") == 0)
+            widgets = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--size") == 0 && std::sscanf(argv[i + 1], "%dx%d", &width, &height) != 2)
+            return usage();
+    }
+    if (mode != "program" && (mode != "floor" || widgets < 0 || width <= 0 || height <= 0))
+        return usage();
+
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    ControlTable::installFontSubstitutions();
+    const QString path = QString::fromLocal8Bit(argv[2]);
+    return mode == "program" ? runProgram(path, begun) : runFloor(path, widgets, QSize(width, height), begun);
+}

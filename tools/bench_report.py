@@ -1,0 +1,279 @@
+#!/usr/bin/env python3
+"""Runs every benchmark program of a build and prints a Markdown table of each measurement beside its floor.
+
+    tools/bench_report.py BUILD_DIR [--repetitions N] [--check]
+
+It builds nothing: configure and build a Release build first (cmake -DCMAKE_BUILD_TYPE=Release, with
+libbenchmark-dev installed). Every BUILD_DIR/bench/bench_* program is run with --benchmark_format=json and
+a few repetitions, and the medians are reported. A measurement BM_X is paired with the floor BM_X_Floor
+of the same program (BM_XInWindow too, when it has no floor of its own). bench_peak_memory measures
+peak memory and the first window of a fresh process, one mode per process, three times as often. With --check the exit status
+is 1 when a target is missed.
+"""
+
+import argparse
+import datetime
+import json
+import os
+import platform
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+FRESH_PROCESS_PROGRAM = "bench_peak_memory"
+
+# Floors that carry another name in their program.
+FLOOR_ALIASES = {"BM_StdSort500Keys": "BM_Listing500_Floor"}
+
+# What each measurement is, by the longest matching name prefix, and the target it has to meet.
+# A target is (text, check) where check takes the row and says whether it is met.
+OPERATIONS = [
+    ("BM_StartUp", "Start-up to the first painted window, warm"),
+    ("FirstPaint", "Start-up to the first painted window, fresh process"),
+    ("PeakMemory", "Peak memory, 10,000-record file loaded"),
+    ("BM_LoadFileInWindow", "Load File, 10,000 records, on the window"),
+    ("BM_LoadFile", "Load File, 10,000 records, into the tables"),
+    ("BM_FindKeyInWindow", "One find key at 10,000, on the window"),
+    ("BM_FindKey", "One find key at 10,000, the scan"),
+    ("BM_DeleteEntryInWindow", "One deletion at 10,000, on the window"),
+    ("BM_DeleteEntry", "One deletion at 10,000, the rewrite"),
+    ("BM_Listing500", "Listing of 500 records"),
+    ("BM_SetWaitingForAnswer", "CPU while a practice set waits 5 s"),
+]
+
+FRAME_MS = 16.0
+TARGETS = [
+    ("BM_StartUp", "≤ 1.3× floor", lambda r: r["ratio"] <= 1.3),
+    ("FirstPaint", "≤ 1.3× floor", lambda r: r["ratio"] <= 1.3),
+    ("PeakMemory", "≤ 1.5× floor", lambda r: r["ratio"] <= 1.5),
+    ("BM_LoadFile", "≤ 3× floor", lambda r: r["ratio"] <= 3.0),
+    ("BM_FindKey", "≤ 2× floor, < 16 ms", lambda r: r["ratio"] <= 2.0 and r["ms"] < FRAME_MS),
+    ("BM_DeleteEntry", "≤ 2× floor", lambda r: r["ratio"] <= 2.0),
+    ("BM_Listing500", "< 50 ms", lambda r: r["ms"] < 50.0),
+    ("BM_SetWaitingForAnswer", "< 1 % of a core", lambda r: r["counters"].get("cpu_percent", 100.0) < 1.0),
+]
+
+UNIT_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+
+
+def log(text):
+    print(text, file=sys.stderr, flush=True)
+
+
+def by_prefix(table, name):
+    best = None
+    for entry in table:
+        if name.startswith(entry[0]) and (best is None or len(entry[0]) > len(best[0])):
+            best = entry
+    return best
+
+
+def clean_name(run_name):
+    """The benchmark's name and arguments, without the options of how it was run."""
+    parts = [p for p in run_name.split("/")
+             if not re.fullmatch(r"(iterations|repeats|min_time|threads):.*|manual_time|real_time|process_time", p)]
+    return "/".join(parts)
+
+
+def bench_environment():
+    env = dict(os.environ)
+    env.setdefault("QT_QPA_PLATFORM", "offscreen")
+    env.setdefault("QT_LOGGING_RULES", "qt.multimedia*=false")
+    return env
+
+
+def run_google_benchmark(program, repetitions):
+    """Medians of every benchmark of one program: {name: {"ms": ..., "counters": {...}}}."""
+    command = [str(program), "--benchmark_format=json", f"--benchmark_repetitions={repetitions}",
+               "--benchmark_report_aggregates_only=true"]
+    done = subprocess.run(command, capture_output=True, text=True, env=bench_environment())
+    if done.returncode != 0:
+        raise RuntimeError(f"{program.name} failed ({done.returncode}):\n{done.stderr[-2000:]}")
+    report = json.loads(done.stdout)
+    results = {}
+    for b in report["benchmarks"]:
+        if b.get("error_occurred"):
+            raise RuntimeError(f"{program.name}: {b['name']}: {b.get('error_message')}")
+        # With a single repetition there are no aggregates, only the run itself.
+        if repetitions > 1 and b.get("aggregate_name") != "median":
+            continue
+        name = clean_name(b.get("run_name", b["name"]))
+        counters = {k: v for k, v in b.items() if k not in {
+            "name", "run_name", "run_type", "repetitions", "repetition_index", "threads", "iterations",
+            "real_time", "cpu_time", "time_unit", "aggregate_name", "aggregate_unit", "family_index",
+            "per_family_instance_index", "bytes_per_second", "items_per_second", "label"}}
+        results[name] = {"ms": b["real_time"] * UNIT_MS[b["time_unit"]], "counters": counters}
+    return results
+
+
+def run_fresh_processes(program, repetitions):
+    """Peak memory and the first paint, program and floor each in fresh processes, medians."""
+    def once(*args):
+        done = subprocess.run([str(program), *args], capture_output=True, text=True, env=bench_environment())
+        if done.returncode != 0:
+            raise RuntimeError(f"{program.name} {args[0]} failed ({done.returncode}):\n{done.stderr[-2000:]}")
+        return json.loads(done.stdout.strip().splitlines()[-1]) if done.stdout.strip() else {}
+
+    with tempfile.TemporaryDirectory() as folder:
+        sample = os.path.join(folder, "sample.vdb")
+        once("write", sample)
+        runs = {"program": [], "floor": []}
+        for _ in range(repetitions):
+            p = once("program", sample)
+            runs["program"].append(p)
+            runs["floor"].append(once("floor", sample, "--widgets", str(p["widgets"]),
+                                      "--size", f"{p['width']}x{p['height']}"))
+
+    def median(mode, key):
+        return statistics.median(r[key] for r in runs[mode])
+
+    widgets = runs["program"][0]["widgets"]
+    return {
+        "FirstPaint": {"ms": median("program", "first_paint_ms"), "counters": {"widgets": widgets}},
+        "FirstPaint_Floor": {"ms": median("floor", "first_paint_ms"), "counters": {}},
+        "PeakMemory": {"kib": median("program", "peak_rss_kib"), "counters": {}},
+        "PeakMemory_Floor": {"kib": median("floor", "peak_rss_kib"), "counters": {}},
+    }
+
+
+def pair(results):
+    """Rows of (program, name, measurement, floor or None), floors matched by name."""
+    rows = []
+    for program, found in results.items():
+        floors = {}
+        for name, value in found.items():
+            floor_name = FLOOR_ALIASES.get(name.split("/")[0], name)
+            if floor_name.endswith("_Floor"):
+                floors[floor_name[: -len("_Floor")]] = value
+        for name, value in found.items():
+            base = name.split("/")[0]
+            if base.endswith("_Floor") or base in FLOOR_ALIASES:
+                continue
+            # BM_X_Floor serves BM_X and, failing a floor of its own, BM_XInWindow or BM_X/arg.
+            match = max((b for b in floors if base.startswith(b)), key=len, default=None)
+            rows.append((program, name, value, floors.get(match)))
+    return rows
+
+
+def show_time(ms):
+    if ms < 1.0:
+        return f"{ms * 1000:.1f} µs"
+    if ms < 1000.0:
+        return f"{ms:.2f} ms"
+    return f"{ms / 1000:.2f} s"
+
+
+def show_size(kib):
+    return f"{kib / 1024:.1f} MiB"
+
+
+def machine():
+    model = "unknown CPU"
+    try:
+        for line in Path("/proc/cpuinfo").read_text().splitlines():
+            if line.startswith("model name"):
+                model = line.split(":", 1)[1].strip()
+                break
+    except OSError:
+        pass
+    memory = ""
+    try:
+        for line in Path("/proc/meminfo").read_text().splitlines():
+            if line.startswith("MemTotal:"):
+                memory = f"{int(line.split()[1]) / (1024 * 1024):.1f} GiB memory"
+                break
+    except OSError:
+        pass
+    system = platform.system()
+    try:
+        for line in Path("/etc/os-release").read_text().splitlines():
+            if line.startswith("PRETTY_NAME="):
+                system = line.split("=", 1)[1].strip('"')
+    except OSError:
+        pass
+    cores = os.cpu_count() or 0
+    load = os.getloadavg()[0] if hasattr(os, "getloadavg") else 0.0
+    return model, cores, memory, system, load
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("build", type=Path, help="a configured and built (Release) build folder")
+    parser.add_argument("--repetitions", type=int, default=5, help="runs of each benchmark (default 5)")
+    parser.add_argument("--check", action="store_true", help="exit with 1 when a target is not met")
+    args = parser.parse_args()
+
+    bench_dir = args.build / "bench"
+    programs = sorted(p for p in bench_dir.glob("bench_*") if p.is_file() and os.access(p, os.X_OK))
+    if not programs:
+        log(f"No benchmark programs in {bench_dir}: build a Release build with libbenchmark-dev installed first.")
+        return 2
+
+    model, cores, memory, system, load = machine()
+    started = datetime.datetime.now(datetime.timezone.utc)
+    results = {}
+    failures = []
+    for program in programs:
+        log(f"running {program.name} ...")
+        try:
+            if program.name == FRESH_PROCESS_PROGRAM:
+                # A fresh process is quick to run and varies more: three times the runs.
+                results[program.name] = run_fresh_processes(program, 3 * args.repetitions)
+            else:
+                results[program.name] = run_google_benchmark(program, args.repetitions)
+        except (RuntimeError, ValueError, KeyError) as error:
+            log(str(error))
+            failures.append(program.name)
+
+    print(f"Measured {started:%Y-%m-%d %H:%M} UTC on {model}, {cores} logical cores, {memory}; {system}; "
+          f"load average {load:.1f} when started. Medians of {args.repetitions} repetitions "
+          f"({3 * args.repetitions} for the fresh processes); times are wall clock, each floor measured in "
+          f"the same run.")
+    print()
+    print("| Operation | Benchmark | Measured | Floor | Ratio | Target | Met |")
+    print("|---|---|---|---|---|---|---|")
+    missed = 0
+    def order(row):
+        operation = by_prefix(OPERATIONS, row[1])
+        return (OPERATIONS.index(operation) if operation else len(OPERATIONS), row[1])
+
+    for program, name, value, floor in sorted(pair(results), key=order):
+        operation = by_prefix(OPERATIONS, name)
+        label = operation[1] if operation else name
+        if "/" in name:
+            label += f" ({name.split('/', 1)[1]})"
+        row = {"ms": value.get("ms", 0.0), "counters": value["counters"], "ratio": None}
+        if "kib" in value:
+            measured = show_size(value["kib"])
+            shown_floor = show_size(floor["kib"]) if floor else "—"
+            if floor:
+                row["ratio"] = value["kib"] / floor["kib"]
+        elif "cpu_percent" in value["counters"]:
+            measured = f"{value['counters']['cpu_percent']:.2f} % of a core"
+            shown_floor = "—"
+        else:
+            measured = show_time(value["ms"])
+            shown_floor = show_time(floor["ms"]) if floor else "—"
+            if floor and floor["ms"] > 0:
+                row["ratio"] = value["ms"] / floor["ms"]
+        ratio = f"{row['ratio']:.2f}×" if row["ratio"] is not None else "—"
+        target = by_prefix(TARGETS, name)
+        if target and ("×" not in target[1] or row["ratio"] is not None):
+            met = target[2](row)
+            missed += 0 if met else 1
+            verdict = "yes" if met else "**no**"
+            target_text = target[1]
+        else:
+            verdict, target_text = "—", "—"
+        print(f"| {label} | `{program}` `{name}` | {measured} | {shown_floor} | {ratio} | {target_text} | {verdict} |")
+    if failures:
+        print()
+        print("Failed to run: " + ", ".join(f"`{name}`" for name in failures) + ".")
+    return 1 if failures or (args.check and missed) else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
