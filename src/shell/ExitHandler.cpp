@@ -8,6 +8,7 @@
 #include "platform/Prompter.h"
 #include "shell/MainWindow.h"
 #include "vocabfile/FieldText.h"
+#include "vocabfile/FileSelection.h"
 #include "vocabfile/VdbFile.h"
 
 namespace {
@@ -64,6 +65,15 @@ private:
     qint64 position_ = -1;
 };
 
+bool sameFile(const QString& a, const QString& b) {
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QFileInfo fa(QDir::fromNativeSeparators(a));
+    const QFileInfo fb(QDir::fromNativeSeparators(b));
+    const QString ca = fa.canonicalFilePath();
+    return ca.isEmpty() ? fa.absoluteFilePath() == fb.absoluteFilePath() : ca == fb.canonicalFilePath();
+}
+
 }  // namespace
 
 ExitHandler::ExitHandler(MainWindow& form) : QObject(&form), form_(form) {
@@ -81,8 +91,14 @@ void ExitHandler::exitClicked() {
         const auto save =
             prompter.message(QStringLiteral("Save missed words to Relearn File?"), Prompter::applicationTitle(),
                              Prompter::Buttons::YesNo, Prompter::Icon::Question);
-        if (save == Prompter::Answer::Yes && !saveMissedWords())
-            return;
+        if (save == Prompter::Answer::Yes) {
+            if (!saveMissedWords())
+                return;
+            // The relearn file may be the active file: its tables must take in the records just added,
+            // or a later add or delete would write over them.
+            if (sameFile(relearnPath(), s.ActiveFilePath))
+                form_.files().loadFile();
+        }
         s.MissedCount = 0;
     }
     const auto quit = prompter.message(QStringLiteral("Really want to quit"), Prompter::applicationTitle(),

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -62,6 +63,7 @@ private slots:
     void driveErrorCancelled_data();
     void driveErrorCancelled();
     void relearnFileFull();
+    void activeRelearnFileReloaded();
 };
 
 void ExitTest::noMissedWords_data() {
@@ -240,6 +242,27 @@ void ExitTest::relearnFileFull() {
     QCOMPARE(p.texts().last(), QStringLiteral("Really want to quit"));
     QCOMPARE(QFileInfo(path).size(), qint64{32767} * 126);
     QCOMPARE(Fixtures::readFile(path).right(126), missedBytes(f.state(), 1));
+}
+
+// Saving into the relearn file while it is the active file: the tables take in the new records, so that
+// the next entry added goes after them instead of over the first.
+void ExitTest::activeRelearnFileReloaded() {
+    Form f;
+    f.load("Relearn.vdb", Fixtures::numberedFile(2));
+    collectTwo(f.state());
+    for (Answer a : {Answer::Yes, Answer::Ok, Answer::No}) f.sv().prompter.answer(a);
+    f.click("cmdExit");
+    QCOMPARE(f.sv().prompter.unexpected, 0);
+    QCOMPARE(f.state().RecordCount, 5);
+    QCOMPARE(f.control<QLabel>("lblRecordsInFile")->text(), QStringLiteral("4"));
+    const QByteArray saved = Fixtures::readFile(f.path("Relearn.vdb"));
+    QCOMPARE(saved.size(), 5 * 126);
+    for (int n = 1; n <= 5; ++n) {
+        VocabRecord onDisk = VocabRecord::unpack(saved.constData() + (n - 1) * 126);
+        onDisk.R1 = static_cast<std::int16_t>(n);
+        onDisk.R2 = 1;
+        QCOMPARE(f.state().RecordTable[n], onDisk);
+    }
 }
 
 QTEST_MAIN(ExitTest)
