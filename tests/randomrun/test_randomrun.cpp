@@ -10,18 +10,6 @@
 // PALABRIX_ACTIONS=<n> sets the number of actions (3000 by default) for a longer run; PALABRIX_TRACE=1
 // prints each action as it is taken.
 
-#include "Fixtures.h"
-
-#include "browser/Browser.h"
-#include "hangman/Hangman.h"
-#include "hangman/HangmanWindow.h"
-#include "practice/Practice.h"
-#include "shell/ExitHandler.h"
-#include "shell/Shell.h"
-#include "ui/FileLists.h"
-#include "vocabfile/CodePage.h"
-#include "vocabfile/FileChooser.h"
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -36,13 +24,23 @@
 #include <QSet>
 #include <QTest>
 #include <QTimer>
-
 #include <algorithm>
 #include <cmath>
 #include <deque>
 #include <functional>
 #include <random>
 #include <vector>
+
+#include "Fixtures.h"
+#include "browser/Browser.h"
+#include "hangman/Hangman.h"
+#include "hangman/HangmanWindow.h"
+#include "practice/Practice.h"
+#include "shell/ExitHandler.h"
+#include "shell/Shell.h"
+#include "ui/FileLists.h"
+#include "vocabfile/CodePage.h"
+#include "vocabfile/FileChooser.h"
 
 using Fixtures::Form;
 using Answer = Prompter::Answer;
@@ -91,8 +89,7 @@ constexpr std::int16_t kPartsOfSpeech[] = {0, 1, 11, 12, 2, 3, 31, 32, 4, 41, 42
 
 QString word(Dice& dice, const char* const* parts, int partCount, int count) {
     QString out;
-    for (int i = 0; i < count; ++i)
-        out += QString::fromUtf8(parts[dice.between(0, partCount - 1)]);
+    for (int i = 0; i < count; ++i) out += QString::fromUtf8(parts[dice.between(0, partCount - 1)]);
     return out.left(20);
 }
 
@@ -121,12 +118,62 @@ void typeText(QWidget* w, const QString& text) {
 // Empties a box the way a user does: End, then Backspace over every character.
 void clearBox(QLineEdit* box) {
     QTest::keyClick(box, Qt::Key_End);
-    for (qsizetype i = box->text().size(); i > 0; --i)
-        QTest::keyClick(box, Qt::Key_Backspace);
+    for (qsizetype i = box->text().size(); i > 0; --i) QTest::keyClick(box, Qt::Key_Backspace);
 }
 
 QString field(const VocabRecord::Word& w) {
     return CodePage::decodeField(w);
+}
+
+// How many records the load takes from a file of this length: the nearest whole number, an exact half
+// to the even neighbour, and at least one.
+qsizetype recordsIn(qsizetype length) {
+    const qsizetype q = length / kRecord;
+    const qsizetype r = length % kRecord;
+    const qsizetype rounded = (2 * r > kRecord || (2 * r == kRecord && q % 2 == 1)) ? q + 1 : q;
+    return std::max<qsizetype>(1, rounded);
+}
+
+QString trimmed(QString text) {
+    while (text.startsWith(QLatin1Char(' '))) text.remove(0, 1);
+    while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+    return text;
+}
+
+// A field as the browser shows it: up to its first NUL, without the blanks around it.
+QString shownField(const QByteArray& record, qsizetype offset, qsizetype width) {
+    QByteArray bytes = record.mid(offset, width);
+    if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
+        bytes.truncate(nul);
+    return trimmed(CodePage::decode(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+QByteArray filledField(const QString& text, qsizetype width, char fill) {
+    QByteArray out = CodePage::encode(text).left(width);
+    out.resize(width, fill);
+    return out;
+}
+
+// The file's bytes as whole records, the last one filled up with zeros.
+std::vector<QByteArray> recordsOf(const QByteArray& bytes) {
+    std::vector<QByteArray> out;
+    for (qsizetype offset = 0; offset < bytes.size(); offset += kRecord) {
+        QByteArray r = bytes.mid(offset, kRecord);
+        r.resize(kRecord, '\0');
+        out.push_back(r);
+    }
+    return out;
+}
+
+// The records as the load takes them: recordsIn() of them, missing ones as zeros.
+std::vector<QByteArray> loadedRecords(const QByteArray& bytes) {
+    std::vector<QByteArray> out = recordsOf(bytes);
+    out.resize(static_cast<std::size_t>(recordsIn(bytes.size())), QByteArray(kRecord, '\0'));
+    return out;
+}
+
+QByteArray withoutCounters(QByteArray record) {
+    return record.replace(60, 4, QByteArray(4, '\0'));
 }
 
 // Whether the first bytes of the key word or a meaning, fill included, are `text`.
@@ -143,7 +190,8 @@ class RandomRun : public QObject {
 public:
     RandomRun(Form& form, quint64 seed, int actions) : f_(form), seed_(seed), actions_(actions), dice_(seed) {
         folder_ = QFileInfo(form.path(QStringLiteral("x"))).absolutePath();
-        for (const char* name : {"main.vdb", "small.vdb", "one.vdb", "empty.vdb", "fresh.vdb", "Relearn.vdb"})
+        for (const char* name :
+             {"main.vdb", "small.vdb", "one.vdb", "empty.vdb", "ragged.vdb", "fresh.vdb", "Relearn.vdb"})
             known_.insert(QString::fromLatin1(name));
         Fixtures::writeFile(f_.path(QStringLiteral("main.vdb")),
                             Fixtures::bytesOf(vocabulary(dice_, QStringLiteral("Palabras"), 30)));
@@ -152,6 +200,10 @@ public:
         Fixtures::writeFile(f_.path(QStringLiteral("one.vdb")),
                             Fixtures::bytesOf(vocabulary(dice_, QStringLiteral("Nada"), 0)));
         Fixtures::writeFile(f_.path(QStringLiteral("empty.vdb")), {});
+        // Three records and most of a fourth, which the load takes as a fourth record ending in zeros.
+        // Until the program writes past its end this file is the one allowed a part record.
+        ragged_ = Fixtures::bytesOf(vocabulary(dice_, QStringLiteral("Roto"), 3)).left(3 * kRecord + 74);
+        Fixtures::writeFile(f_.path(QStringLiteral("ragged.vdb")), ragged_);
         f_.sv().prompter.onMessage = [this](const ScriptedPrompter::Message& m) { messageShown(m); };
         buildActions();
     }
@@ -160,6 +212,7 @@ public:
     bool exec() {
         if (!f_.loadPath(f_.path(QStringLiteral("main.vdb"))))
             fail(QStringLiteral("the first file did not load"));
+        folderBefore_ = folderNow();
         afterAction(true);
         QTimer::singleShot(0, this, &RandomRun::step);
         loop_.exec();
@@ -240,8 +293,7 @@ private:
             finishing_ = true;
             return;
         }
-        while (f_.sv().random.draws.size() < 64)
-            f_.sv().random.draws.push_back(dice_.unit());
+        while (f_.sv().random.draws.size() < 64) f_.sv().random.draws.push_back(dice_.unit());
 
         std::vector<const Action*> open;
         int total = 0;
@@ -309,8 +361,82 @@ private:
         if (!qtWarnings().isEmpty())
             return fail(QStringLiteral("Qt warned: ") + qtWarnings().join(QStringLiteral(" | ")));
         checkFolder();
+        checkWrites();
         if (withTables)
             checkTables();
+    }
+
+    QMap<QString, QByteArray> folderNow() const {
+        QMap<QString, QByteArray> out;
+        for (const QFileInfo& fi : QDir(folder_).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
+            out.insert(fi.fileName(), Fixtures::readFile(fi.filePath()));
+        return out;
+    }
+
+    // Every file is as it was, but for what the action was expected to write; a file that appears is
+    // empty (a load creates a missing file).
+    void checkWrites() {
+        if (failed_)
+            return;
+        const QMap<QString, QByteArray> now = folderNow();
+        for (auto it = folderBefore_.begin(); it != folderBefore_.end(); ++it)
+            if (!now.contains(it.key()))
+                return fail(QStringLiteral("%1 is gone").arg(it.key()));
+        for (auto it = now.begin(); it != now.end(); ++it) {
+            const QString& name = it.key();
+            const QByteArray& after = it.value();
+            const bool existed = folderBefore_.contains(name);
+            const QByteArray before = folderBefore_.value(name);
+            if (activeChange_ && name == changedFile_) {
+                std::vector<QByteArray> expected = activeChange_(loadedRecords(before));
+                std::vector<QByteArray> actual = recordsOf(after);
+                if (countersMasked_) {
+                    std::transform(expected.begin(), expected.end(), expected.begin(), withoutCounters);
+                    std::transform(actual.begin(), actual.end(), actual.begin(), withoutCounters);
+                }
+                if (actual.size() != expected.size())
+                    return fail(QStringLiteral("%1 holds %2 records, not %3")
+                                    .arg(name)
+                                    .arg(actual.size())
+                                    .arg(expected.size()));
+                const auto differs = std::mismatch(actual.begin(), actual.end(), expected.begin());
+                if (differs.first != actual.end())
+                    return fail(QStringLiteral("record %1 of %2 is not as written")
+                                    .arg(differs.first - actual.begin() + 1)
+                                    .arg(name));
+            } else if (name == QLatin1String("Relearn.vdb") && relearnMayGrow_) {
+                if (!after.startsWith(before) || after.size() == before.size())
+                    return fail(QStringLiteral("the missed words were not added to %1").arg(name));
+            } else if (existed ? after != before : !after.isEmpty()) {
+                return fail(QStringLiteral("%1 changed, and this action writes nothing to it").arg(name));
+            }
+        }
+        folderBefore_ = now;
+        activeChange_ = nullptr;
+        relearnMayGrow_ = false;
+    }
+
+    // The entry in the boxes as Finish Add (examples blank-filled) or Confirm Edit (NUL-filled) writes it.
+    QByteArray recordFromBoxes(int number, char exampleFill) {
+        auto text = [this](const char* name) { return w().control<QLineEdit>(name)->text(); };
+        QByteArray r;
+        for (const char* name : {"txtL1", "txtL21", "txtL22"}) r += filledField(trimmed(text(name)), 20, '\0');
+        const auto put16 = [&r](int v) {
+            r += static_cast<char>(v & 0xFF);
+            r += static_cast<char>((v >> 8) & 0xFF);
+        };
+        put16(number);
+        put16(1);
+        r += filledField(text("txtL1Example"), 30, exampleFill);
+        r += filledField(text("txtL2Example"), 30, exampleFill);
+        put16(text("txtPartOfSpeech").toInt());
+        return r;
+    }
+
+    void expectWrite(std::function<std::vector<QByteArray>(std::vector<QByteArray>)> change, bool masked = false) {
+        changedFile_ = QFileInfo(s().ActiveFilePath).fileName();
+        activeChange_ = std::move(change);
+        countersMasked_ = masked;
     }
 
     void checkFolder() {
@@ -319,7 +445,9 @@ private:
         for (const QFileInfo& fi : entries) {
             if (!known_.contains(fi.fileName()))
                 return fail(QStringLiteral("%1 was left in the folder").arg(fi.fileName()));
-            if (!fi.isFile() || fi.size() % kRecord != 0)
+            // A write of whole records inside the part record's file leaves its length as it was.
+            const bool asMade = fi.fileName() == QLatin1String("ragged.vdb") && fi.size() == ragged_.size();
+            if (!fi.isFile() || (fi.size() % kRecord != 0 && !asMade))
                 return fail(QStringLiteral("%1 is %2 bytes long, not a whole number of records")
                                 .arg(fi.fileName())
                                 .arg(fi.size()));
@@ -333,7 +461,7 @@ private:
         if (!QFileInfo(path).isFile())
             return fail(QStringLiteral("the active file %1 is not there").arg(path));
         const QByteArray bytes = Fixtures::readFile(path);
-        const qsizetype count = std::max<qsizetype>(1, bytes.size() / kRecord);
+        const qsizetype count = recordsIn(bytes.size());
         if (s().RecordCount != count)
             return fail(QStringLiteral("RecordCount is %1, the file %2 holds %3 records")
                             .arg(s().RecordCount)
@@ -356,12 +484,52 @@ private:
         const QString shown = w().control<QLabel>("lblRecordsInFile")->text();
         if (shown != QString::number(count - 1))
             return fail(QStringLiteral("the window shows %1 entries, the file holds %2").arg(shown).arg(count - 1));
+        checkBrowser(bytes, count);
+    }
+
+    // Browsing (the boxes locked, the browser's buttons up), the boxes show the current record as it is
+    // on disk. A practice set shares the boxes; the set-size panel's OK can bring the browser up beside a
+    // set that waits, and then the boxes show whichever wrote last.
+    void checkBrowser(const QByteArray& bytes, qsizetype count) {
+        auto* l1 = w().control<QLineEdit>("txtL1");
+        if (!w().control("Frame1")->isVisible() || !l1->isVisible() || !l1->isReadOnly() || w().practice().setRunning())
+            return;
+        const int n = s().CurrentRecord;
+        const QString r1 = w().control<QLabel>("lblR1")->text();
+        if (n < 1 || n > count) {
+            if (!l1->text().isEmpty() || r1 != QLatin1String("***"))
+                fail(QStringLiteral("record %1 is not in the file, yet the browser shows \"%2\" as record %3")
+                         .arg(n)
+                         .arg(l1->text(), r1));
+            return;
+        }
+        QByteArray record = bytes.mid((n - 1) * kRecord, kRecord);
+        record.resize(kRecord, '\0');
+        const struct {
+            const char* box;
+            qsizetype offset;
+            qsizetype width;
+        } fields[] = {{"txtL1", 0, 20},
+                      {"txtL21", 20, 20},
+                      {"txtL22", 40, 20},
+                      {"txtL1Example", 64, 30},
+                      {"txtL2Example", 94, 30}};
+        for (const auto& fd : fields) {
+            const QString text = w().control<QLineEdit>(fd.box)->text();
+            if (text != shownField(record, fd.offset, fd.width))
+                return fail(QStringLiteral("%1 shows \"%2\" for record %3, the file holds \"%4\"")
+                                .arg(QString::fromLatin1(fd.box), text)
+                                .arg(n)
+                                .arg(shownField(record, fd.offset, fd.width)));
+        }
+        if (r1 != QString::number(n))
+            fail(QStringLiteral("the browser names record %1 as %2").arg(n).arg(r1));
     }
 
     // The records of the active file as they are on disk (a short or missing record reads as zeros).
     std::vector<QByteArray> diskRecords() {
         const QByteArray bytes = Fixtures::readFile(s().ActiveFilePath);
-        const qsizetype count = std::max<qsizetype>(1, bytes.size() / kRecord);
+        const qsizetype count = recordsIn(bytes.size());
         std::vector<QByteArray> out{QByteArray()};
         for (qsizetype n = 1; n <= count; ++n) {
             QByteArray r = bytes.mid((n - 1) * kRecord, kRecord);
@@ -378,14 +546,17 @@ private:
     }
 
     // The part-of-speech box must hold a number that fits 16 bits (it takes only digits).
-    void expectPartOfSpeech(const QString& followedBy, Answer answer) {
+    // Returns whether the entry is written.
+    bool expectPartOfSpeech(const QString& followedBy, Answer answer) {
         const QString text = w().control<QLineEdit>("txtPartOfSpeech")->text();
         bool ok = false;
         const double n = text.isEmpty() ? 0 : text.toDouble(&ok);
-        if (!text.isEmpty() && (!ok || n > 32767))
+        if (!text.isEmpty() && (!ok || n > 32767)) {
             expect(QStringLiteral("The part of speech must be a number no larger than 32767. Nothing was written."));
-        else
-            expect(followedBy, answer);
+            return false;
+        }
+        expect(followedBy, answer);
+        return true;
     }
 
     QString randomText(int maxLength) {
@@ -393,8 +564,7 @@ private:
             QStringLiteral("abcdefghijklmnopqrstuvwxyz    ABCáéíóúñü¿¡'-.,0123456789\u20ac\u0100\u03a9");
         QString out;
         const int length = dice_.between(0, maxLength);
-        for (int i = 0; i < length; ++i)
-            out += alphabet.at(dice_.between(0, int(alphabet.size()) - 1));
+        for (int i = 0; i < length; ++i) out += alphabet.at(dice_.between(0, int(alphabet.size()) - 1));
         return out;
     }
 
@@ -446,6 +616,15 @@ private:
     bool finishing_ = false;
     QString failure_;
     QMap<QString, int> tally_;
+    QByteArray ragged_;
+
+    // The folder as the last check found it, and what the action under way may change in it: the active
+    // file (by name) through `activeChange_`, which maps its records before to those expected after.
+    QMap<QString, QByteArray> folderBefore_;
+    QString changedFile_;
+    std::function<std::vector<QByteArray>(std::vector<QByteArray>)> activeChange_;
+    bool countersMasked_ = false;  // a rewrite from the table carries the load's R1 and R2
+    bool relearnMayGrow_ = false;
 
     // What the find panel searches for, as far as this run can tell.
     QByteArray findText_;
@@ -474,15 +653,18 @@ void RandomRun::buildActions() {
         if (s().MissedCount > 0) {
             const Answer save = yesOrNo();
             expect(QStringLiteral("Save missed words to Relearn File?"), save);
-            if (save == Answer::Yes)
+            if (save == Answer::Yes) {
                 expect(QStringLiteral("Saving to ") + w().shell().exitHandler().relearnPath());
+                relearnMayGrow_ = true;
+            }
         }
         expect(QStringLiteral("Really want to quit"), Answer::No);
     });
     addButton("cmdGoToMainMenu", 2);
     addButton("cmdLaunchDictionary", 1, [this] {
-        expect(QStringLiteral("Dictionary not found\rYou must provide your own dictionary.\rInstructions are in "
-                              "Read.Me files"));
+        expect(
+            QStringLiteral("Dictionary not found\rYou must provide your own dictionary.\rInstructions are in "
+                           "Read.Me files"));
     });
     addButton("cmdResetRS", 1, [this] {
         if (w().control<QLabel>("LblSessScore")->text().toDouble() != 0.0)
@@ -506,14 +688,15 @@ void RandomRun::buildActions() {
         else
             prompter().type(QString::number(dice_.between(-2, s().RecordCount + 3)));
     });
-    actions.push_back({QStringLiteral("&Find"), 4, [this] { return usable(mainButton("cmdBroswerFind")); }, [this] {
+    actions.push_back({QStringLiteral("&Find"), 4, [this] { return usable(mainButton("cmdBroswerFind")); },
+                       [this] {
                            findFresh_ = true;
                            findPending_ = true;
                            findStartKnown_ = true;
                            QTest::mouseClick(mainButton("cmdBroswerFind"), Qt::LeftButton);
                        }});
-    actions.push_back({QStringLiteral("find key"), 12, [this] { return usable(w().control("txtFind")); },
-                       [this] { findKey(); }});
+    actions.push_back(
+        {QStringLiteral("find key"), 12, [this] { return usable(w().control("txtFind")); }, [this] { findKey(); }});
     addButton("cmdCloseFind", 2);
 
     // Adding, editing, deleting.
@@ -523,17 +706,40 @@ void RandomRun::buildActions() {
             expect(QStringLiteral("No record selected."));
     });
     addButton("cmdDeleteEntry", 2, [this] {
-        if (!recordOnDisplay())
+        if (!recordOnDisplay()) {
             expect(QStringLiteral("No record selected."));
-        else
-            expect(QStringLiteral("Delete this record?"), yesOrNo());
+            return;
+        }
+        const Answer answer = yesOrNo();
+        expect(QStringLiteral("Delete this record?"), answer);
+        if (answer == Answer::Yes)
+            expectWrite(
+                [k = s().CurrentRecord](std::vector<QByteArray> records) {
+                    records.erase(records.begin() + (k - 1));
+                    return records;
+                },
+                true);
     });
-    addButton("cmdUpdate", 3, [this] { expectPartOfSpeech(QStringLiteral("Want to add another one?"), yesOrNo()); });
+    addButton("cmdUpdate", 3, [this] {
+        const QByteArray entry = recordFromBoxes(s().RecordCount + 1, ' ');
+        if (expectPartOfSpeech(QStringLiteral("Want to add another one?"), yesOrNo()))
+            expectWrite([entry](std::vector<QByteArray> records) {
+                records.push_back(entry);
+                return records;
+            });
+    });
     addButton("cmdCorrectRecord", 3, [this] {
-        if (!recordOnDisplay())
+        if (!recordOnDisplay()) {
             expect(QStringLiteral("No record selected."));
-        else
-            expectPartOfSpeech(QStringLiteral("Want to edit another?"), yesOrNo());
+            return;
+        }
+        const int k = s().CurrentRecord;
+        const QByteArray entry = recordFromBoxes(k, '\0');
+        if (expectPartOfSpeech(QStringLiteral("Want to edit another?"), yesOrNo()))
+            expectWrite([entry, k](std::vector<QByteArray> records) {
+                records[static_cast<std::size_t>(k - 1)] = entry;
+                return records;
+            });
     });
     addButton("cmdCancelNew", 1);
     actions.push_back({QStringLiteral("type into an entry box"), 8,
@@ -548,19 +754,15 @@ void RandomRun::buildActions() {
                        [this] { typeIntoEntry(); }});
 
     // Practice: the answer panel and the verdict wait in a nested event loop.
-    actions.push_back({QStringLiteral("answer"), 12,
-                       [this] {
-                           return usable(w().control("txtMyInputBoxGuess")) &&
-                                  w().practice().panelWait().waiting();
-                       },
-                       [this] { answerQuestion(); }});
+    actions.push_back(
+        {QStringLiteral("answer"), 12,
+         [this] { return usable(w().control("txtMyInputBoxGuess")) && w().practice().panelWait().waiting(); },
+         [this] { answerQuestion(); }});
     addButton("cmdMyMsgBoxOkay", 10);
-    actions.push_back({QStringLiteral("Enter on the verdict"), 4,
-                       [this] {
-                           return usable(mainButton("cmdMyMsgBoxOkay")) &&
-                                  w().focusWidget() == mainButton("cmdMyMsgBoxOkay");
-                       },
-                       [this] { QTest::keyClick(w().focusWidget(), Qt::Key_Return); }});
+    actions.push_back(
+        {QStringLiteral("Enter on the verdict"), 4,
+         [this] { return usable(mainButton("cmdMyMsgBoxOkay")) && w().focusWidget() == mainButton("cmdMyMsgBoxOkay"); },
+         [this] { QTest::keyClick(w().focusWidget(), Qt::Key_Return); }});
 
     // Hangman.
     auto newWord = [this] {
