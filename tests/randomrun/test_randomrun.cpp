@@ -289,6 +289,12 @@ private:
             return;
         }
         QTimer::singleShot(0, this, &RandomRun::step);
+        if (!verdictDue_.isEmpty()) {
+            const QString shown = w().control<QLabel>("lblmymsgbox")->text();
+            if (!w().control("fraMyMsgBox")->isVisible() || shown != verdictDue_)
+                return fail(QStringLiteral("%1 was judged \"%2\", not \"%3\"").arg(verdictFor_, shown, verdictDue_));
+            verdictDue_.clear();
+        }
         if (++actionNo_ > actions_) {
             finishing_ = true;
             return;
@@ -360,10 +366,27 @@ private:
             return fail(QStringLiteral("the input box did not come"));
         if (!qtWarnings().isEmpty())
             return fail(QStringLiteral("Qt warned: ") + qtWarnings().join(QStringLiteral(" | ")));
+        checkScreens();
         checkFolder();
         checkWrites();
         if (withTables)
             checkTables();
+    }
+
+    // One screen at a time: a set that runs or the Hangman window leave no browser or editor up.
+    void checkScreens() {
+        // A wait just ended ("Main Menu", an Ok) leaves the set to finish once this step returns.
+        const bool set = w().practice().setRunning() && !s().WaitEnded;
+        const bool hangman = hw().isVisible();
+        if (!set && !hangman)
+            return;
+        for (const char* name : {"Frame1", "fraEditFrame", "cmdUpdate", "cmdCorrectRecord", "frFind"})
+            if (w().control(name)->isVisible())
+                return fail(QStringLiteral("%1 is up beside %2")
+                                .arg(QString::fromLatin1(name),
+                                     set ? QStringLiteral("a practice set") : QStringLiteral("Hangman")));
+        if (set && w().control("fraMenu")->isVisible())
+            fail(QStringLiteral("the main menu is up during a practice set"));
     }
 
     QMap<QString, QByteArray> folderNow() const {
@@ -488,11 +511,10 @@ private:
     }
 
     // Browsing (the boxes locked, the browser's buttons up), the boxes show the current record as it is
-    // on disk. A practice set shares the boxes; the set-size panel's OK can bring the browser up beside a
-    // set that waits, and then the boxes show whichever wrote last.
+    // on disk.
     void checkBrowser(const QByteArray& bytes, qsizetype count) {
         auto* l1 = w().control<QLineEdit>("txtL1");
-        if (!w().control("Frame1")->isVisible() || !l1->isVisible() || !l1->isReadOnly() || w().practice().setRunning())
+        if (!w().control("Frame1")->isVisible() || !l1->isVisible() || !l1->isReadOnly())
             return;
         const int n = s().CurrentRecord;
         const QString r1 = w().control<QLabel>("lblR1")->text();
@@ -617,6 +639,9 @@ private:
     QString failure_;
     QMap<QString, int> tally_;
     QByteArray ragged_;
+    std::vector<QByteArray> setSource_;  // the active file's records when the set was drawn
+    QString verdictDue_;
+    QString verdictFor_;
 
     // The folder as the last check found it, and what the action under way may change in it: the active
     // file (by name) through `activeChange_`, which maps its records before to those expected after.
@@ -642,6 +667,8 @@ void RandomRun::buildActions() {
     addButton("cmdSelectFile", 3);  // the chooser is answered by the chooser actions below
     addButton("cmdScroll", 6);
     addButton("cmdRunASet", 5, [this] {
+        // The set is drawn from the tables, which match the file now.
+        setSource_ = loadedRecords(Fixtures::readFile(s().ActiveFilePath));
         if (s().SetSize >= s().RecordCount)
             expect(QStringLiteral("Database too small to play"));
         else if (s().PoolCount <= s().SetSize)
@@ -953,7 +980,22 @@ void RandomRun::answerQuestion() {
     if (dice_.chance(0.3))
         clearBox(guess);
     typeText(guess, typed);
+
+    // The verdict: right when the answer, without the blanks around it and NUL-filled, is one of the
+    // two meanings of the entry asked, all 20 characters.
+    const QString answer = trimmed(guess->text());
+    const int number = w().control<QLabel>("lblR1")->text().toInt();
+    if (number < 1 || number > int(setSource_.size()))
+        return fail(QStringLiteral("the question names record %1").arg(number));
+    const QByteArray& entry = setSource_[static_cast<std::size_t>(number - 1)];
+    if (CodePage::decodeField(entry.constData(), 20) != keyWord)
+        return fail(QStringLiteral("the question shows \"%1\" for record %2").arg(keyWord).arg(number));
+    const QByteArray stored = filledField(answer, 20, '\0');
+    const bool right = CodePage::canEncode(answer) && (stored == entry.mid(20, 20) || stored == entry.mid(40, 20));
     QTest::keyClick(guess, Qt::Key_Return);
+    // The verdict comes once this step has returned to the event loop and the set goes on.
+    verdictDue_ = right ? QStringLiteral("Right") : QStringLiteral("Wrong");
+    verdictFor_ = QStringLiteral("\"%1\" for record %2").arg(answer).arg(number);
 }
 
 quint64 seedFromEnvironment() {
