@@ -1,13 +1,14 @@
 // A long random run over the real main window: thousands of user actions drawn from a seeded generator
 // among those a user could take at that moment (only visible, enabled controls; only the chooser while it
-// is up), over real VDB files in a temporary folder. After every action the record table must match the
-// active file on disk, every file must hold whole records, no temporary file may be left, and every
-// message box must be one the action was expected to show.
+// is up), over real VDB files in a temporary folder. After every action: the record table matches the
+// active file on disk, every file holds whole records, no temporary file is left, a file changed only
+// as the action was to write it, every message box was one the action was expected to show, and no
+// two screens are up at once. Practice answers are judged against the entry asked.
 //
 // The seed is printed at the start and with every failure. To replay a failure:
 //   PALABRIX_SEED=<seed> ctest --test-dir <build folder> -R test_randomrun --output-on-failure
 // or run the program itself: PALABRIX_SEED=<seed> QT_QPA_PLATFORM=offscreen ./test_randomrun
-// PALABRIX_ACTIONS=<n> sets the number of actions (3000 by default) for a longer run; PALABRIX_TRACE=1
+// PALABRIX_ACTIONS=<n> sets the number of actions (5000 by default) for a longer run; PALABRIX_TRACE=1
 // prints each action as it is taken.
 
 #include <QAbstractButton>
@@ -229,7 +230,6 @@ public:
             out << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
         return out.join(QStringLiteral(", "));
     }
-    int done() const { return std::min(actionNo_, actions_); }
 
 private:
     struct Action {
@@ -456,8 +456,10 @@ private:
         return r;
     }
 
-    void expectWrite(std::function<std::vector<QByteArray>(std::vector<QByteArray>)> change, bool masked = false) {
-        changedFile_ = QFileInfo(s().ActiveFilePath).fileName();
+    // The action writes `file` (by default the active file): its records before become change(records).
+    void expectWrite(std::function<std::vector<QByteArray>(std::vector<QByteArray>)> change, bool masked = false,
+                     const QString& file = {}) {
+        changedFile_ = file.isEmpty() ? QFileInfo(s().ActiveFilePath).fileName() : file;
         activeChange_ = std::move(change);
         countersMasked_ = masked;
     }
@@ -698,8 +700,8 @@ void RandomRun::buildActions() {
             expect(QStringLiteral("Really want to reset score"), yesOrNo());
     });
     // Print File, Copy to another file (cmdTransfer) and Two files into one file (cmdConcantenate) join
-    // here as their windows land, each with the messages it shows and the files it may write added to
-    // known_.
+    // here once their windows land: a row each with the messages it shows, actions for their windows as
+    // for the chooser below, expectWrite() for the file each writes, and the names it may create in known_.
 
     // The browser.
     addButton("cmdShowFirst", 3);
@@ -1007,7 +1009,7 @@ quint64 seedFromEnvironment() {
 int actionsFromEnvironment() {
     bool ok = false;
     const int n = qEnvironmentVariableIntValue("PALABRIX_ACTIONS", &ok);
-    return ok && n > 0 ? n : 3000;
+    return ok && n > 0 ? n : 5000;
 }
 
 }  // namespace
