@@ -603,13 +603,15 @@ private:
                            }});
     }
 
-    void addHangmanButton(const char* name, int weight, std::function<void()> expectations = {}) {
+    void addHangmanButton(const char* name, int weight, std::function<std::function<void()>()> expectations = {}) {
         actions.push_back({QStringLiteral("Hangman ") + QString::fromLatin1(name), weight,
                            [this, name] { return usable(hw().control(name)); },
                            [this, name, expectations] {
-                               if (expectations)
-                                   expectations();
+                               // The expectations may leave a check for after the click.
+                               const std::function<void()> after = expectations ? expectations() : nullptr;
                                QTest::mouseClick(hw().control<QAbstractButton>(name), Qt::LeftButton);
+                               if (after)
+                                   after();
                            }});
     }
 
@@ -794,10 +796,27 @@ void RandomRun::buildActions() {
          [this] { QTest::keyClick(w().focusWidget(), Qt::Key_Return); }});
 
     // Hangman.
-    auto newWord = [this] {
+    // New Word lays out the entry of the slot drawn (2 + u x (RecordCount - 2), to the nearest, a half
+    // to even) or of the next slot in order.
+    auto newWord = [this]() -> std::function<void()> {
         const bool random = hw().control<QRadioButton>("optRandom")->isChecked();
-        if (s().RecordCount < 2 || (!random && s().HangmanPosition >= s().RecordCount))
+        const int count = s().RecordCount;
+        if (count < 2 || (!random && s().HangmanPosition >= count)) {
             expect(QStringLiteral("Database exhausted"));
+            return nullptr;
+        }
+        const int slot = random ? static_cast<int>(std::nearbyint(2.0 + f_.sv().random.draws.front() * (count - 2)))
+                                : s().HangmanPosition + 1;
+        const std::vector<QByteArray> records = diskRecords();
+        return [this, slot, records] {
+            const QString shown = hw().control<QLineEdit>("txtRecordNo")->text();
+            const QString definition = hw().control<QLineEdit>("txtDefinition")->text();
+            const QByteArray& entry = records[static_cast<std::size_t>(slot)];
+            if (shown != QString::number(slot) || definition != CodePage::decodeField(entry.constData(), 20))
+                fail(QStringLiteral("New Word laid out \"%1\" as record %2, not record %3")
+                         .arg(definition, shown)
+                         .arg(slot));
+        };
     };
     addHangmanButton("cmdNewWord", 3, newWord);
     addHangmanButton("cmdNewWordDup", 1, newWord);
