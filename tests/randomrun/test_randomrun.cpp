@@ -29,6 +29,7 @@
 #include <cmath>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -710,15 +711,47 @@ void RandomRun::buildActions() {
     addButton("cmdShowNext", 5);
     addButton("cmdShowPrevious", 4);
     addButton("cmdShowLast", 2);
-    addButton("cmdGoTo", 3, [this] {
-        const int kind = dice_.between(0, 5);
-        if (kind == 0)
-            prompter().type(std::nullopt);
-        else if (kind == 1)
-            prompter().type(randomText(6));
-        else
-            prompter().type(QString::number(dice_.between(-2, s().RecordCount + 3)));
-    });
+    // Go To: the answer's leading number, rounded (a half to even), capped at the last record; no number
+    // of 1 or more leaves the browser where it is.
+    actions.push_back({QStringLiteral("cmdGoTo"), 3, [this] { return usable(mainButton("cmdGoTo")); },
+                       [this] {
+                           const int count = s().RecordCount;
+                           const int stay = s().CurrentRecord;
+                           const struct {
+                               const char* text;
+                               int target;  // 0: stays
+                           } tricky[] = {{"", 0},    {"abc", 0},  {" 7", 7}, {"2.5", 2},
+                                         {"3.5", 4}, {"1e1", 10}, {"+3", 3}, {"-1", 0},
+                                         {"0.4", 0}, {"0.6", 1},  {"4x", 4}, {"99999999999", count}};
+                           std::optional<QString> answer;
+                           int target = 0;
+                           bool known = true;
+                           switch (dice_.between(0, 3)) {
+                               case 0:
+                                   break;  // Cancel
+                               case 1: {
+                                   const auto& t = dice_.pick(tricky);
+                                   answer = QString::fromLatin1(t.text);
+                                   target = t.target;
+                                   break;
+                               }
+                               case 2:
+                                   answer = randomText(6);
+                                   known = false;
+                                   break;
+                               default:
+                                   target = dice_.between(-2, count + 3);
+                                   answer = QString::number(target);
+                           }
+                           prompter().type(answer);
+                           QTest::mouseClick(mainButton("cmdGoTo"), Qt::LeftButton);
+                           const int expected = target < 1 ? stay : std::min(target, count);
+                           if (known && s().CurrentRecord != expected)
+                               fail(QStringLiteral("Go To \"%1\" went to record %2, not %3")
+                                        .arg(answer.value_or(QStringLiteral("(Cancel)")))
+                                        .arg(s().CurrentRecord)
+                                        .arg(expected));
+                       }});
     actions.push_back({QStringLiteral("&Find"), 4, [this] { return usable(mainButton("cmdBroswerFind")); },
                        [this] {
                            findFresh_ = true;
