@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 
+#include "hangman/Hangman.h"
+#include "hangman/HangmanWindow.h"
 #include "platform/CuePlayer.h"
 #include "platform/Prompter.h"
 #include "platform/RandomSource.h"
@@ -124,7 +126,11 @@ void Practice::setSizeOk() {
     s.SetSize = form_.control<QRadioButton>("optFive")->isChecked() ? 5 : 20;
     ActiveFile::updateEffectiveSetSize(s);
     form_.control("fraGetPuzSize")->hide();
-    MenuStates::apply(&form_, MenuStates::Event::SetSizeOk);
+    // The panel stays usable while the user browses or plays Hangman, which hold Select File and Size of
+    // Set back until they return to the menu; giving them back here would open a file over that screen.
+    const bool browsing = !form_.control("fraEditFrame")->isHidden();
+    if (!browsing && !form_.hangman().window().isVisible())
+        MenuStates::apply(&form_, MenuStates::Event::SetSizeOk);
     form_.control("cmdSelectFile")->setFocus();
 }
 

@@ -65,6 +65,7 @@ private slots:
     void driveErrorCancelled();
     void relearnFileFull();
     void savedIntoTheActiveFile();
+    void activeRelearnFileReloaded();
 };
 
 void ExitTest::noMissedWords_data() {
@@ -284,6 +285,25 @@ void ExitTest::savedIntoTheActiveFile() {
     QCOMPARE(after.size(), 7 * 126);
     QCOMPARE(after.left(6 * 126), saved);
     QCOMPARE(p.unexpected, 0);
+// Saving into the relearn file while it is the active file: the tables take in the new records, so that
+// the next entry added goes after them instead of over the first.
+void ExitTest::activeRelearnFileReloaded() {
+    Form f;
+    f.load("Relearn.vdb", Fixtures::numberedFile(2));
+    collectTwo(f.state());
+    for (Answer a : {Answer::Yes, Answer::Ok, Answer::No}) f.sv().prompter.answer(a);
+    f.click("cmdExit");
+    QCOMPARE(f.sv().prompter.unexpected, 0);
+    QCOMPARE(f.state().RecordCount, 5);
+    QCOMPARE(f.control<QLabel>("lblRecordsInFile")->text(), QStringLiteral("4"));
+    const QByteArray saved = Fixtures::readFile(f.path("Relearn.vdb"));
+    QCOMPARE(saved.size(), 5 * 126);
+    for (int n = 1; n <= 5; ++n) {
+        VocabRecord onDisk = VocabRecord::unpack(saved.constData() + (n - 1) * 126);
+        onDisk.R1 = static_cast<std::int16_t>(n);
+        onDisk.R2 = 1;
+        QCOMPARE(f.state().RecordTable[n], onDisk);
+    }
 }
 
 QTEST_MAIN(ExitTest)

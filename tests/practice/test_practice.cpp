@@ -10,6 +10,8 @@
 #include <limits>
 
 #include "Fixtures.h"
+#include "hangman/Hangman.h"
+#include "hangman/HangmanWindow.h"
 #include "practice/Practice.h"
 #include "practice/PracticeSet.h"
 #include "practice/Score.h"
@@ -155,6 +157,8 @@ private slots:
     void missedWordsCollectedOnce();
 
     void setSizePanel();
+    void setSizeOkOverAnotherScreen_data();
+    void setSizeOkOverAnotherScreen();
     void panels();
     void setWithoutMiss();
     void entryMissedTwice();
@@ -317,6 +321,36 @@ void PracticeTest::setSizePanel() {
 
     f.click("cmdRunASet");
     QCOMPARE(f.sv().prompter.texts(), QStringList{"Database too small to play"});
+}
+
+void PracticeTest::setSizeOkOverAnotherScreen_data() {
+    QTest::addColumn<bool>("hangman");
+    QTest::newRow("browsing") << false;
+    QTest::newRow("Hangman") << true;
+}
+
+// The panel stays up while the user browses or plays Hangman; its OK there takes the new size but
+// leaves Select File and Size of Set to the return to the menu, so no file is opened over that screen.
+void PracticeTest::setSizeOkOverAnotherScreen() {
+    QFETCH(bool, hangman);
+    Form f;
+    f.load("fifteen.vdb", Fixtures::numberedFile(15));
+    f.click("cmdSizeOfSet");
+    f.click(hangman ? "cmdHangman" : "cmdScroll");
+    f.click("OptTwenty");
+    f.click("cmdPuzSizeOK");
+    QCOMPARE(f.state().SetSize, std::int16_t{20});
+    QVERIFY(f.control("fraGetPuzSize")->isHidden());
+    QVERIFY(!f.control("cmdSelectFile")->isEnabled());
+    QVERIFY(!f.control("cmdSizeOfSet")->isEnabled());
+
+    if (hangman)
+        QTest::mouseClick(f.window().hangman().window().control<QAbstractButton>("cmdMainMenu"), Qt::LeftButton);
+    else
+        f.click("cmdCloseScroll");
+    QVERIFY(f.control("cmdSelectFile")->isEnabled());
+    QVERIFY(f.control("cmdSizeOfSet")->isEnabled());
+    QCOMPARE(f.sv().prompter.unexpected, 0);
 }
 
 void PracticeTest::panels() {
