@@ -285,6 +285,8 @@ void ExitTest::savedIntoTheActiveFile() {
     QCOMPARE(after.size(), 7 * 126);
     QCOMPARE(after.left(6 * 126), saved);
     QCOMPARE(p.unexpected, 0);
+}
+
 // Saving into the relearn file while it is the active file: the tables take in the new records, so that
 // the next entry added goes after them instead of over the first.
 void ExitTest::activeRelearnFileReloaded() {
