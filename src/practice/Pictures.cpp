@@ -1,6 +1,7 @@
 #include "practice/Pictures.h"
 
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPainterPath>
 #include <cmath>
 #include <numbers>
@@ -15,11 +16,17 @@ QPixmap blank() {
     return p;
 }
 
-}  // namespace
+// Each picture is drawn once and then shared: every main window shows the same three.
+QPixmap cached(const QString& key, QPixmap (*draw)()) {
+    QPixmap p;
+    if (!QPixmapCache::find(key, &p)) {
+        p = draw();
+        QPixmapCache::insert(key, p);
+    }
+    return p;
+}
 
-namespace Pictures {
-
-QPixmap sun() {
+QPixmap drawSun() {
     QPixmap p = blank();
     QPainter g(&p);
     g.setRenderHint(QPainter::Antialiasing);
@@ -36,7 +43,7 @@ QPixmap sun() {
     return p;
 }
 
-QPixmap cloud() {
+QPixmap drawCloud() {
     QPixmap p = blank();
     QPainter g(&p);
     g.setRenderHint(QPainter::Antialiasing);
@@ -54,7 +61,7 @@ QPixmap cloud() {
     return p;
 }
 
-QPixmap pencil() {
+QPixmap drawPencil() {
     QPixmap p = blank();
     QPainter g(&p);
     g.setRenderHint(QPainter::Antialiasing);
@@ -76,6 +83,22 @@ QPixmap pencil() {
     g.setBrush(QColor(0xe0, 0x70, 0x80));
     g.drawRect(QRectF(10, -2.5, 3, 5));
     return p;
+}
+
+}  // namespace
+
+namespace Pictures {
+
+QPixmap sun() {
+    return cached(QStringLiteral("palabrix-sun"), drawSun);
+}
+
+QPixmap cloud() {
+    return cached(QStringLiteral("palabrix-cloud"), drawCloud);
+}
+
+QPixmap pencil() {
+    return cached(QStringLiteral("palabrix-pencil"), drawPencil);
 }
 
 }  // namespace Pictures

@@ -16,6 +16,8 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace ControlTable {
 
@@ -28,14 +30,39 @@ void installFontSubstitutions() {
     QFont::insertSubstitution(QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"));
 }
 
-void applyFont(QWidget* widget, const Font& font) {
-    if (!font.family)
-        return;
-    QFont f(QString::fromLatin1(font.family));
+namespace {
+
+// The windows use a handful of fonts over and over: each is made once and shared, so that Qt resolves
+// it once rather than once a control.
+QFont sharedFont(const Font& font) {
+    struct Entry {
+        QString family;
+        double points;
+        bool bold;
+        bool italic;
+        QFont font;
+    };
+    // Kept for the whole process, never destroyed: no QFont outlives the application's font cache.
+    static auto& fonts = *new std::vector<Entry>;
+    const QString family = QString::fromLatin1(font.family);
+    for (const Entry& e : fonts) {
+        if (e.points == font.points && e.bold == font.bold && e.italic == font.italic && e.family == family)
+            return e.font;
+    }
+    QFont f(family);
     f.setPointSizeF(font.points);
     f.setBold(font.bold);
     f.setItalic(font.italic);
-    widget->setFont(f);
+    fonts.push_back(Entry{family, font.points, font.bold, font.italic, f});
+    return f;
+}
+
+}  // namespace
+
+void applyFont(QWidget* widget, const Font& font) {
+    if (!font.family)
+        return;
+    widget->setFont(sharedFont(font));
 }
 
 namespace {
@@ -97,13 +124,22 @@ QWidget* create(const Row& s, QWidget* parent) {
 }  // namespace
 
 void build(QWidget* root, std::span<const Row> rows) {
+    // Rows come grouped by parent: look a parent up once for its run of rows.
+    const char* lastParentName = nullptr;
+    QWidget* lastParent = root;
     for (const Row& s : rows) {
         QWidget* parent = root;
         if (s.parent) {
-            parent = root->findChild<QWidget*>(QString::fromLatin1(s.parent));
-            Q_ASSERT_X(parent, "ControlTable::build", s.parent);
-            if (!parent)
-                parent = root;
+            if (lastParentName && std::strcmp(lastParentName, s.parent) == 0) {
+                parent = lastParent;
+            } else {
+                parent = root->findChild<QWidget*>(QString::fromLatin1(s.parent));
+                Q_ASSERT_X(parent, "ControlTable::build", s.parent);
+                if (!parent)
+                    parent = root;
+                lastParentName = s.parent;
+                lastParent = parent;
+            }
         }
         QWidget* w = create(s, parent);
         w->setObjectName(QString::fromLatin1(s.name));
