@@ -356,6 +356,12 @@ private:
             c->cancel();
             return;
         }
+        if (FilePicker* p = picker()) {
+            QTimer::singleShot(0, this, &RandomRun::step);
+            expect(QStringLiteral("No file was selected"), Answer::Ok, true);
+            QTest::mouseClick(p->findChild<QAbstractButton*>(QStringLiteral("cmdCancelFile")), Qt::LeftButton);
+            return;
+        }
         if (w().practice().panelWait().waiting()) {
             QTimer::singleShot(0, this, &RandomRun::step);
             QTest::mouseClick(w().control<QAbstractButton>("cmdGoToMainMenu"), Qt::LeftButton);
