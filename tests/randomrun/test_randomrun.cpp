@@ -35,6 +35,10 @@
 
 #include "Fixtures.h"
 #include "browser/Browser.h"
+#include "fileutil/CombineWindow.h"
+#include "fileutil/FileCombine.h"
+#include "fileutil/FilePicker.h"
+#include "fileutil/FileUtilities.h"
 #include "hangman/Hangman.h"
 #include "hangman/HangmanWindow.h"
 #include "practice/Practice.h"
@@ -43,6 +47,7 @@
 #include "ui/FileLists.h"
 #include "vocabfile/CodePage.h"
 #include "vocabfile/FileChooser.h"
+#include "vocabfile/FileResult.h"
 
 using Fixtures::Form;
 using Answer = Prompter::Answer;
@@ -193,7 +198,8 @@ public:
     RandomRun(Form& form, quint64 seed, int actions) : f_(form), seed_(seed), actions_(actions), dice_(seed) {
         folder_ = QFileInfo(form.path(QStringLiteral("x"))).absolutePath();
         for (const char* name :
-             {"main.vdb", "small.vdb", "one.vdb", "empty.vdb", "ragged.vdb", "fresh.vdb", "Relearn.vdb"})
+             {"main.vdb", "small.vdb", "one.vdb", "empty.vdb", "ragged.vdb", "fresh.vdb", "Relearn.vdb", "CombFile.vdb",
+              "joined.vdb"})
             known_.insert(QString::fromLatin1(name));
         Fixtures::writeFile(f_.path(QStringLiteral("main.vdb")),
                             Fixtures::bytesOf(vocabulary(dice_, QStringLiteral("Palabras"), 30)));
@@ -206,6 +212,7 @@ public:
         // Until the program writes past its end this file is the one allowed a part record.
         ragged_ = Fixtures::bytesOf(vocabulary(dice_, QStringLiteral("Roto"), 3)).left(3 * kRecord + 74);
         Fixtures::writeFile(f_.path(QStringLiteral("ragged.vdb")), ragged_);
+        partRecord_.insert(QStringLiteral("ragged.vdb"), ragged_.size());
         f_.sv().prompter.onMessage = [this](const ScriptedPrompter::Message& m) { messageShown(m); };
         buildActions();
     }
@@ -251,6 +258,8 @@ private:
     HangmanWindow& hw() { return w().hangman().window(); }
     ScriptedPrompter& prompter() { return f_.sv().prompter; }
     static FileChooser* chooser() { return qobject_cast<FileChooser*>(QApplication::activeModalWidget()); }
+    static FilePicker* picker() { return qobject_cast<FilePicker*>(QApplication::activeModalWidget()); }
+    CombineWindow* combine() { return w().fileUtilities().combineWindow(); }
     // A control the user can reach now: shown, enabled and in no window a modal one blocks.
     static bool usable(const QWidget* c) {
         return c && c->isVisible() && c->isEnabled() && !QApplication::activeModalWidget();
@@ -328,7 +337,8 @@ private:
             findStartKnown_ = false;
         if (trace_)
             qInfo("%d %s (record %d of %d)", actionNo_, qPrintable(chosen->name), s().CurrentRecord, s().RecordCount);
-        expected_.clear();
+        if (!chosen->inChooser)
+            expected_.clear();
         chosen->run();
         afterAction(!chosen->inChooser);
     }
@@ -346,6 +356,12 @@ private:
             c->cancel();
             return;
         }
+        if (FilePicker* p = picker()) {
+            QTimer::singleShot(0, this, &RandomRun::step);
+            expect(QStringLiteral("No file was selected"), Answer::Ok, true);
+            QTest::mouseClick(p->findChild<QAbstractButton*>(QStringLiteral("cmdCancelFile")), Qt::LeftButton);
+            return;
+        }
         if (w().practice().panelWait().waiting()) {
             QTimer::singleShot(0, this, &RandomRun::step);
             QTest::mouseClick(w().control<QAbstractButton>("cmdGoToMainMenu"), Qt::LeftButton);
@@ -357,6 +373,14 @@ private:
     void afterAction(bool withTables) {
         if (failed_)
             return;
+        if (!withTables) {
+            // A modal window's step: what comes once it has closed is checked by the action that opened it.
+            if (!qtWarnings().isEmpty())
+                return fail(QStringLiteral("Qt warned: ") + qtWarnings().join(QStringLiteral(" | ")));
+            if (prompter().unexpected != 0)
+                return fail(QStringLiteral("%1 message boxes came unexpected").arg(prompter().unexpected));
+            return;
+        }
         for (const Expected& e : expected_)
             if (!e.optional)
                 return fail(QStringLiteral("the message \"%1\" did not come").arg(e.text));
@@ -368,8 +392,8 @@ private:
         if (!qtWarnings().isEmpty())
             return fail(QStringLiteral("Qt warned: ") + qtWarnings().join(QStringLiteral(" | ")));
         checkScreens();
+        checkWrites();  // first: a combined file may keep a part record of its sources
         checkFolder();
-        checkWrites();
         if (withTables)
             checkTables();
     }
@@ -404,8 +428,11 @@ private:
             return;
         const QMap<QString, QByteArray> now = folderNow();
         for (auto it = folderBefore_.begin(); it != folderBefore_.end(); ++it)
-            if (!now.contains(it.key()))
+            if (!now.contains(it.key()) && !erasable_.contains(it.key()))
                 return fail(QStringLiteral("%1 is gone").arg(it.key()));
+        for (const QString& name : erasable_)
+            if (now.contains(name) && !exactWrites_.contains(name))
+                return fail(QStringLiteral("%1 was to be erased and is still there").arg(name));
         for (auto it = now.begin(); it != now.end(); ++it) {
             const QString& name = it.key();
             const QByteArray& after = it.value();
@@ -428,6 +455,21 @@ private:
                     return fail(QStringLiteral("record %1 of %2 is not as written")
                                     .arg(differs.first - actual.begin() + 1)
                                     .arg(name));
+            } else if (exactWrites_.contains(name)) {
+                if (after != exactWrites_.value(name))
+                    return fail(QStringLiteral("%1 does not hold the bytes written to it").arg(name));
+                exactWrites_.remove(name);
+                if (after.size() % kRecord != 0)
+                    partRecord_.insert(name, after.size());
+                else
+                    partRecord_.remove(name);
+            } else if (pendingAppend_ && (!existed || after != before)) {
+                // The copy appends the entry as one more record after those the load takes.
+                std::vector<QByteArray> expected = loadedRecords(before);
+                expected.push_back(*pendingAppend_);
+                if (recordsOf(after) != expected || after.size() % kRecord != 0)
+                    return fail(QStringLiteral("%1 is not as before with the copied entry after it").arg(name));
+                pendingAppend_.reset();
             } else if (name == QLatin1String("Relearn.vdb") && relearnMayGrow_) {
                 if (!after.startsWith(before) || after.size() == before.size())
                     return fail(QStringLiteral("the missed words were not added to %1").arg(name));
@@ -435,7 +477,17 @@ private:
                 return fail(QStringLiteral("%1 changed, and this action writes nothing to it").arg(name));
             }
         }
+        if (!exactWrites_.isEmpty())
+            return fail(QStringLiteral("%1 was not written").arg(exactWrites_.firstKey()));
+        for (const QString& name : erasable_)
+            if (!now.contains(name))
+                partRecord_.remove(name);
         folderBefore_ = now;
+        if (appendSettled_)
+            pendingAppend_.reset();
+        appendSettled_ = false;
+        exactWrites_.clear();
+        erasable_.clear();
         activeChange_ = nullptr;
         relearnMayGrow_ = false;
     }
@@ -471,8 +523,8 @@ private:
         for (const QFileInfo& fi : entries) {
             if (!known_.contains(fi.fileName()))
                 return fail(QStringLiteral("%1 was left in the folder").arg(fi.fileName()));
-            // A write of whole records inside the part record's file leaves its length as it was.
-            const bool asMade = fi.fileName() == QLatin1String("ragged.vdb") && fi.size() == ragged_.size();
+            // A write of whole records inside a part record's file leaves its length as it was.
+            const bool asMade = partRecord_.value(fi.fileName(), -1) == fi.size();
             if (!fi.isFile() || (fi.size() % kRecord != 0 && !asMade))
                 return fail(QStringLiteral("%1 is %2 bytes long, not a whole number of records")
                                 .arg(fi.fileName())
@@ -622,6 +674,25 @@ private:
     }
 
     void buildActions();
+    void buildFileUtilityActions();
+    void pickerOk(FilePicker& p, const QString& typed);
+    void addPickerAction(const char* name, int weight, std::function<void(FilePicker&)> act) {
+        actions.push_back({QStringLiteral("picker ") + QString::fromLatin1(name), weight,
+                           [] { return picker() != nullptr; }, [act] { act(*picker()); }, true});
+    }
+    void addCombineButton(const char* name, int weight, std::function<void()> expectations = {}) {
+        actions.push_back({QStringLiteral("combine ") + QString::fromLatin1(name), weight,
+                           [this, name] {
+                               CombineWindow* c = combine();
+                               return c && c->isVisible() && usable(c->findChild<QWidget*>(QString::fromLatin1(name)));
+                           },
+                           [this, name, expectations] {
+                               if (expectations)
+                                   expectations();
+                               QTest::mouseClick(combine()->findChild<QAbstractButton*>(QString::fromLatin1(name)),
+                                                 Qt::LeftButton);
+                           }});
+    }
     void findKey();
     void typeIntoEntry();
     void answerQuestion();
@@ -644,6 +715,7 @@ private:
     QString failure_;
     QMap<QString, int> tally_;
     QByteArray ragged_;
+    QMap<QString, qint64> partRecord_;  // the files allowed a part record, with the length they may have
     std::vector<QByteArray> setSource_;  // the active file's records when the set was drawn
     QString verdictDue_;
     QString verdictFor_;
@@ -655,6 +727,14 @@ private:
     std::function<std::vector<QByteArray>(std::vector<QByteArray>)> activeChange_;
     bool countersMasked_ = false;  // a rewrite from the table carries the load's R1 and R2
     bool relearnMayGrow_ = false;
+    std::optional<QByteArray> pendingAppend_;  // the entry the copy under way may append to one file
+    bool appendSettled_ = false;               // the copy has returned: no append may come after this check
+    QMap<QString, QByteArray> exactWrites_;    // files written whole by the combine, with their bytes
+    QSet<QString> erasable_;                   // the combine's sources, erased when answered Yes
+
+    // The combine as far as the picks went: the first file picked, whether the second is due.
+    QString firstPick_;
+    bool secondPickDue_ = false;
 
     // What the find panel searches for, as far as this run can tell.
     QByteArray findText_;
@@ -702,9 +782,9 @@ void RandomRun::buildActions() {
         if (w().control<QLabel>("LblSessScore")->text().toDouble() != 0.0)
             expect(QStringLiteral("Really want to reset score"), yesOrNo());
     });
-    // Print File, Copy to another file (cmdTransfer) and Two files into one file (cmdConcantenate) join
-    // here once their windows land: a row each with the messages it shows, actions for their windows as
-    // for the chooser below, expectWrite() for the file each writes, and the names it may create in known_.
+    // Print File joins here once its window lands: a row with the messages it shows, actions for its
+    // window as for the chooser below, expectWrite() for what it writes, the names it may create in known_.
+    buildFileUtilityActions();
 
     // The browser.
     addButton("cmdShowFirst", 3);
@@ -917,6 +997,125 @@ void RandomRun::buildActions() {
         QTest::keyClick(c.findChild<QComboBox*>(QStringLiteral("cboFileType")),
                         dice_.chance(0.5) ? Qt::Key_Down : Qt::Key_Up);
     });
+}
+
+// Copy to another file and Two files into one file, with the chooser (above) and the two-file picker.
+void RandomRun::buildFileUtilityActions() {
+    actions.push_back({QStringLiteral("cmdTransfer"), 3, [this] { return usable(mainButton("cmdTransfer")); },
+                       [this] {
+                           const int k = s().CurrentRecord;
+                           if (k < 1 || k > s().RecordCount) {
+                               expect(QStringLiteral("There is no entry on display to copy."));
+                           } else {
+                               // The entry as the tables hold it, the load's R1 and R2 included.
+                               const auto raw = s().RecordTable[static_cast<std::size_t>(k)].bytes();
+                               pendingAppend_ = QByteArray(raw.data(), kRecord);
+                           }
+                           QTest::mouseClick(mainButton("cmdTransfer"), Qt::LeftButton);
+                           appendSettled_ = true;
+                       }});
+    addButton("cmdConcantenate", 2);
+    addCombineButton("cmdGetAFile", 3, [this] { secondPickDue_ = false; });
+    addCombineButton("cmdCancelPath", 1);
+    addCombineButton("cmdCancelCombine", 1);
+    addCombineButton("cmdCopy", 3, [this] {
+        CombineWindow& c = *combine();
+        QByteArray bytes;
+        for (const QString& path : {c.FirstFilePath, c.SecondFilePath}) {
+            const QFileInfo info(path);
+            if (!info.isFile()) {
+                expect(FileResult::failure(QStringLiteral("read"), path, QStringLiteral("The file does not exist."))
+                           .message);
+                return;
+            }
+            bytes += Fixtures::readFile(path);
+        }
+        const QString target = c.findChild<QLineEdit*>(QStringLiteral("txtListTarget"))->text();
+        if (FileCombine::samePath(target, c.FirstFilePath) || FileCombine::samePath(target, c.SecondFilePath)) {
+            expect(QStringLiteral("You can not copy a file onto itself.  Aborting..."));
+            return;
+        }
+        exactWrites_.insert(QFileInfo(target).fileName(), bytes);
+        // Erasing the active file under the tables is a case of its own; here it is kept.
+        const bool activeSource = FileCombine::samePath(c.FirstFilePath, s().ActiveFilePath) ||
+                                  FileCombine::samePath(c.SecondFilePath, s().ActiveFilePath);
+        const Answer erase = activeSource ? Answer::No : yesOrNo();
+        expect(QStringLiteral("Want to erase the two original files?"), erase);
+        if (erase == Answer::Yes)
+            erasable_ << QFileInfo(c.FirstFilePath).fileName() << QFileInfo(c.SecondFilePath).fileName();
+    });
+
+    addPickerAction("click a file", 4, [this](FilePicker& p) {
+        auto* list = p.findChild<FileList*>(QStringLiteral("filFiles"));
+        if (list->count() == 0)
+            return;
+        const QRect rect = list->visualItemRect(list->item(dice_.between(0, list->count() - 1)));
+        if (rect.isEmpty())
+            return;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        pickerOk(p, p.findChild<QLineEdit*>(QStringLiteral("txtFileName"))->text());
+    });
+    addPickerAction("type a name", 2, [this](FilePicker& p) {
+        auto* box = p.findChild<QLineEdit*>(QStringLiteral("txtFileName"));
+        clearBox(box);
+        QStringList names = known_.values();
+        names.sort();
+        if (dice_.chance(0.9))
+            typeText(box, dice_.pick(names));
+        pickerOk(p, box->text());
+    });
+    addPickerAction("Cancel", 1, [this](FilePicker& p) {
+        expect(QStringLiteral("No file was selected"));
+        QTest::mouseClick(p.findChild<QAbstractButton*>(QStringLiteral("cmdCancelFile")), Qt::LeftButton);
+    });
+    addPickerAction("close box", 1, [this](FilePicker& p) {
+        expect(QStringLiteral("No file was selected"));
+        p.close();
+    });
+}
+
+// OK in the picker with `typed` in its name box; the second file picked leads to the naming box and
+// its questions, answered here.
+void RandomRun::pickerOk(FilePicker& p, const QString& typed) {
+    auto ok = [&p] { QTest::mouseClick(p.findChild<QAbstractButton*>(QStringLiteral("cmdOK")), Qt::LeftButton); };
+    if (typed.isEmpty()) {
+        expect(QStringLiteral("No file selected!"));
+        return ok();
+    }
+    const QString path = QDir(folder_).filePath(typed);
+    if (!secondPickDue_) {
+        firstPick_ = path;
+        secondPickDue_ = true;
+        return ok();
+    }
+    secondPickDue_ = false;
+    if (FileCombine::samePath(path, firstPick_)) {
+        expect(QStringLiteral("You can not concantenate a file onto itself"));
+        return ok();
+    }
+    const double roll = dice_.unit();
+    std::optional<QString> name;
+    if (roll < 0.1) {
+        name = std::nullopt;
+    } else if (roll < 0.15) {
+        name = QString();
+    } else if (roll < 0.5) {
+        name = QStringLiteral("CombFile.vdb");
+    } else if (roll < 0.7) {
+        name = QStringLiteral("joined.vdb");
+    } else {
+        QStringList names = known_.values();
+        names.sort();
+        name = dice_.pick(names);
+    }
+    prompter().type(name);
+    if (name && !name->isEmpty() && FileCombine::fileExists(QDir(folder_).filePath(*name))) {
+        const Answer overwrite = yesOrNo();
+        expect(QStringLiteral("The File Already Exists. Do you want to overwrite it?"), overwrite);
+        if (overwrite == Answer::No)
+            prompter().type(std::nullopt);
+    }
+    ok();
 }
 
 // A key typed into txtFind: the first record from where the search starts whose key word or a meaning
