@@ -8,9 +8,13 @@
 #include "platform/RandomSource.h"
 #include "platform/Services.h"
 #include "shell/AppState.h"
+#include "ui/ControlTable.h"
 #include "vocabfile/FieldText.h"
 #include "vocabfile/VocabRecord.h"
 
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
@@ -24,6 +28,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace BenchSupport {
 
@@ -134,6 +139,23 @@ inline void fillBareWindow(QWidget& window, int widgets, QSize size) {
         auto* label = new QLabel(QStringLiteral("Label"), &window);
         label->setGeometry((i % 8) * 70, (i / 8) * 20 % size.height(), 64, 18);
     }
+}
+
+// The main() of a benchmark program on the widgets: offscreen unless told otherwise, the program's font
+// substitutions, then `warmUp` (if any) before the benchmarks run.
+inline int runWithWidgets(int argc, char** argv, const std::function<void()>& warmUp = {}) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ControlTable::installFontSubstitutions();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    if (warmUp)
+        warmUp();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 }  // namespace BenchSupport

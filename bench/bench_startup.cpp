@@ -72,23 +72,13 @@ BENCHMARK(BM_StartUp_Floor)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ControlTable::installFontSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    // A bare window first too, so neither side pays the process's first paint.
-    {
+    return BenchSupport::runWithWidgets(argc, argv, [] {
+        // A bare window first too, so neither side pays the process's first paint.
         QWidget w;
         BenchSupport::fillBareWindow(w, 10, QSize(200, 100));
         BenchSupport::PaintSpy spy(&w);
         w.show();
         spy.wait();
-    }
-    mainWindowShape();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+        mainWindowShape();
+    });
 }
