@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -77,7 +79,8 @@ void BM_FindKeyInWindow(benchmark::State& state) {
     BenchSupport::QuietServices sv;
     MainWindow form(sv.services());
     form.start();
-    form.state().RecordTable = table();
+    const std::vector<VocabRecord> t = table();
+    std::copy(t.begin(), t.end(), form.state().RecordTable.begin());
     form.state().RecordCount = kRecords;
     QWidget* find = form.control("txtFind");
     for (auto _ : state) {

@@ -32,7 +32,7 @@ std::vector<VocabRecord> fullTable() {
 void BM_Listing500(benchmark::State& state) {
     const std::vector<VocabRecord> table = fullTable();
     Listing::Request request;
-    request.table = &table;
+    request.table = table;
     request.recordCount = Listing::MaxRecords;
     request.fileName = QStringLiteral("big.vdb");
     request.wordsOnly = state.range(0) != 0;

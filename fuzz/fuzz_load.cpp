@@ -60,7 +60,7 @@ void listEveryWay(const AppState& s) {
         for (const bool alphabetic : {true, false}) {
             RecordingSink sink;
             Listing::Request request;
-            request.table = &s.RecordTable;
+            request.table = s.RecordTable;
             request.recordCount = s.RecordCount;
             request.fileName = QStringLiteral("fuzz.vdb");
             request.wordsOnly = wordsOnly;

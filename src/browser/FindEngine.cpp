@@ -30,7 +30,7 @@ bool matches(const VocabRecord& record, const QByteArray& text) {
            startsWith(record.L22.data(), t, n);
 }
 
-std::int32_t findFrom(const std::vector<VocabRecord>& table, std::int32_t first, std::int32_t last,
+std::int32_t findFrom(std::span<const VocabRecord> table, std::int32_t first, std::int32_t last,
                       const QByteArray& text) {
     first = std::max<std::int32_t>(first, 1);
     last = std::min<std::int32_t>(last, static_cast<std::int32_t>(table.size()) - 1);

@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // The incremental find over the record table, free of widgets.
@@ -18,7 +19,7 @@ bool acceptsKey(int code);
 bool matches(const VocabRecord& record, const QByteArray& text);
 
 // The first record from `first` to `last` (both included) that matches, or 0 when none does.
-std::int32_t findFrom(const std::vector<VocabRecord>& table, std::int32_t first, std::int32_t last,
+std::int32_t findFrom(std::span<const VocabRecord> table, std::int32_t first, std::int32_t last,
                       const QByteArray& text);
 
 }  // namespace FindEngine

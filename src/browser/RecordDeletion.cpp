@@ -4,7 +4,7 @@
 
 namespace RecordDeletion {
 
-QByteArray remainingBytes(const std::vector<VocabRecord>& table, std::int32_t count, std::int32_t k) {
+QByteArray remainingBytes(std::span<const VocabRecord> table, std::int32_t count, std::int32_t k) {
     QByteArray out;
     if (count < 1)
         return out;
@@ -19,7 +19,7 @@ QByteArray remainingBytes(const std::vector<VocabRecord>& table, std::int32_t co
     return out;
 }
 
-FileResult write(const QString& path, const std::vector<VocabRecord>& table, std::int32_t count, std::int32_t k) {
+FileResult write(const QString& path, std::span<const VocabRecord> table, std::int32_t count, std::int32_t k) {
     return VdbFile::replaceAll(path, remainingBytes(table, count, k));
 }
 

@@ -63,7 +63,7 @@ VocabRecord::Word sortKey(const VocabRecord::Word& keyWord) {
     return key;
 }
 
-std::vector<std::int16_t> alphabeticOrder(const std::vector<VocabRecord>& table, std::int32_t recordCount) {
+std::vector<std::int16_t> alphabeticOrder(std::span<const VocabRecord> table, std::int32_t recordCount) {
     const std::int32_t n = std::min<std::int32_t>(recordCount, static_cast<std::int32_t>(table.size()) - 1);
     if (n < 2)
         return {};
@@ -121,7 +121,7 @@ bool write(ListingSink& sink, const Request& request) {
     sink.setFontName(FontName);
     sink.setFontSize(FontPoints);
 
-    const std::vector<VocabRecord>& table = *request.table;
+    const std::span<const VocabRecord> table = request.table;
     const int perPage = request.wordsOnly ? WordsOnlyPerPage : WithExamplesPerPage;
     const std::int32_t last = std::min<std::int32_t>(request.recordCount, static_cast<std::int32_t>(table.size()) - 1);
 

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class ListingSink;
@@ -22,7 +23,7 @@ inline const QString FontName = QStringLiteral("Courier New");
 inline constexpr double FontPoints = 12;
 
 struct Request {
-    const std::vector<VocabRecord>* table = nullptr;  // RecordTable: header at 1, entries 2 to recordCount
+    std::span<const VocabRecord> table;  // RecordTable: header at 1, entries 2 to recordCount
     std::int32_t recordCount = 1;
     QString fileName;  // ActiveFileName
     bool wordsOnly = true;
@@ -42,7 +43,7 @@ VocabRecord::Word sortKey(const VocabRecord::Word& keyWord);
 
 // The RecordTable positions of entries 2 to recordCount in alphabetic order, by the listing's exchange
 // sort. The sort is not stable: entries with equal keys end where this very procedure leaves them.
-std::vector<std::int16_t> alphabeticOrder(const std::vector<VocabRecord>& table, std::int32_t recordCount);
+std::vector<std::int16_t> alphabeticOrder(std::span<const VocabRecord> table, std::int32_t recordCount);
 
 QString headingLine(int pageNumber, const QString& title, const QString& subtitle, const QString& fileName);
 QString columnHeaderLine();

@@ -61,7 +61,7 @@ void Printing::printListing() {
         return;
     }
     Listing::Request request;
-    request.table = &state.RecordTable;
+    request.table = state.RecordTable;
     request.recordCount = state.RecordCount;
     request.fileName = state.ActiveFileName;
     request.wordsOnly = options_->wordsOnly();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vocabfile/RecordSlots.h"
 #include "vocabfile/VocabRecord.h"
 
 #include <QString>
@@ -20,8 +21,8 @@ struct AppState {
     QString ActiveDirectory;  // always ends in the native separator once set
     std::int32_t RecordCount = 0;
     std::int32_t PoolCount = 0;
-    std::vector<VocabRecord> RecordTable = std::vector<VocabRecord>(TableSlots);
-    std::vector<VocabRecord> RecordPool = std::vector<VocabRecord>(TableSlots);
+    RecordSlots RecordTable = RecordSlots(TableSlots);
+    RecordSlots RecordPool = RecordSlots(TableSlots);
     std::int32_t CurrentRecord = 0;
 
     // Copy to another file puts the active file aside here.

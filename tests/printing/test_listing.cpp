@@ -41,7 +41,7 @@ RecordingSink listingOf(const std::vector<VocabRecord>& table, bool wordsOnly, b
                         const QString& fileName = QStringLiteral("num.vdb")) {
     RecordingSink sink;
     Listing::Request request;
-    request.table = &table;
+    request.table = table;
     request.recordCount = static_cast<std::int32_t>(table.size()) - 1;
     request.fileName = fileName;
     request.wordsOnly = wordsOnly;

@@ -56,7 +56,7 @@ std::vector<VocabRecord> tableOf(std::vector<VocabRecord> records) {
 
 Listing::Request requestFor(const std::vector<VocabRecord>& table, bool wordsOnly, bool alphabetic) {
     Listing::Request r;
-    r.table = &table;
+    r.table = table;
     r.recordCount = static_cast<std::int32_t>(table.size()) - 1;
     r.fileName = QStringLiteral("verbs.vdb");
     r.wordsOnly = wordsOnly;

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 namespace {
@@ -52,6 +54,7 @@ private slots:
     void oddFilesLoad();
     void readOnlyFileLoads();
     void writeRecordExtendsWithZeros();
+    void recordTablesStartZeroAndCopyWhole();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -332,6 +335,29 @@ void VdbFileTest::writeRecordExtendsWithZeros() {
     const FileResult folder = VdbFile::writeRecord(path("folder"), 1, r);
     QVERIFY(!folder);
     QVERIFY(folder.message.contains(QDir::toNativeSeparators(path("folder"))));
+}
+
+void VdbFileTest::recordTablesStartZeroAndCopyWhole() {
+    AppState s;
+    QCOMPARE(s.RecordTable.size(), std::size_t{AppState::TableSlots});
+    QCOMPARE(s.RecordPool.size(), std::size_t{AppState::TableSlots});
+    const VocabRecord zero{};
+    QVERIFY(std::all_of(s.RecordTable.begin(), s.RecordTable.end(), [&](const VocabRecord& r) { return r == zero; }));
+    QVERIFY(std::all_of(s.RecordPool.begin(), s.RecordPool.end(), [&](const VocabRecord& r) { return r == zero; }));
+
+    // A copy holds every slot, the last included, and is independent of the original.
+    s.RecordTable[AppState::MaxRecords].L1 = FieldText::nulFilled<20>(QStringLiteral("último"));
+    s.RecordTable[1].R1 = 7;
+    AppState copy = s;
+    QVERIFY(copy.RecordTable == s.RecordTable);
+    copy.RecordTable[1].R1 = 8;
+    QCOMPARE(s.RecordTable[1].R1, std::int16_t{7});
+    QVERIFY(!(copy.RecordTable == s.RecordTable));
+
+    copy = s;
+    QVERIFY(copy.RecordTable == s.RecordTable);
+    AppState moved = std::move(copy);
+    QVERIFY(moved.RecordTable == s.RecordTable);
 }
 
 QTEST_MAIN(VdbFileTest)
