@@ -73,7 +73,7 @@ QString shown(const Field& field) {
 }  // namespace
 
 Browser::Browser(MainWindow& form) : QObject(&form), form_(form) {
-    ControlTable::build(&form, kBrowserControls);
+    form.buildControls(kBrowserControls);
     // The find panel lies over the legend; it must cover it when both are shown.
     QWidget* findPanel = form.control("frFind");
     findPanel->raise();

@@ -80,8 +80,8 @@ QString fieldText(const VocabRecord::Example& field) {
 
 Practice::Practice(MainWindow& form) : QObject(&form), form_(form) {
     wait_ = new PanelWait(form.state(), this);
-    ControlTable::build(&form, kSetSizeControls);
-    ControlTable::build(&form, kPanelControls);
+    form.buildControls(kSetSizeControls);
+    form.buildControls(kPanelControls);
 
     auto* instructions = form.control<QPlainTextEdit>("txtInstructions");
     QPalette grey = instructions->palette();

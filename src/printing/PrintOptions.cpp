@@ -35,7 +35,7 @@ const Row kPrintOptionsControls[] = {
 }  // namespace
 
 PrintOptions::PrintOptions(MainWindow& form) : QObject(&form), form_(form) {
-    ControlTable::build(&form, kPrintOptionsControls);
+    form.buildControls(kPrintOptionsControls);
     wordsOnly_ = form.control<QCheckBox>("chkWordsOnly");
     wordsAndExamples_ = form.control<QCheckBox>("chkWordsAndExamples");
     alphabetic_ = form.control<QCheckBox>("chkAlphabetic");

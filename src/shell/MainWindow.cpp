@@ -12,15 +12,21 @@
 
 #include <QCloseEvent>
 #include <QFont>
+#include <QGuiApplication>
+#include <QScreen>
 
 MainWindow::MainWindow(const Services& services, QWidget* parent) : QWidget(parent), services_(services) {
+    // Fixed now, so that each control's font is resolved against this screen rather than by looking
+    // the screen up from the window's position a hundred times before it is shown.
+    if (QScreen* where = QGuiApplication::screenAt(geometry().center()))
+        setScreen(where);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Palabrix QX7"));
     QFont font(QStringLiteral("Times New Roman"));
     font.setPointSizeF(14.25);
     font.setBold(true);
     setFont(font);
-    ControlTable::build(this, mainWindowControls());
+    buildControls(mainWindowControls());
 
     // Each subsystem fills its own frames, then connects its handlers.
     shell_ = new Shell(*this);

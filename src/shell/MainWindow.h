@@ -2,6 +2,7 @@
 
 #include "platform/Services.h"
 #include "shell/AppState.h"
+#include "ui/ControlTable.h"
 
 #include <QString>
 #include <QWidget>
@@ -29,10 +30,15 @@ public:
     AppState& state() { return state_; }
     const Services& services() const { return services_; }
 
+    // Creates controls from a table on this window (the subsystems add their frames this way).
+    void buildControls(std::span<const ControlTable::Row> rows) { ControlTable::build(this, rows, &controls_); }
+
     // A control of this window by name; it must exist.
     template <class T = QWidget>
     T* control(const char* name) const {
-        T* w = findChild<T*>(QString::fromLatin1(name));
+        T* w = qobject_cast<T*>(controls_.find(name));
+        if (!w)
+            w = findChild<T*>(QString::fromLatin1(name));
         Q_ASSERT_X(w, "MainWindow::control", name);
         return w;
     }
@@ -53,6 +59,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Every control made from a table lives as long as the window, so the index never dangles.
+    ControlTable::Index controls_;
     AppState state_;
     Services services_;
     Shell* shell_ = nullptr;

@@ -1,5 +1,7 @@
 #include "shell/MenuStates.h"
 
+#include "shell/MainWindow.h"
+
 #include <QWidget>
 
 namespace MenuStates {
@@ -34,14 +36,13 @@ std::array<Change, 8> changesFor(Event event) {
     return {U, U, U, U, U, U, U, U};
 }
 
-void apply(QWidget* form, Event event) {
+void apply(MainWindow* form, Event event) {
     const std::array<Change, 8> changes = changesFor(event);
     // Enabling first lets the focus leave a button being disabled for one that is usable again.
     for (const Change wanted : {Change::Enable, Change::Disable})
         for (std::size_t i = 0; i < kButtons.size(); ++i)
             if (changes[i] == wanted)
-                if (auto* button = form->findChild<QWidget*>(QString::fromLatin1(kButtons[i])))
-                    button->setEnabled(wanted == Change::Enable);
+                form->control(kButtons[i])->setEnabled(wanted == Change::Enable);
 }
 
 }  // namespace MenuStates

@@ -2,7 +2,7 @@
 
 #include <array>
 
-class QWidget;
+class MainWindow;
 
 // Every event that turns the eight main-menu buttons on or off, as one table of data.
 namespace MenuStates {
@@ -35,6 +35,6 @@ inline constexpr std::array<const char*, 8> kButtons = {
 std::array<Change, 8> changesFor(Event event);
 
 // Applies the row of `event` to the buttons of the main window `form`.
-void apply(QWidget* form, Event event);
+void apply(MainWindow* form, Event event);
 
 }  // namespace MenuStates

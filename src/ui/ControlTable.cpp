@@ -67,13 +67,13 @@ void applyFont(QWidget* widget, const Font& font) {
 
 namespace {
 
+// Made without their caption: the caption is set once the font is, so its text is laid out once.
 QWidget* create(const Row& s, QWidget* parent) {
-    const QString caption = s.caption ? QString::fromUtf8(s.caption) : QString();
     switch (s.kind) {
-    case Kind::Frame: return new CaptionFrame(caption, parent);
-    case Kind::Button: return new CaptionButton(caption, parent);
+    case Kind::Frame: return new CaptionFrame(parent);
+    case Kind::Button: return new CaptionButton(parent);
     case Kind::Label: {
-        auto* l = new QLabel(caption, parent);
+        auto* l = new QLabel(parent);
         l->setTextFormat(Qt::PlainText);
         if (s.flags & Bordered)
             l->setFrameShape(QFrame::Box);
@@ -82,8 +82,9 @@ QWidget* create(const Row& s, QWidget* parent) {
         return l;
     }
     case Kind::TextBox: {
-        auto* e = new QLineEdit(caption, parent);
-        e->setReadOnly(s.flags & Locked);
+        auto* e = new QLineEdit(parent);
+        if (s.flags & Locked)
+            e->setReadOnly(true);
         if (s.maxLength > 0)
             e->setMaxLength(s.maxLength);
         if (s.flags & Centred)
@@ -93,19 +94,20 @@ QWidget* create(const Row& s, QWidget* parent) {
         return e;
     }
     case Kind::MultiLineText: {
-        auto* e = new QPlainTextEdit(caption, parent);
-        e->setReadOnly(s.flags & Locked);
+        auto* e = new QPlainTextEdit(parent);
+        if (s.flags & Locked)
+            e->setReadOnly(true);
         if (s.flags & NoBorder)
             e->setFrameShape(QFrame::NoFrame);
         return e;
     }
     case Kind::CheckBox: {
-        auto* c = new QCheckBox(caption, parent);
+        auto* c = new QCheckBox(parent);
         c->setChecked(s.flags & Checked);
         return c;
     }
     case Kind::Option: {
-        auto* r = new QRadioButton(caption, parent);
+        auto* r = new QRadioButton(parent);
         r->setChecked(s.flags & Checked);
         return r;
     }
@@ -121,9 +123,27 @@ QWidget* create(const Row& s, QWidget* parent) {
     return nullptr;
 }
 
+void setCaption(QWidget* w, Kind kind, const QString& caption) {
+    if (caption.isEmpty())
+        return;
+    switch (kind) {
+    case Kind::Frame: static_cast<QGroupBox*>(w)->setTitle(caption); break;
+    case Kind::Button:
+    case Kind::CheckBox:
+    case Kind::Option: static_cast<QAbstractButton*>(w)->setText(caption); break;
+    case Kind::Label: static_cast<QLabel*>(w)->setText(caption); break;
+    case Kind::TextBox: static_cast<QLineEdit*>(w)->setText(caption); break;
+    case Kind::MultiLineText: static_cast<QPlainTextEdit*>(w)->setPlainText(caption); break;
+    case Kind::Picture:
+    case Kind::Line:
+    case Kind::Oval:
+    case Kind::ComboBox: break;
+    }
+}
+
 }  // namespace
 
-void build(QWidget* root, std::span<const Row> rows) {
+void build(QWidget* root, std::span<const Row> rows, Index* index) {
     // Rows come grouped by parent: look a parent up once for its run of rows.
     const char* lastParentName = nullptr;
     QWidget* lastParent = root;
@@ -133,7 +153,9 @@ void build(QWidget* root, std::span<const Row> rows) {
             if (lastParentName && std::strcmp(lastParentName, s.parent) == 0) {
                 parent = lastParent;
             } else {
-                parent = root->findChild<QWidget*>(QString::fromLatin1(s.parent));
+                parent = index ? index->find(s.parent) : nullptr;
+                if (!parent)
+                    parent = root->findChild<QWidget*>(QString::fromLatin1(s.parent));
                 Q_ASSERT_X(parent, "ControlTable::build", s.parent);
                 if (!parent)
                     parent = root;
@@ -142,8 +164,14 @@ void build(QWidget* root, std::span<const Row> rows) {
             }
         }
         QWidget* w = create(s, parent);
+        if (!s.visible)
+            w->setVisible(false);
         w->setObjectName(QString::fromLatin1(s.name));
+        if (index)
+            index->add(s.name, w);
         applyFont(w, s.font);
+        if (s.caption)
+            setCaption(w, s.kind, QString::fromUtf8(s.caption));
         if (s.tooltip)
             w->setToolTip(QString::fromUtf8(s.tooltip));
         // Without a name of its own, a control is named by its caption, the "&" stripped.
@@ -160,8 +188,6 @@ void build(QWidget* root, std::span<const Row> rows) {
             }
         }
         w->setEnabled(s.enabled);
-        if (!s.visible)
-            w->setVisible(false);
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <span>
+#include <string_view>
+#include <unordered_map>
 
 class QWidget;
 
@@ -51,8 +53,24 @@ struct Row {
     const char* accessibleName = nullptr;
 };
 
-// Creates the controls of `rows` on `root`, in order; a parent must come before its children.
-void build(QWidget* root, std::span<const Row> rows);
+// The controls built from tables on one window, by name, so that finding one does not walk the
+// widget tree. The names are the tables' own string literals, which live as long as the program.
+class Index {
+public:
+    // The first control of that name stays.
+    void add(const char* name, QWidget* widget) { widgets_.emplace(name, widget); }
+    QWidget* find(std::string_view name) const {
+        const auto it = widgets_.find(name);
+        return it == widgets_.end() ? nullptr : it->second;
+    }
+
+private:
+    std::unordered_map<std::string_view, QWidget*> widgets_;
+};
+
+// Creates the controls of `rows` on `root`, in order; a parent must come before its children. With an
+// index, parents are looked up in it and every control made is added to it.
+void build(QWidget* root, std::span<const Row> rows, Index* index = nullptr);
 
 // Applies a font row to a widget (family, size, bold, italic); an empty family leaves it inherited.
 void applyFont(QWidget* widget, const Font& font);
