@@ -16,6 +16,15 @@ QString shownCaption(const QString& title) {
     return out;
 }
 
+// The one-pixel outline of the pixels of `r`, drawn as four fills: much cheaper than stroking a
+// rectangle with a pen, and the same pixels.
+void outline(QPainter& p, const QRect& r, const QColor& color) {
+    p.fillRect(r.left(), r.top(), r.width(), 1, color);
+    p.fillRect(r.left(), r.bottom(), r.width(), 1, color);
+    p.fillRect(r.left(), r.top(), 1, r.height(), color);
+    p.fillRect(r.right(), r.top(), 1, r.height(), color);
+}
+
 }  // namespace
 
 QRect CaptionFrame::captionRect() const {
@@ -34,10 +43,8 @@ void CaptionFrame::paintEvent(QPaintEvent*) {
 
     // An etched border through the middle of the caption: a dark line with a light one inside it.
     const QRect box = rect().adjusted(0, caption.height() / 2, -1, -1);
-    p.setPen(pal.color(QPalette::Dark));
-    p.drawRect(box.adjusted(0, 0, -1, -1));
-    p.setPen(pal.color(QPalette::Light));
-    p.drawRect(box.adjusted(1, 1, 0, 0));
+    outline(p, box, pal.color(QPalette::Dark));
+    outline(p, box.translated(1, 1), pal.color(QPalette::Light));
 
     if (caption.isEmpty())
         return;
