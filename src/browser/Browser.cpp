@@ -78,23 +78,24 @@ Browser::Browser(MainWindow& form) : QObject(&form), form_(form) {
     QWidget* findPanel = form.control("frFind");
     findPanel->raise();
     findPanel->setAutoFillBackground(true);
-    for (const char* name : kEntryBoxes) {
-        auto* box = form.control<QLineEdit>(name);
-        box->setValidator(new CodePageValidator(box));
-    }
-
     finder_ = new Finder(form, *this);
     editor_ = new Editor(form, *this);
+    connect(form.control<QAbstractButton>("cmdScroll"), &QAbstractButton::clicked, this, &Browser::manageFile);
 
-    auto onClick = [&](const char* name, void (Browser::*handler)()) {
-        connect(form.control<QAbstractButton>(name), &QAbstractButton::clicked, this, handler);
-    };
-    onClick("cmdScroll", &Browser::manageFile);
-    onClick("cmdShowFirst", &Browser::showFirst);
-    onClick("cmdShowNext", &Browser::showNext);
-    onClick("cmdGoTo", &Browser::goTo);
-    onClick("cmdShowPrevious", &Browser::showPrevious);
-    onClick("cmdShowLast", &Browser::showLast);
+    form.whenBuilt([this] {
+        for (const char* name : kEntryBoxes) {
+            auto* box = form_.control<QLineEdit>(name);
+            box->setValidator(new CodePageValidator(box));
+        }
+        auto onClick = [this](const char* name, void (Browser::*handler)()) {
+            connect(form_.control<QAbstractButton>(name), &QAbstractButton::clicked, this, handler);
+        };
+        onClick("cmdShowFirst", &Browser::showFirst);
+        onClick("cmdShowNext", &Browser::showNext);
+        onClick("cmdGoTo", &Browser::goTo);
+        onClick("cmdShowPrevious", &Browser::showPrevious);
+        onClick("cmdShowLast", &Browser::showLast);
+    });
 }
 
 void Browser::setBoxesLocked(bool locked) {

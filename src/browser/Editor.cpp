@@ -26,16 +26,18 @@ constexpr const char* kAddModeControls[] = {"txtL1",        "txtL21",       "txt
 }  // namespace
 
 Editor::Editor(MainWindow& form, Browser& browser) : QObject(&browser), form_(form), browser_(browser) {
-    auto onClick = [&](const char* name, void (Editor::*handler)()) {
-        connect(form.control<QAbstractButton>(name), &QAbstractButton::clicked, this, handler);
-    };
-    onClick("cmdAddNewEntry", &Editor::newEntry);
-    onClick("cmdUpdate", &Editor::finishAdd);
-    onClick("cmdCancelNew", &Editor::cancelAdd);
-    onClick("cmdEditEntry", &Editor::editEntry);
-    onClick("cmdCorrectRecord", &Editor::confirmEdit);
-    onClick("cmdDeleteEntry", &Editor::deleteEntry);
-    new KeyCodeFilter(form.control("txtPartOfSpeech"), &Editor::partOfSpeechKey);
+    form.whenBuilt([this] {
+        auto onClick = [this](const char* name, void (Editor::*handler)()) {
+            connect(form_.control<QAbstractButton>(name), &QAbstractButton::clicked, this, handler);
+        };
+        onClick("cmdAddNewEntry", &Editor::newEntry);
+        onClick("cmdUpdate", &Editor::finishAdd);
+        onClick("cmdCancelNew", &Editor::cancelAdd);
+        onClick("cmdEditEntry", &Editor::editEntry);
+        onClick("cmdCorrectRecord", &Editor::confirmEdit);
+        onClick("cmdDeleteEntry", &Editor::deleteEntry);
+        new KeyCodeFilter(form_.control("txtPartOfSpeech"), &Editor::partOfSpeechKey);
+    });
 }
 
 void Editor::setEditButtonsEnabled(bool enabled) {

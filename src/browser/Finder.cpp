@@ -12,9 +12,11 @@
 #include <QLineEdit>
 
 Finder::Finder(MainWindow& form, Browser& browser) : QObject(&browser), form_(form), browser_(browser) {
-    connect(form.control<QAbstractButton>("cmdBroswerFind"), &QAbstractButton::clicked, this, &Finder::find);
-    connect(form.control<QAbstractButton>("cmdCloseFind"), &QAbstractButton::clicked, this, &Finder::close);
-    new KeyCodeFilter(form.control("txtFind"), [this](int code) { return keyTyped(code); });
+    form.whenBuilt([this] {
+        connect(form_.control<QAbstractButton>("cmdBroswerFind"), &QAbstractButton::clicked, this, &Finder::find);
+        connect(form_.control<QAbstractButton>("cmdCloseFind"), &QAbstractButton::clicked, this, &Finder::close);
+        new KeyCodeFilter(form_.control("txtFind"), [this](int code) { return keyTyped(code); });
+    });
 }
 
 void Finder::find() {

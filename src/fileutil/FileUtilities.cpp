@@ -8,9 +8,12 @@
 #include <QAbstractButton>
 
 FileUtilities::FileUtilities(MainWindow& form) : QObject(&form), form_(form), copyEntry_(new CopyEntry(form)) {
-    connect(form.control<QAbstractButton>("cmdTransfer"), &QAbstractButton::clicked, copyEntry_, &CopyEntry::run);
-    connect(form.control<QAbstractButton>("cmdConcantenate"), &QAbstractButton::clicked, this,
-            &FileUtilities::openCombine);
+    form.whenBuilt([this] {
+        connect(form_.control<QAbstractButton>("cmdTransfer"), &QAbstractButton::clicked, copyEntry_,
+                &CopyEntry::run);
+        connect(form_.control<QAbstractButton>("cmdConcantenate"), &QAbstractButton::clicked, this,
+                &FileUtilities::openCombine);
+    });
 }
 
 CombineWindow* FileUtilities::combineWindow() const {

@@ -91,14 +91,6 @@ Practice::Practice(MainWindow& form) : QObject(&form), form_(form) {
     instructions->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     instructions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    form.control<QLabel>("imaSun")->setPixmap(Pictures::sun());
-    form.control<QLabel>("imaCloud")->setPixmap(Pictures::cloud());
-    form.control<QLabel>("imaMyInput1")->setPixmap(Pictures::pencil());
-    auto* guess = form.control<QLineEdit>("txtMyInputBoxGuess");
-    guess->setValidator(new CodePageValidator(guess));
-    // The verdict's Ok takes Enter as well as the space bar, since it has the focus.
-    form.control<QPushButton>("cmdMyMsgBoxOkay")->setAutoDefault(true);
-
     connect(form.control<QAbstractButton>("cmdSizeOfSet"), &QAbstractButton::clicked, this,
             &Practice::sizeOfSetClicked);
     connect(form.control<QAbstractButton>("cmdPuzSizeOK"), &QAbstractButton::clicked, this, &Practice::setSizeOk);
@@ -106,10 +98,21 @@ Practice::Practice(MainWindow& form) : QObject(&form), form_(form) {
         connect(form.control<QAbstractButton>(option), &QAbstractButton::clicked, this, &Practice::focusSetSizeOk);
     connect(form.control<QAbstractButton>("cmdResetRS"), &QAbstractButton::clicked, this, &Practice::resetScoreClicked);
     connect(form.control<QAbstractButton>("cmdRunASet"), &QAbstractButton::clicked, this, &Practice::runASet);
-    connect(form.control<QAbstractButton>("cmdInputOkay"), &QAbstractButton::clicked, this, &Practice::inputOkay);
-    connect(form.control<QAbstractButton>("cmdMyMsgBoxOkay"), &QAbstractButton::clicked, this, &Practice::msgBoxOkay);
-    auto* okay = form.control<QAbstractButton>("cmdInputOkay");
-    connect(guess, &QLineEdit::returnPressed, okay, &QAbstractButton::click);
+
+    form.whenBuilt([this] {
+        form_.control<QLabel>("imaSun")->setPixmap(Pictures::sun());
+        form_.control<QLabel>("imaCloud")->setPixmap(Pictures::cloud());
+        form_.control<QLabel>("imaMyInput1")->setPixmap(Pictures::pencil());
+        auto* guess = form_.control<QLineEdit>("txtMyInputBoxGuess");
+        guess->setValidator(new CodePageValidator(guess));
+        // The verdict's Ok takes Enter as well as the space bar, since it has the focus.
+        form_.control<QPushButton>("cmdMyMsgBoxOkay")->setAutoDefault(true);
+        auto* okay = form_.control<QAbstractButton>("cmdInputOkay");
+        connect(okay, &QAbstractButton::clicked, this, &Practice::inputOkay);
+        connect(form_.control<QAbstractButton>("cmdMyMsgBoxOkay"), &QAbstractButton::clicked, this,
+                &Practice::msgBoxOkay);
+        connect(guess, &QLineEdit::returnPressed, okay, &QAbstractButton::click);
+    });
 }
 
 void Practice::focusSetSizeOk() {

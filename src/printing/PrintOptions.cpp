@@ -36,21 +36,26 @@ const Row kPrintOptionsControls[] = {
 
 PrintOptions::PrintOptions(MainWindow& form) : QObject(&form), form_(form) {
     form.buildControls(kPrintOptionsControls);
-    wordsOnly_ = form.control<QCheckBox>("chkWordsOnly");
-    wordsAndExamples_ = form.control<QCheckBox>("chkWordsAndExamples");
-    alphabetic_ = form.control<QCheckBox>("chkAlphabetic");
-    recordOrder_ = form.control<QCheckBox>("chkRecordOrder");
-    for (QCheckBox* box : {wordsOnly_, wordsAndExamples_, alphabetic_, recordOrder_}) {
-        box->installEventFilter(this);
-        // The keyboard (space) toggles through click(); the mouse never gets that far.
-        connect(box, &QAbstractButton::clicked, this, [this, box] { select(box); });
-    }
-    connect(form.control<QAbstractButton>("cmdPrintOptionsOK"), &QAbstractButton::clicked, this, &PrintOptions::ok);
-    connect(form.control<QAbstractButton>("cmdPrintOptionCancel"), &QAbstractButton::clicked, this,
-            &PrintOptions::cancel);
+    form.whenBuilt([this] {
+        wordsOnly_ = form_.control<QCheckBox>("chkWordsOnly");
+        wordsAndExamples_ = form_.control<QCheckBox>("chkWordsAndExamples");
+        alphabetic_ = form_.control<QCheckBox>("chkAlphabetic");
+        recordOrder_ = form_.control<QCheckBox>("chkRecordOrder");
+        for (QCheckBox* box : {wordsOnly_, wordsAndExamples_, alphabetic_, recordOrder_}) {
+            box->installEventFilter(this);
+            // The keyboard (space) toggles through click(); the mouse never gets that far.
+            connect(box, &QAbstractButton::clicked, this, [this, box] { select(box); });
+        }
+        connect(form_.control<QAbstractButton>("cmdPrintOptionsOK"), &QAbstractButton::clicked, this,
+                &PrintOptions::ok);
+        connect(form_.control<QAbstractButton>("cmdPrintOptionCancel"), &QAbstractButton::clicked, this,
+                &PrintOptions::cancel);
+    });
 }
 
 bool PrintOptions::ask() {
+    // Built before the panel is raised, so that what is built lies beneath it as ever.
+    form_.finishBuilding();
     QWidget* panel = form_.control("fraPrintOptions");
     panel->show();
     panel->raise();
@@ -62,11 +67,11 @@ bool PrintOptions::ask() {
 }
 
 bool PrintOptions::wordsOnly() const {
-    return wordsOnly_->isChecked();
+    return form_.control<QCheckBox>("chkWordsOnly")->isChecked();
 }
 
 bool PrintOptions::alphabetic() const {
-    return alphabetic_->isChecked();
+    return form_.control<QCheckBox>("chkAlphabetic")->isChecked();
 }
 
 bool PrintOptions::eventFilter(QObject* watched, QEvent* event) {

@@ -11,6 +11,8 @@
 #include "vocabfile/FileSelection.h"
 
 #include <QCloseEvent>
+#include <QEvent>
+#include <QMetaObject>
 #include <QFont>
 #include <QGuiApplication>
 #include <QScreen>
@@ -37,6 +39,34 @@ MainWindow::MainWindow(const Services& services, QWidget* parent) : QWidget(pare
     printing_ = new Printing(*this);
     fileUtilities_ = new FileUtilities(*this);
     ControlTable::orderTabsByLayout(this);
+}
+
+void MainWindow::whenBuilt(std::function<void()> wire) {
+    if (heldBack_.empty())
+        wire();
+    else
+        whenBuilt_.push_back(std::move(wire));
+}
+
+void MainWindow::finishBuilding() {
+    if (heldBack_.empty())
+        return;
+    ControlTable::buildHeldBack(this, heldBack_, &controls_);
+    // Taken first: wiring may ask for controls, which must not run it again.
+    const std::vector<std::function<void()>> wiring = std::move(whenBuilt_);
+    whenBuilt_.clear();
+    for (const auto& wire : wiring)
+        wire();
+    ControlTable::orderTabsByLayout(this);
+}
+
+bool MainWindow::event(QEvent* event) {
+    // After the first paint has gone to the screen, the rest of the window is built.
+    if (event->type() == QEvent::Paint && !finishQueued_ && !heldBack_.empty()) {
+        finishQueued_ = true;
+        QMetaObject::invokeMethod(this, &MainWindow::finishBuilding, Qt::QueuedConnection);
+    }
+    return QWidget::event(event);
 }
 
 MainWindow::~MainWindow() = default;

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+#include <vector>
+
 class Shell;
 class FileSelection;
 class Browser;
@@ -17,6 +20,11 @@ class FileUtilities;
 
 // The main window, Form1: it owns the program's state, the platform services and one controller per
 // subsystem (each a child QObject). Every control is created from a table with its name as objectName.
+//
+// The window shows itself before it builds the controls that start hidden (the panels of the other
+// screens): they are built right after its first paint, or at once when one is asked for by name, so
+// nothing can reach a control that does not exist yet. Whatever a subsystem does to such controls goes
+// into whenBuilt().
 class MainWindow final : public QWidget {
     Q_OBJECT
 
@@ -30,13 +38,26 @@ public:
     AppState& state() { return state_; }
     const Services& services() const { return services_; }
 
-    // Creates controls from a table on this window (the subsystems add their frames this way).
-    void buildControls(std::span<const ControlTable::Row> rows) { ControlTable::build(this, rows, &controls_); }
+    // Creates controls from a table on this window (the subsystems add their frames this way); those that
+    // start hidden wait for finishBuilding().
+    void buildControls(std::span<const ControlTable::Row> rows) {
+        ControlTable::build(this, rows, &controls_, &heldBack_);
+    }
+    // Runs `wire` once every control exists: at once if they do, else when they are built.
+    void whenBuilt(std::function<void()> wire);
+    // Builds the controls still held back, then runs what waits for them. Does nothing once done.
+    void finishBuilding();
+    bool fullyBuilt() const { return heldBack_.empty(); }
 
     // A control of this window by name; it must exist.
     template <class T = QWidget>
     T* control(const char* name) const {
         T* w = qobject_cast<T*>(controls_.find(name));
+        if (!w && !heldBack_.empty()) {
+            // Asking for a control builds the rest; the window is not otherwise changed by it.
+            const_cast<MainWindow*>(this)->finishBuilding();
+            w = qobject_cast<T*>(controls_.find(name));
+        }
         if (!w)
             w = findChild<T*>(QString::fromLatin1(name));
         Q_ASSERT_X(w, "MainWindow::control", name);
@@ -56,11 +77,15 @@ signals:
     void programEnded();
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     // Every control made from a table lives as long as the window, so the index never dangles.
     ControlTable::Index controls_;
+    ControlTable::HeldBack heldBack_;
+    std::vector<std::function<void()>> whenBuilt_;
+    bool finishQueued_ = false;
     AppState state_;
     Services services_;
     Shell* shell_ = nullptr;

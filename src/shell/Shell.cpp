@@ -18,7 +18,10 @@
 Shell::Shell(MainWindow& form) : QObject(&form), form_(form) {
     exit_ = new ExitHandler(form);
     exit_->setParent(this);
-    connect(form.control<QAbstractButton>("cmdGoToMainMenu"), &QAbstractButton::clicked, this, &Shell::goToMainMenu);
+    form.whenBuilt([this] {
+        connect(form_.control<QAbstractButton>("cmdGoToMainMenu"), &QAbstractButton::clicked, this,
+                &Shell::goToMainMenu);
+    });
     connect(form.control<QAbstractButton>("cmdCloseScroll"), &QAbstractButton::clicked, this, &Shell::returnToMainMenu);
     connect(form.control<QAbstractButton>("cmdLaunchDictionary"), &QAbstractButton::clicked, this,
             &Shell::launchDictionary);

@@ -143,51 +143,118 @@ void setCaption(QWidget* w, Kind kind, const QString& caption) {
 
 }  // namespace
 
-void build(QWidget* root, std::span<const Row> rows, Index* index) {
+namespace {
+
+QWidget* parentOf(QWidget* root, const Row& s, Index* index) {
+    if (!s.parent)
+        return root;
+    QWidget* parent = index ? index->find(s.parent) : nullptr;
+    if (!parent)
+        parent = root->findChild<QWidget*>(QString::fromLatin1(s.parent));
+    Q_ASSERT_X(parent, "ControlTable::build", s.parent);
+    return parent ? parent : root;
+}
+
+QWidget* buildRow(QWidget* parent, const Row& s, Index* index) {
+    QWidget* w = create(s, parent);
+    if (!s.visible)
+        w->setVisible(false);
+    w->setObjectName(QString::fromLatin1(s.name));
+    if (index)
+        index->add(s.name, w);
+    applyFont(w, s.font);
+    if (s.caption)
+        setCaption(w, s.kind, QString::fromUtf8(s.caption));
+    if (s.tooltip)
+        w->setToolTip(QString::fromUtf8(s.tooltip));
+    // Without a name of its own, a control is named by its caption, the "&" stripped.
+    if (s.accessibleName)
+        w->setAccessibleName(QString::fromUtf8(s.accessibleName));
+    if (s.kind != Kind::Line) {
+        if (s.width == 0 && s.height == 0) {
+            w->move(Twips::toPixels(s.x), Twips::toPixels(s.y));
+            w->adjustSize();
+        } else {
+            w->setGeometry(Twips::rect(s.x, s.y, s.width, s.height));
+            if (s.flags & AutoSize)
+                w->adjustSize();
+        }
+    }
+    w->setEnabled(s.enabled);
+    return w;
+}
+
+// The last control on the window itself, in stacking order.
+QWidget* topControl(QWidget* root) {
+    const QObjectList& children = root->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (auto* w = qobject_cast<QWidget*>(*it); w && !w->isWindow())
+            return w;
+    return nullptr;
+}
+
+// Puts `w` just above `after` (at the bottom without it) among the controls of the window.
+void stackAbove(QWidget* root, QWidget* w, QWidget* after) {
+    const QObjectList& children = root->children();
+    qsizetype i = after ? children.indexOf(after) + 1 : 0;
+    for (; i < children.size(); ++i) {
+        auto* next = qobject_cast<QWidget*>(children[i]);
+        if (next && next != w && !next->isWindow()) {
+            w->stackUnder(next);
+            return;
+        }
+    }
+    w->raise();
+}
+
+}  // namespace
+
+void build(QWidget* root, std::span<const Row> rows, Index* index, HeldBack* later) {
     // Rows come grouped by parent: look a parent up once for its run of rows.
     const char* lastParentName = nullptr;
     QWidget* lastParent = root;
     for (const Row& s : rows) {
+        if (later) {
+            const bool inHidden = s.parent && later->hidden_.contains(s.parent);
+            if (inHidden || !s.visible)
+                later->hidden_.insert(s.name);
+            if (inHidden || (!s.visible && s.kind != Kind::Frame)) {
+                later->rows_.push_back({&s, s.parent ? nullptr : topControl(root)});
+                continue;
+            }
+        }
         QWidget* parent = root;
         if (s.parent) {
             if (lastParentName && std::strcmp(lastParentName, s.parent) == 0) {
                 parent = lastParent;
             } else {
-                parent = index ? index->find(s.parent) : nullptr;
-                if (!parent)
-                    parent = root->findChild<QWidget*>(QString::fromLatin1(s.parent));
-                Q_ASSERT_X(parent, "ControlTable::build", s.parent);
-                if (!parent)
-                    parent = root;
+                parent = parentOf(root, s, index);
                 lastParentName = s.parent;
                 lastParent = parent;
             }
         }
-        QWidget* w = create(s, parent);
-        if (!s.visible)
-            w->setVisible(false);
-        w->setObjectName(QString::fromLatin1(s.name));
-        if (index)
-            index->add(s.name, w);
-        applyFont(w, s.font);
-        if (s.caption)
-            setCaption(w, s.kind, QString::fromUtf8(s.caption));
-        if (s.tooltip)
-            w->setToolTip(QString::fromUtf8(s.tooltip));
-        // Without a name of its own, a control is named by its caption, the "&" stripped.
-        if (s.accessibleName)
-            w->setAccessibleName(QString::fromUtf8(s.accessibleName));
-        if (s.kind != Kind::Line) {
-            if (s.width == 0 && s.height == 0) {
-                w->move(Twips::toPixels(s.x), Twips::toPixels(s.y));
-                w->adjustSize();
-            } else {
-                w->setGeometry(Twips::rect(s.x, s.y, s.width, s.height));
-                if (s.flags & AutoSize)
-                    w->adjustSize();
-            }
+        buildRow(parent, s, index);
+    }
+}
+
+void buildHeldBack(QWidget* root, HeldBack& later, Index* index) {
+    // Taken first: a control made here may not add to the list being built.
+    const std::vector<HeldBack::Entry> rows = std::move(later.rows_);
+    later.rows_.clear();
+    QWidget* lastAfter = nullptr;
+    QWidget* lastMade = nullptr;
+    for (const HeldBack::Entry& e : rows) {
+        QWidget* parent = parentOf(root, *e.row, index);
+        QWidget* w = buildRow(parent, *e.row, index);
+        if (parent == root) {
+            // Controls held back one after another follow one another again.
+            stackAbove(root, w, lastMade && e.after == lastAfter ? lastMade : e.after);
+            lastAfter = e.after;
+            lastMade = w;
         }
-        w->setEnabled(s.enabled);
+        // A child added to a widget on the screen is not shown with it.
+        if (e.row->visible && parent->isVisible())
+            w->show();
     }
 }
 

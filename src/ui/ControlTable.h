@@ -3,6 +3,8 @@
 #include <span>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 class QWidget;
 
@@ -68,9 +70,34 @@ private:
     std::unordered_map<std::string_view, QWidget*> widgets_;
 };
 
+// Controls that start hidden, held back so that a window can show itself before building them.
+// A hidden frame is still built (others may move or show it), its controls are held back; so is every
+// other hidden control and all that lies inside it.
+class HeldBack {
+public:
+    bool empty() const { return rows_.empty(); }
+
+private:
+    struct Entry {
+        const Row* row;
+        // For a control on the window itself: the control it followed in the stacking order.
+        QWidget* after;
+    };
+    std::vector<Entry> rows_;
+    std::unordered_set<std::string_view> hidden_;  // names of the rows that start hidden
+
+    friend void build(QWidget*, std::span<const Row>, Index*, HeldBack*);
+    friend void buildHeldBack(QWidget*, HeldBack&, Index*);
+};
+
 // Creates the controls of `rows` on `root`, in order; a parent must come before its children. With an
-// index, parents are looked up in it and every control made is added to it.
-void build(QWidget* root, std::span<const Row> rows, Index* index = nullptr);
+// index, parents are looked up in it and every control made is added to it. With `later`, the controls
+// that start hidden are held back in it instead (see HeldBack).
+void build(QWidget* root, std::span<const Row> rows, Index* index = nullptr, HeldBack* later = nullptr);
+
+// Creates the held-back controls, in their order, each put where it would have been in the window's
+// stacking order, and shown if its parent is on the screen already; `later` is empty afterwards.
+void buildHeldBack(QWidget* root, HeldBack& later, Index* index);
 
 // Applies a font row to a widget (family, size, bold, italic); an empty family leaves it inherited.
 void applyFont(QWidget* widget, const Font& font);

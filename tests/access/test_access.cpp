@@ -142,6 +142,7 @@ private slots:
     void tabFollowsTheLayout_data();
     void tabFollowsTheLayout();
     void shiftTabGoesBack();
+    void arrowsChooseTheOtherOption();
     void hangmanTabSkipsTheLetterKeys();
     void typedLettersAreGuesses_data();
     void typedLettersAreGuesses();
@@ -288,9 +289,11 @@ void AccessTest::tabFollowsTheLayout_data() {
     QTest::addColumn<QString>("screen");
     QTest::addColumn<QString>("start");
     QTest::addColumn<QStringList>("chain");
+    // Tab stops at the chosen one of the two options, as in any group of them; the arrow keys choose
+    // the other.
     QTest::newRow("set-size panel") << "set size" << "cmdSizeOfSet"
                                     << QStringList{"cmdSizeOfSet", "cmdExit", "txtInstructions",
-                                                   "optFive", "OptTwenty", "cmdPuzSizeOK", "cmdResetRS", "cmdLaunchDictionary"};
+                                                   "optFive", "cmdPuzSizeOK", "cmdResetRS", "cmdLaunchDictionary"};
     QTest::newRow("main menu with a file")
         << "menu" << "cmdSizeOfSet"
         << QStringList{"cmdSizeOfSet", "cmdSelectFile", "cmdScroll", "cmdRunASet", "cmdHangman",
@@ -327,6 +330,19 @@ void AccessTest::tabFollowsTheLayout() {
             f.click("cmdBroswerFind");
     }
     QCOMPARE(tabChain(&f.window(), f.control(start.toLatin1().constData())), chain);
+}
+
+void AccessTest::arrowsChooseTheOtherOption() {
+    Form f;
+    f.click("cmdSizeOfSet");
+    auto* five = f.control<QAbstractButton>("optFive");
+    auto* twenty = f.control<QAbstractButton>("OptTwenty");
+    five->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(five, Qt::Key_Down);
+    // The arrow picks the other option and takes the focus with it.
+    QVERIFY(twenty->isChecked());
+    QVERIFY(!five->isChecked());
+    QCOMPARE(f.window().focusWidget(), twenty);
 }
 
 void AccessTest::shiftTabGoesBack() {

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTest>
@@ -58,6 +59,8 @@ private slots:
     void controls();
     void startUpPlacesFrames();
     void captionsAreShownWhole();
+    void hiddenControlsAreBuiltAfterTheFirstPaint();
+    void askingForAHiddenControlBuildsItAtOnce();
 };
 
 void MainWindowTest::initTestCase() {
@@ -178,6 +181,7 @@ void MainWindowTest::controls() {
     ScriptedServices sv;
     MainWindow w(sv.services());
     w.start();
+    QVERIFY(QTest::qWaitFor([&] { return w.fullyBuilt(); }));
     const QWidget* c = w.findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY2(c, QTest::currentDataTag());
 
@@ -255,4 +259,66 @@ void MainWindowTest::captionsAreShownWhole() {
 }
 
 QTEST_MAIN(MainWindowTest)
+namespace {
+
+// The main window's own controls, bottom to top.
+QStringList stackingOrder(const QWidget& w) {
+    QStringList names;
+    for (const QObject* o : w.children())
+        if (auto* c = qobject_cast<const QWidget*>(o); c && !c->isWindow() && !c->objectName().isEmpty())
+            names << c->objectName();
+    return names;
+}
+
+}  // namespace
+
+void MainWindowTest::hiddenControlsAreBuiltAfterTheFirstPaint() {
+    ScriptedServices sv;
+    MainWindow w(sv.services());
+    w.start();
+    // What the first paint shows exists; a hidden panel's controls do not yet.
+    QVERIFY(!w.fullyBuilt());
+    QVERIFY(w.findChild<QWidget*>(QStringLiteral("cmdPuzSizeOK")));
+    QVERIFY(w.findChild<QWidget*>(QStringLiteral("frFind")));
+    QVERIFY(!w.findChild<QWidget*>(QStringLiteral("txtFind")));
+    QVERIFY(!w.findChild<QWidget*>(QStringLiteral("txtL1")));
+
+    QVERIFY(QTest::qWaitFor([&] { return w.fullyBuilt(); }));
+    QVERIFY(w.findChild<QWidget*>(QStringLiteral("txtFind")));
+    QVERIFY(!w.control("txtL1")->isVisible());
+
+    // Every control lies in the stacking order the table gives; the find panel is raised over the
+    // legend beneath it.
+    QStringList expected;
+    for (const ControlTable::Row& row : mainWindowControls())
+        if (!row.parent && QLatin1String(row.name) != QLatin1String("frFind"))
+            expected << QString::fromLatin1(row.name);
+    expected << QStringLiteral("frFind");
+    QCOMPARE(stackingOrder(w), expected);
+
+    // The tab order reaches the controls built late.
+    w.control("fraEditFrame")->show();
+    w.control("Frame1")->show();
+    w.control("cmdShowFirst")->setFocus();
+    QWidget* next = w.control("cmdShowFirst")->nextInFocusChain();
+    QVERIFY(next != w.control("cmdShowFirst"));
+}
+
+void MainWindowTest::askingForAHiddenControlBuildsItAtOnce() {
+    ScriptedServices sv;
+    MainWindow w(sv.services());
+    w.start();
+    QVERIFY(!w.fullyBuilt());
+    // A panel shown before the rest is built gets its controls, shown with it.
+    w.control("fraMyInput")->show();
+    auto* guess = w.control<QLineEdit>("txtMyInputBoxGuess");
+    QVERIFY(w.fullyBuilt());
+    QVERIFY(guess->isVisible());
+    QVERIFY(!w.control("cmdInputOkay")->isVisible());
+    // Their handlers are connected: Enter in the answer box presses the panel's Ok.
+    QSignalSpy pressed(w.control<QAbstractButton>("cmdInputOkay"), &QAbstractButton::clicked);
+    QTest::keyClick(guess, Qt::Key_Return);
+    QCOMPARE(pressed.count(), 1);
+}
+
 #include "test_mainwindow.moc"

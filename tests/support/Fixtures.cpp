@@ -65,6 +65,9 @@ Form::Form() : previousDir_(QDir::currentPath()) {
     QDir::setCurrent(dir_.path());
     window_ = std::make_unique<MainWindow>(services_.services());
     window_->start();
+    // As a user finds it: painted, and with it the rest of the window built.
+    if (!QTest::qWaitFor([this] { return window_->fullyBuilt(); }))
+        qFatal("the main window was never built whole");
     services_.cues.played.clear();
     services_.cues.beeps = 0;
     click("cmdPuzSizeOK");
