@@ -18,7 +18,8 @@ struct Shape {
     QSize size;
 };
 
-// The main window's widget count and size, from one started window (which also warms the process up).
+// The main window's widget count, every control built, and its size, from one started window (which
+// also warms the process up).
 const Shape& mainWindowShape() {
     static const Shape shape = [] {
         BenchSupport::QuietServices sv;
@@ -26,6 +27,7 @@ const Shape& mainWindowShape() {
         BenchSupport::PaintSpy spy(&w);
         w.start();
         spy.wait();
+        w.finishBuilding();
         return Shape{static_cast<int>(w.findChildren<QWidget*>().size()), w.size()};
     }();
     return shape;
