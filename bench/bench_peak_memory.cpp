@@ -3,12 +3,14 @@
 //
 //   bench_peak_memory write FILE                      writes the 10,000-record sample file
 //   bench_peak_memory program FILE                    the main window, started, with FILE loaded
-//   bench_peak_memory floor FILE --widgets N --size WxH
+//   bench_peak_memory floor FILE --widgets N --size WxH [--fonts F]
 //                                                     a bare window of N labels at W x H pixels, and
-//                                                     FILE's bytes read once
+//                                                     FILE's bytes read once; with F (as the program
+//                                                     prints it) the labels take those fonts in turn
 //
-// Each prints one JSON object: the mode, the window's widget count and size, the milliseconds from
-// main() to the first paint, and the peak resident set size (getrusage ru_maxrss, in KiB).
+// Each prints one JSON object: the mode, the window's widget count (every control built) and size, the
+// milliseconds from main() to the first paint, the peak resident set size (getrusage ru_maxrss, in KiB)
+// and, for the program, the fonts of the controls its first paint showed.
 #include "BenchSupport.h"
 #include "platform/QtCuePlayer.h"
 #include "shell/MainWindow.h"
@@ -48,17 +50,39 @@ long peakRssKiB() {
     return usage.ru_maxrss;
 }
 
-void print(const char* mode, int widgets, QSize size, double firstPaintMs, const QString& check) {
+void print(const char* mode, int widgets, QSize size, double firstPaintMs, const QString& check,
+           const QString& fonts = {}) {
     std::printf("{\"mode\": \"%s\", \"widgets\": %d, \"width\": %d, \"height\": %d, "
-                "\"first_paint_ms\": %.3f, \"peak_rss_kib\": %ld, \"check\": \"%s\"}\n",
-                mode, widgets, size.width(), size.height(), firstPaintMs, peakRssKiB(), qPrintable(check));
+                "\"first_paint_ms\": %.3f, \"peak_rss_kib\": %ld, \"check\": \"%s\", \"fonts\": \"%s\"}\n",
+                mode, widgets, size.width(), size.height(), firstPaintMs, peakRssKiB(), qPrintable(check),
+                qPrintable(fonts));
+}
+
+// A font as "family|points|bold|italic", and a list of them joined by ";".
+QString fontText(const QFont& f) {
+    return QStringLiteral("%1|%2|%3|%4").arg(f.family()).arg(f.pointSizeF()).arg(int(f.bold())).arg(int(f.italic()));
+}
+
+QList<QFont> parseFonts(const QString& text) {
+    QList<QFont> fonts;
+    for (const QString& entry : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList parts = entry.split(QLatin1Char('|'));
+        if (parts.size() != 4)
+            continue;
+        QFont f(parts[0]);
+        f.setPointSizeF(parts[1].toDouble());
+        f.setBold(parts[2] == QLatin1String("1"));
+        f.setItalic(parts[3] == QLatin1String("1"));
+        fonts << f;
+    }
+    return fonts;
 }
 
 int usage() {
     std::fprintf(stderr,
                  "usage: bench_peak_memory write FILE\n"
                  "       bench_peak_memory program FILE\n"
-                 "       bench_peak_memory floor FILE --widgets N --size WxH\n");
+                 "       bench_peak_memory floor FILE --widgets N --size WxH [--fonts F]\n");
     return 2;
 }
 
@@ -76,6 +100,13 @@ int runProgram(const QString& path, Clock::time_point begun) {
     spy.wait();
     const double firstPaint = std::chrono::duration<double, std::milli>(Clock::now() - begun).count();
 
+    // The fonts that first paint had to draw, one a control shown.
+    QStringList shownFonts;
+    for (const QWidget* c : window.findChildren<QWidget*>())
+        if (c->isVisible() && !c->objectName().isEmpty() && !c->objectName().startsWith(QLatin1String("qt_")))
+            shownFonts << fontText(c->font());
+    window.finishBuilding();
+
     // Confirm the set size, then Load File as Select File ends it.
     window.control<QAbstractButton>("cmdPuzSizeOK")->click();
     const QFileInfo info(path);
@@ -89,13 +120,18 @@ int runProgram(const QString& path, Clock::time_point begun) {
     }
     QCoreApplication::processEvents();
     print("program", static_cast<int>(window.findChildren<QWidget*>().size()), window.size(), firstPaint,
-          window.control<QLabel>("lblRecordsInFile")->text());
+          window.control<QLabel>("lblRecordsInFile")->text(), shownFonts.join(QLatin1Char(';')));
     return 0;
 }
 
-int runFloor(const QString& path, int widgets, QSize size, Clock::time_point begun) {
+int runFloor(const QString& path, int widgets, QSize size, const QString& fonts, Clock::time_point begun) {
     QWidget window;
     BenchSupport::fillBareWindow(window, widgets, size);
+    if (const QList<QFont> list = parseFonts(fonts); !list.isEmpty()) {
+        const QList<QLabel*> labels = window.findChildren<QLabel*>();
+        for (qsizetype i = 0; i < labels.size(); ++i)
+            labels[i]->setFont(list[i % list.size()]);
+    }
     BenchSupport::PaintSpy spy(&window);
     window.show();
     spy.wait();
@@ -130,9 +166,12 @@ int main(int argc, char** argv) {
     int widgets = -1;
     int width = 0;
     int height = 0;
+    const char* fonts = "";
     for (int i = 3; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--widgets") == 0)
             widgets = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--fonts") == 0)
+            fonts = argv[i + 1];
         else if (std::strcmp(argv[i], "--size") == 0 && std::sscanf(argv[i + 1], "%dx%d", &width, &height) != 2)
             return usage();
     }
@@ -145,5 +184,6 @@ int main(int argc, char** argv) {
     QApplication app(qtArgc, argv);
     ControlTable::installFontSubstitutions();
     const QString path = QString::fromLocal8Bit(argv[2]);
-    return mode == "program" ? runProgram(path, begun) : runFloor(path, widgets, QSize(width, height), begun);
+    return mode == "program" ? runProgram(path, begun)
+                             : runFloor(path, widgets, QSize(width, height), QString::fromUtf8(fonts), begun);
 }

@@ -1,6 +1,6 @@
 // Start-up to the first shown and painted main window, beside a bare window as big and with as many
-// widgets. Both are measured warm, in a process that has already shown one of each; bench_peak_memory
-// times the first window of a fresh process.
+// widgets as the finished main window. Both are measured warm, in a process that has already shown one
+// of each; bench_peak_memory times the first window of a fresh process.
 #include "BenchSupport.h"
 #include "shell/MainWindow.h"
 #include "ui/ControlTable.h"
@@ -51,6 +51,28 @@ void BM_StartUp(benchmark::State& state) {
     state.counters["widgets"] = mainWindowShape().widgets;
 }
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
+
+// The same, on until the controls that start hidden, built after the first paint, are all there.
+void BM_StartUpComplete(benchmark::State& state) {
+    mainWindowShape();
+    BenchSupport::QuietServices sv;
+    for (auto _ : state) {
+        auto w = std::make_unique<MainWindow>(sv.services());
+        {
+            BenchSupport::PaintSpy spy(w.get());
+            w->start();
+            spy.wait();
+        }
+        while (!w->fullyBuilt())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        state.PauseTiming();
+        w.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.counters["widgets"] = mainWindowShape().widgets;
+}
+BENCHMARK(BM_StartUpComplete)->Unit(benchmark::kMillisecond);
 
 void BM_StartUp_Floor(benchmark::State& state) {
     const Shape& shape = mainWindowShape();

@@ -7,8 +7,9 @@ It builds nothing: configure and build a Release build first (cmake -DCMAKE_BUIL
 libbenchmark-dev installed). Every BUILD_DIR/bench/bench_* program is run with --benchmark_format=json and
 a few repetitions, and the medians are reported. A measurement BM_X is paired with the floor BM_X_Floor
 of the same program (BM_XInWindow too, when it has no floor of its own). bench_peak_memory measures
-peak memory and the first window of a fresh process, one mode per process, three times as often. With --check the exit status
-is 1 when a target is missed.
+peak memory and the first window of a fresh process, one mode per process, three times as often; the
+first window is shown beside plain labels and beside the same labels in the fonts that window shows.
+With --check the exit status is 1 when a target is missed.
 """
 
 import argparse
@@ -32,7 +33,9 @@ FLOOR_ALIASES = {"BM_StdSort500Keys": "BM_Listing500_Floor"}
 # A target is (text, check) where check takes the row and says whether it is met.
 OPERATIONS = [
     ("BM_StartUp", "Start-up to the first painted window, warm"),
+    ("BM_StartUpComplete", "Start-up until every control is built, warm"),
     ("FirstPaint", "Start-up to the first painted window, fresh process"),
+    ("FirstPaintInItsFonts", "Start-up to the first painted window, fresh process, floor in the fonts shown"),
     ("PeakMemory", "Peak memory, 10,000-record file loaded"),
     ("BM_LoadFileInWindow", "Load File, 10,000 records, on the window"),
     ("BM_LoadFile", "Load File, 10,000 records, into the tables"),
@@ -47,6 +50,8 @@ OPERATIONS = [
 FRAME_MS = 16.0
 TARGETS = [
     ("BM_StartUp", "≤ 1.3× floor", lambda r: r["ratio"] <= 1.3),
+    # Shown for what it costs in all; the target is the first painted window.
+    ("BM_StartUpComplete", None, None),
     ("FirstPaint", "≤ 1.3× floor", lambda r: r["ratio"] <= 1.3),
     ("PeakMemory", "≤ 1.5× floor", lambda r: r["ratio"] <= 1.5),
     ("BM_LoadFile", "≤ 3× floor", lambda r: r["ratio"] <= 3.0),
@@ -87,8 +92,10 @@ def bench_environment():
 
 def run_google_benchmark(program, repetitions):
     """Medians of every benchmark of one program: {name: {"ms": ..., "counters": {...}}}."""
+    # Repetitions of a measurement and of its floor take turns, so that a machine slowing down or
+    # speeding up during the run weighs on both alike.
     command = [str(program), "--benchmark_format=json", f"--benchmark_repetitions={repetitions}",
-               "--benchmark_report_aggregates_only=true"]
+               "--benchmark_report_aggregates_only=true", "--benchmark_enable_random_interleaving=true"]
     done = subprocess.run(command, capture_output=True, text=True, env=bench_environment())
     if done.returncode != 0:
         raise RuntimeError(f"{program.name} failed ({done.returncode}):\n{done.stderr[-2000:]}")
@@ -120,12 +127,14 @@ def run_fresh_processes(program, repetitions):
     with tempfile.TemporaryDirectory() as folder:
         sample = os.path.join(folder, "sample.vdb")
         once("write", sample)
-        runs = {"program": [], "floor": []}
+        runs = {"program": [], "floor": [], "fonts": []}
         for _ in range(repetitions):
             p = once("program", sample)
             runs["program"].append(p)
-            runs["floor"].append(once("floor", sample, "--widgets", str(p["widgets"]),
-                                      "--size", f"{p['width']}x{p['height']}"))
+            shape = ["--widgets", str(p["widgets"]), "--size", f"{p['width']}x{p['height']}"]
+            runs["floor"].append(once("floor", sample, *shape))
+            # The same labels in the fonts the program's first paint showed: what those fonts cost alone.
+            runs["fonts"].append(once("floor", sample, *shape, "--fonts", p["fonts"]))
 
     def median(mode, key):
         return statistics.median(r[key] for r in runs[mode])
@@ -134,6 +143,8 @@ def run_fresh_processes(program, repetitions):
     return {
         "FirstPaint": {"ms": median("program", "first_paint_ms"), "counters": {"widgets": widgets}},
         "FirstPaint_Floor": {"ms": median("floor", "first_paint_ms"), "counters": {}},
+        "FirstPaintInItsFonts": {"ms": median("program", "first_paint_ms"), "counters": {"widgets": widgets}},
+        "FirstPaintInItsFonts_Floor": {"ms": median("fonts", "first_paint_ms"), "counters": {}},
         "PeakMemory": {"kib": median("program", "peak_rss_kib"), "counters": {}},
         "PeakMemory_Floor": {"kib": median("floor", "peak_rss_kib"), "counters": {}},
     }
@@ -261,7 +272,7 @@ def main():
                 row["ratio"] = value["ms"] / floor["ms"]
         ratio = f"{row['ratio']:.2f}×" if row["ratio"] is not None else "—"
         target = by_prefix(TARGETS, name)
-        if target and ("×" not in target[1] or row["ratio"] is not None):
+        if target and target[1] and ("×" not in target[1] or row["ratio"] is not None):
             met = target[2](row)
             missed += 0 if met else 1
             verdict = "yes" if met else "**no**"
