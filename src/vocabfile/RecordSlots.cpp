@@ -8,7 +8,23 @@
 #include <new>
 #include <utility>
 
+// Under AddressSanitizer the tables come from the heap, where a slot past the end is caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define PALABRIX_ZERO_PAGES 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PALABRIX_ZERO_PAGES 0
+#endif
+#endif
+#ifndef PALABRIX_ZERO_PAGES
 #ifdef Q_OS_UNIX
+#define PALABRIX_ZERO_PAGES 1
+#else
+#define PALABRIX_ZERO_PAGES 0
+#endif
+#endif
+
+#if PALABRIX_ZERO_PAGES
 #include <sys/mman.h>
 #endif
 
@@ -19,7 +35,7 @@ VocabRecord* allocateZeroed(std::size_t count) {
     const std::size_t bytes = count * sizeof(VocabRecord);
     if (bytes == 0)
         return nullptr;
-#ifdef Q_OS_UNIX
+#if PALABRIX_ZERO_PAGES
     // Anonymous pages read as zero and are backed by memory only once written.
     void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED)
@@ -35,7 +51,7 @@ VocabRecord* allocateZeroed(std::size_t count) {
 void release(VocabRecord* slots, std::size_t count) noexcept {
     if (!slots)
         return;
-#ifdef Q_OS_UNIX
+#if PALABRIX_ZERO_PAGES
     munmap(slots, count * sizeof(VocabRecord));
 #else
     Q_UNUSED(count);

@@ -6,9 +6,9 @@
 #include <type_traits>
 
 // A record table: a fixed number of slots, every one all zero bytes until written. The memory comes
-// from the system as untouched zero pages (on POSIX), so the two tables of 10,001 slots (2.5 MB) cost
-// neither start-up time nor memory until a file fills them. The number of slots never changes, so a
-// slot is never handed out again with old bytes in it.
+// from the system as untouched zero pages (on POSIX, outside sanitizer builds), so the two tables of
+// 10,001 slots (2.5 MB) cost neither start-up time nor memory until a file fills them. The number of
+// slots never changes, so a slot is never handed out again with old bytes in it.
 class RecordSlots {
     static_assert(std::is_trivially_copyable_v<VocabRecord> && std::is_trivially_destructible_v<VocabRecord>);
 
