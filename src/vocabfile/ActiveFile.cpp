@@ -7,6 +7,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 namespace ActiveFile {
 
@@ -24,6 +26,21 @@ FileResult tooManyRecords(const QString& path, qint64 rounded) {
                                    .arg(AppState::MaxRecords));
 }
 
+// The table a load reads into; on success it changes places with RecordTable, so the table that was
+// is the next load's. A load that fails leaves the tables as they were.
+RecordSlots& loadTable() {
+    static RecordSlots table(AppState::TableSlots);
+    return table;
+}
+
+// Numbers the records of a table just read as the file has them.
+void renumber(RecordSlots& table, std::int32_t count) {
+    for (std::int32_t n = 1; n <= count; ++n) {
+        table[n].R2 = 1;
+        table[n].R1 = static_cast<std::int16_t>(n);
+    }
+}
+
 }  // namespace
 
 FileResult read(AppState& state) {
@@ -35,6 +52,31 @@ FileResult read(AppState& state) {
                                    QStringLiteral("It is not an ordinary file."));
     if (info.isFile() && VdbFile::roundedRecords(info.size()) > AppState::MaxRecords)
         return tooManyRecords(state.ActiveFilePath, VdbFile::roundedRecords(info.size()));
+
+    if constexpr (RecordInFileLayout) {
+        // The file's bytes go straight into a table's records: one pass rather than a read and a decode.
+        RecordSlots& table = loadTable();
+        constexpr qint64 Capacity = AppState::MaxRecords * static_cast<qint64>(VocabRecord::Size);
+        char* into = reinterpret_cast<char*>(table.data() + 1);
+        qint64 length = 0;
+        if (FileResult r = VdbFile::readInto(state.ActiveFilePath, into, Capacity, length); !r)
+            return r;
+        const qint64 rounded = VdbFile::roundedRecords(length);
+        if (rounded > AppState::MaxRecords)
+            return tooManyRecords(state.ActiveFilePath, rounded);
+        const auto count = static_cast<std::int32_t>(VdbFile::recordCount(length));
+        // Past the end of the file a record reads as zeros, whatever this table held before.
+        const qint64 stored = std::min(length, Capacity);
+        if (const qint64 used = count * static_cast<qint64>(VocabRecord::Size); used > stored)
+            std::memset(into + stored, 0, static_cast<std::size_t>(used - stored));
+        renumber(table, count);
+        std::swap(state.RecordTable, table);
+        state.PoolCount = static_cast<std::int32_t>(rounded);
+        state.RecordCount = count;
+        updateEffectiveSetSize(state);
+        std::copy_n(state.RecordTable.begin() + 1, count, state.RecordPool.begin() + 1);
+        return FileResult::success();
+    }
 
     QByteArray bytes;
     if (FileResult r = VdbFile::readAll(state.ActiveFilePath, bytes); !r)

@@ -63,6 +63,34 @@ FileResult readAll(const QString& path, QByteArray& bytes) {
     return FileResult::success();
 }
 
+FileResult readInto(const QString& path, char* buffer, qint64 capacity, qint64& length) {
+    QFile file(path);
+    if (FileResult r = openFile(file, false); !r)
+        return r;
+    if (file.isSequential())
+        return FileResult::failure(QStringLiteral("read"), path, notOrdinaryReason());
+    length = 0;
+    while (length < capacity) {
+        const qint64 got = file.read(buffer + length, capacity - length);
+        if (got < 0)
+            return FileResult::failure(QStringLiteral("read"), path, file.errorString());
+        if (got == 0)
+            break;
+        length += got;
+    }
+    // What lies past the buffer is only counted, and only as far as a record beyond it.
+    char rest[2 * kRecord];
+    while (length <= capacity + kRecord) {
+        const qint64 got = file.read(rest, sizeof rest);
+        if (got < 0)
+            return FileResult::failure(QStringLiteral("read"), path, file.errorString());
+        if (got == 0)
+            break;
+        length += got;
+    }
+    return FileResult::success();
+}
+
 FileResult length(const QString& path, qint64& bytes) {
     QFile file(path);
     if (FileResult r = openFile(file, false); !r)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 // One vocabulary entry: the raw Windows-1252 bytes of a 126-byte record.
 struct VocabRecord {
@@ -32,3 +34,12 @@ struct VocabRecord {
 
     friend bool operator==(const VocabRecord&, const VocabRecord&) = default;
 };
+
+// Whether a record lies in memory byte for byte as in the file (little-endian numbers, no padding), so
+// that the file's bytes can be read straight into the records.
+inline constexpr bool RecordInFileLayout =
+    std::endian::native == std::endian::little && std::is_standard_layout_v<VocabRecord> &&
+    std::is_trivially_copyable_v<VocabRecord> && sizeof(VocabRecord) == VocabRecord::Size &&
+    offsetof(VocabRecord, L1) == 0 && offsetof(VocabRecord, L21) == 20 && offsetof(VocabRecord, L22) == 40 &&
+    offsetof(VocabRecord, R1) == 60 && offsetof(VocabRecord, R2) == 62 && offsetof(VocabRecord, L1Example) == 64 &&
+    offsetof(VocabRecord, L2Example) == 94 && offsetof(VocabRecord, PartOfSpeech) == 124;

@@ -212,7 +212,9 @@ void VdbFileTest::recordCountRule() {
 
 void VdbFileTest::partRecordReadsAsZeros() {
     AppState s;
-    // A previous load leaves a header in slot 1 and an entry in slot 2.
+    // Earlier loads leave bytes in every table a load may read into: a header in slot 1 and an entry
+    // in slot 2, and before them three records of 0xEE.
+    QVERIFY(load(s, QByteArray(3 * 126, '\xEE'), "junk.vdb"));
     QVERIFY(load(s, Fixtures::bytesOf({Fixtures::header("Old title"), Fixtures::record("viejo", "old")}), "a.vdb"));
 
     // 200 bytes: record 2 is 74 bytes of 0xFF, then zeros.
@@ -226,11 +228,15 @@ void VdbFileTest::partRecordReadsAsZeros() {
     QCOMPARE(s.RecordTable[2].PartOfSpeech, std::int16_t(0));
     QCOMPARE(CodePage::decodeField(s.RecordTable[2].L2Example), QString());
 
-    // An empty file: its header is all zeros, whatever the last load left.
+    // An empty file: its header is all zeros, whatever the last loads left.
+    QVERIFY(load(s, {}, "c.vdb"));
     QVERIFY(load(s, {}, "c.vdb"));
     QCOMPARE(s.RecordCount, 1);
-    QCOMPARE(CodePage::decodeField(s.RecordTable[1].L1), QString());
-    QCOMPARE(s.RecordTable[1].PartOfSpeech, std::int16_t(0));
+    VocabRecord header{};
+    header.R1 = 1;
+    header.R2 = 1;
+    QVERIFY(s.RecordTable[1] == header);
+    QVERIFY(s.RecordPool[1] == header);
     QVERIFY(VdbFile::recordAt(QByteArray(126, 'x'), 2) == VocabRecord{});
     QVERIFY(VdbFile::recordAt(QByteArray(126, 'x'), 0) == VocabRecord{});
 }
