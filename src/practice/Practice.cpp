@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QTimer>
 
 #include "hangman/Hangman.h"
 #include "hangman/HangmanWindow.h"
@@ -94,8 +95,18 @@ Practice::Practice(MainWindow& form) : QObject(&form), form_(form) {
     connect(form.control<QAbstractButton>("cmdSizeOfSet"), &QAbstractButton::clicked, this,
             &Practice::sizeOfSetClicked);
     connect(form.control<QAbstractButton>("cmdPuzSizeOK"), &QAbstractButton::clicked, this, &Practice::setSizeOk);
-    for (const char* option : {"optFive", "OptTwenty"})
-        connect(form.control<QAbstractButton>(option), &QAbstractButton::clicked, this, &Practice::focusSetSizeOk);
+    for (const char* option : {"optFive", "OptTwenty"}) {
+        auto* button = form.control<QAbstractButton>(option);
+        connect(button, &QAbstractButton::clicked, this, [this, button] {
+            focusSetSizeOk();
+            // An arrow key picks an option by a click and then gives it the focus; once that is done,
+            // the focus goes on to OK all the same.
+            QTimer::singleShot(0, button, [this, button] {
+                if (button->hasFocus())
+                    focusSetSizeOk();
+            });
+        });
+    }
     connect(form.control<QAbstractButton>("cmdResetRS"), &QAbstractButton::clicked, this, &Practice::resetScoreClicked);
     connect(form.control<QAbstractButton>("cmdRunASet"), &QAbstractButton::clicked, this, &Practice::runASet);
 

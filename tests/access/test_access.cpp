@@ -339,10 +339,10 @@ void AccessTest::arrowsChooseTheOtherOption() {
     auto* twenty = f.control<QAbstractButton>("OptTwenty");
     five->setFocus(Qt::TabFocusReason);
     QTest::keyClick(five, Qt::Key_Down);
-    // The arrow picks the other option and takes the focus with it.
+    // The arrow picks the other option, and picking one hands the focus to the panel's OK.
     QVERIFY(twenty->isChecked());
     QVERIFY(!five->isChecked());
-    QCOMPARE(f.window().focusWidget(), twenty);
+    QTRY_COMPARE(f.window().focusWidget(), f.control("cmdPuzSizeOK"));
 }
 
 void AccessTest::shiftTabGoesBack() {
