@@ -33,7 +33,9 @@ const Shape& mainWindowShape() {
     return shape;
 }
 
-void BM_StartUp(benchmark::State& state) {
+// The main window made and started until its first paint; with `complete`, on until the controls that
+// start hidden, built after that paint, are all there.
+void startUp(benchmark::State& state, bool complete) {
     mainWindowShape();
     BenchSupport::QuietServices sv;
     for (auto _ : state) {
@@ -43,27 +45,7 @@ void BM_StartUp(benchmark::State& state) {
             w->start();
             spy.wait();
         }
-        state.PauseTiming();
-        w.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        state.ResumeTiming();
-    }
-    state.counters["widgets"] = mainWindowShape().widgets;
-}
-BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
-
-// The same, on until the controls that start hidden, built after the first paint, are all there.
-void BM_StartUpComplete(benchmark::State& state) {
-    mainWindowShape();
-    BenchSupport::QuietServices sv;
-    for (auto _ : state) {
-        auto w = std::make_unique<MainWindow>(sv.services());
-        {
-            BenchSupport::PaintSpy spy(w.get());
-            w->start();
-            spy.wait();
-        }
-        while (!w->fullyBuilt())
+        while (complete && !w->fullyBuilt())
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         state.PauseTiming();
         w.reset();
@@ -72,6 +54,11 @@ void BM_StartUpComplete(benchmark::State& state) {
     }
     state.counters["widgets"] = mainWindowShape().widgets;
 }
+
+void BM_StartUp(benchmark::State& state) { startUp(state, false); }
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
+
+void BM_StartUpComplete(benchmark::State& state) { startUp(state, true); }
 BENCHMARK(BM_StartUpComplete)->Unit(benchmark::kMillisecond);
 
 void BM_StartUp_Floor(benchmark::State& state) {
