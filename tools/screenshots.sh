@@ -10,6 +10,14 @@ build=$(cd "${1:-$root/build}" && pwd)
 out=${2:-$build/screenshots}
 program=$build/src/palabrix
 starter=$build/vocab/Starter.vdb
+# ImageMagick takes and trims the pictures; nothing else needs it, so it is installed here only.
+"$root/tools/deps.sh"
+if ! command -v import >/dev/null; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends imagemagick
+fi
 for tool in Xvfb dbus-run-session xdotool import convert pdftoppm; do
   command -v "$tool" >/dev/null || { echo "screenshots: $tool is not installed"; exit 1; }
 done
