@@ -184,44 +184,31 @@ QWidget* buildRow(QWidget* parent, const Row& s, Index* index) {
     return w;
 }
 
-// The last control on the window itself, in stacking order.
-QWidget* topControl(QWidget* root) {
-    const QObjectList& children = root->children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (auto* w = qobject_cast<QWidget*>(*it); w && !w->isWindow())
-            return w;
-    return nullptr;
-}
-
-// Puts `w` just above `after` (at the bottom without it) among the controls of the window.
-void stackAbove(QWidget* root, QWidget* w, QWidget* after) {
-    const QObjectList& children = root->children();
-    qsizetype i = after ? children.indexOf(after) + 1 : 0;
-    for (; i < children.size(); ++i) {
-        auto* next = qobject_cast<QWidget*>(children[i]);
-        if (next && next != w && !next->isWindow()) {
-            w->stackUnder(next);
-            return;
-        }
-    }
-    w->raise();
-}
-
 }  // namespace
 
 void build(QWidget* root, std::span<const Row> rows, Index* index, HeldBack* later) {
     // Rows come grouped by parent: look a parent up once for its run of rows.
     const char* lastParentName = nullptr;
     QWidget* lastParent = root;
+    // The stand-in of the run of held-back controls just passed, if nothing has been built since.
+    QWidget* place = nullptr;
     for (const Row& s : rows) {
         if (later) {
             const bool inHidden = s.parent && later->hidden_.contains(s.parent);
             if (inHidden || !s.visible)
                 later->hidden_.insert(s.name);
             if (inHidden || (!s.visible && s.kind != Kind::Frame)) {
-                later->rows_.push_back({&s, s.parent ? nullptr : topControl(root)});
+                QWidget* parent = !s.parent ? root
+                                  : index   ? index->find(s.parent)
+                                            : root->findChild<QWidget*>(QString::fromLatin1(s.parent));
+                if (parent && (!place || place->parentWidget() != parent)) {
+                    place = new QWidget(parent);
+                    place->hide();
+                }
+                later->rows_.push_back({&s, parent ? place : nullptr});
                 continue;
             }
+            place = nullptr;
         }
         QWidget* parent = root;
         if (s.parent) {
@@ -241,21 +228,23 @@ void buildHeldBack(QWidget* root, HeldBack& later, Index* index) {
     // Taken first: a control made here may not add to the list being built.
     const std::vector<HeldBack::Entry> rows = std::move(later.rows_);
     later.rows_.clear();
-    QWidget* lastAfter = nullptr;
-    QWidget* lastMade = nullptr;
+    std::vector<QWidget*> places;
     for (const HeldBack::Entry& e : rows) {
         QWidget* parent = parentOf(root, *e.row, index);
         QWidget* w = buildRow(parent, *e.row, index);
-        if (parent == root) {
-            // Controls held back one after another follow one another again.
-            stackAbove(root, w, lastMade && e.after == lastAfter ? lastMade : e.after);
-            lastAfter = e.after;
-            lastMade = w;
+        // A run of controls goes under its stand-in one after another, so in their order.
+        if (e.place) {
+            w->stackUnder(e.place);
+            if (places.empty() || places.back() != e.place)
+                places.push_back(e.place);
         }
         // A child added to a widget on the screen is not shown with it.
         if (e.row->visible && parent->isVisible())
             w->show();
     }
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    qDeleteAll(places);
 }
 
 namespace {

@@ -80,8 +80,9 @@ public:
 private:
     struct Entry {
         const Row* row;
-        // For a control on the window itself: the control it followed in the stacking order.
-        QWidget* after;
+        // Where its parent already exists: a hidden stand-in that keeps the control's place among its
+        // siblings, however they are raised or lowered meanwhile; shared by a run of such controls.
+        QWidget* place;
     };
     std::vector<Entry> rows_;
     std::unordered_set<std::string_view> hidden_;  // names of the rows that start hidden

@@ -61,6 +61,8 @@ private slots:
     void captionsAreShownWhole();
     void hiddenControlsAreBuiltAfterTheFirstPaint();
     void askingForAHiddenControlBuildsItAtOnce();
+    void framesRaisedBeforeTheRestIsBuiltStayOnTop_data();
+    void framesRaisedBeforeTheRestIsBuiltStayOnTop();
 };
 
 void MainWindowTest::initTestCase() {
@@ -270,6 +272,16 @@ QStringList stackingOrder(const QWidget& w) {
     return names;
 }
 
+// The window's own controls in the order the table gives, the find panel raised over the legend.
+QStringList tableStackingOrder() {
+    QStringList names;
+    for (const ControlTable::Row& row : mainWindowControls())
+        if (!row.parent && QLatin1String(row.name) != QLatin1String("frFind"))
+            names << QString::fromLatin1(row.name);
+    names << QStringLiteral("frFind");
+    return names;
+}
+
 }  // namespace
 
 void MainWindowTest::hiddenControlsAreBuiltAfterTheFirstPaint() {
@@ -287,14 +299,8 @@ void MainWindowTest::hiddenControlsAreBuiltAfterTheFirstPaint() {
     QVERIFY(w.findChild<QWidget*>(QStringLiteral("txtFind")));
     QVERIFY(!w.control("txtL1")->isVisible());
 
-    // Every control lies in the stacking order the table gives; the find panel is raised over the
-    // legend beneath it.
-    QStringList expected;
-    for (const ControlTable::Row& row : mainWindowControls())
-        if (!row.parent && QLatin1String(row.name) != QLatin1String("frFind"))
-            expected << QString::fromLatin1(row.name);
-    expected << QStringLiteral("frFind");
-    QCOMPARE(stackingOrder(w), expected);
+    // Every control lies in the stacking order the table gives.
+    QCOMPARE(stackingOrder(w), tableStackingOrder());
 
     // The tab order reaches the controls built late.
     w.control("fraEditFrame")->show();
@@ -319,6 +325,33 @@ void MainWindowTest::askingForAHiddenControlBuildsItAtOnce() {
     QSignalSpy pressed(w.control<QAbstractButton>("cmdInputOkay"), &QAbstractButton::clicked);
     QTest::keyClick(guess, Qt::Key_Return);
     QCOMPARE(pressed.count(), 1);
+}
+
+void MainWindowTest::framesRaisedBeforeTheRestIsBuiltStayOnTop_data() {
+    QTest::addColumn<QString>("frame");
+    // Frames that controls built late follow in the table, and one that none follows.
+    QTest::newRow("fraMenu") << QStringLiteral("fraMenu");
+    QTest::newRow("fraPrintOptions") << QStringLiteral("fraPrintOptions");
+    QTest::newRow("Frame1") << QStringLiteral("Frame1");
+    QTest::newRow("fraMyInput") << QStringLiteral("fraMyInput");
+}
+
+void MainWindowTest::framesRaisedBeforeTheRestIsBuiltStayOnTop() {
+    QFETCH(QString, frame);
+    ScriptedServices sv;
+    MainWindow w(sv.services());
+    w.start();
+    QVERIFY(!w.fullyBuilt());
+    w.control(qPrintable(frame))->raise();
+    w.finishBuilding();
+    // As if every control had been there when the frame was raised.
+    QStringList expected = tableStackingOrder();
+    expected.removeOne(frame);
+    expected << frame;
+    QCOMPARE(stackingOrder(w), expected);
+    // The stand-ins that kept the places are gone.
+    for (const QObject* o : w.findChildren<QWidget*>())
+        QVERIFY2(!o->objectName().isEmpty() || o->parent() != &w, "an unnamed widget is left on the window");
 }
 
 #include "test_mainwindow.moc"
