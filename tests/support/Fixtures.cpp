@@ -68,6 +68,9 @@ Form::Form() : previousDir_(QDir::currentPath()) {
     // As a user finds it: painted, and with it the rest of the window built.
     if (!QTest::qWaitFor([this] { return window_->fullyBuilt(); }))
         qFatal("the main window was never built whole");
+    // Keys behave as in the active window a user types into (Tab passes over an unchecked option).
+    if (!QTest::qWaitForWindowActive(window_.get()))
+        qFatal("the main window never became active");
     services_.cues.played.clear();
     services_.cues.beeps = 0;
     click("cmdPuzSizeOK");
