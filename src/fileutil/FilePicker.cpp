@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QShowEvent>
 #include <QMouseEvent>
-#include <QPushButton>
 
 namespace {
 
@@ -60,7 +59,6 @@ FilePicker::FilePicker(MainWindow& form) : QDialog(&form), form_(form) {
     lists_ = new FileListGroup(this, {.files = {120, 840, 2655, 1890}, .directories = {3000, 840, 2295, 1890},
                                       .drive = {3000, 3120, 2295, 315}},
                                *form_.services().prompter);
-    FileList* const filFiles = lists_->files();
 
     // A drop-down is named by its entry; its label is its buddy.
     findChild<QLabel*>(QStringLiteral("lblFileType"))->setBuddy(cboFileType_);
@@ -69,18 +67,10 @@ FilePicker::FilePicker(MainWindow& form) : QDialog(&form), form_(form) {
 
     auto* okButton = findChild<QAbstractButton*>(QStringLiteral("cmdOK"));
     auto* cancelButton = findChild<QAbstractButton*>(QStringLiteral("cmdCancelFile"));
-    lists_->orderTabs(txtFileName_, cboFileType_, okButton, cancelButton);
-    if (auto* button = qobject_cast<QPushButton*>(okButton))
-        button->setDefault(true);  // Enter in the name box is OK
-
+    lists_->attach(txtFileName_, cboFileType_, okButton, cancelButton);
     connect(okButton, &QAbstractButton::clicked, this, &FilePicker::ok);
     connect(cancelButton, &QAbstractButton::clicked, this, &FilePicker::cancel);
     connect(cboFileType_, &QComboBox::currentIndexChanged, this, &FilePicker::typeChanged);
-    connect(filFiles, &FileList::fileSelected, txtFileName_, &QLineEdit::setText);
-    connect(filFiles, &FileList::fileActivated, this, [this](const QString& name) {
-        txtFileName_->setText(name);
-        ok();
-    });
 
     cboFileType_->addItems({kVdbType, kAllType});
     selectFirstType();

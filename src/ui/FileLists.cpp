@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QStorageInfo>
 #include <QStyle>
 
@@ -324,10 +325,17 @@ void FileListGroup::show(const QString& dir) {
     directories_->setPath(dir);
 }
 
-void FileListGroup::orderTabs(QWidget* name, QWidget* type, QWidget* ok, QWidget* cancel) const {
+void FileListGroup::attach(QLineEdit* name, QWidget* type, QAbstractButton* ok, QAbstractButton* cancel) const {
     QWidget* const chain[] = {name, files_, type, directories_, drive_, ok, cancel};
     for (std::size_t i = 1; i < std::size(chain); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
+    if (auto* button = qobject_cast<QPushButton*>(ok))
+        button->setDefault(true);
+    connect(files_, &FileList::fileSelected, name, &QLineEdit::setText);
+    connect(files_, &FileList::fileActivated, ok, [name, ok](const QString& file) {
+        name->setText(file);
+        ok->click();
+    });
 }
 
 void FileListGroup::refresh() {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QHash>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QRect>
 #include <QString>
@@ -157,8 +159,10 @@ public:
 
     // Shows `dir` (the working directory on first showing).
     void show(const QString& dir);
-    // The keys go through the window as the eye reads it: name, files, type, folders, drive, buttons.
-    void orderTabs(QWidget* name, QWidget* type, QWidget* ok, QWidget* cancel) const;
+    // Joins the window's name box, type list and buttons to the lists: the keys go through the window as
+    // the eye reads it (name, files, type, folders, drive, buttons), Enter in the name box is OK, a file
+    // picked puts its name in the box and one activated (double-click, Enter) then presses OK.
+    void attach(QLineEdit* name, QWidget* type, QAbstractButton* ok, QAbstractButton* cancel) const;
     // Reads drives, folders and files again: what is on disk may have changed since the last use.
     void refresh();
     // The directory shown, in native form, ending in a separator.

@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include <iterator>
 #include <utility>
@@ -64,7 +63,6 @@ FileChooser::FileChooser(MainWindow& form) : QDialog(&form), form_(form) {
     lists_ = new FileListGroup(frame, {.files = {120, 960, 2655, 1650}, .directories = {3000, 480, 2775, 2280},
                                        .drive = {3000, 3240, 2775, 315}},
                                *form_.services().prompter);
-    FileList* const filFiles = lists_->files();
     // A drop-down is named by its entry; its label reaches a screen reader through the buddy.
     const std::pair<const char*, QWidget*> buddies[] = {
         {"Label4", txtFileName_}, {"Label1", cboFileType_}, {"Label2", lists_->directories()}, {"Label3", lists_->drive()}};
@@ -73,18 +71,10 @@ FileChooser::FileChooser(MainWindow& form) : QDialog(&form), form_(form) {
 
     auto* okButton = findChild<QAbstractButton*>(QStringLiteral("cmdOkay"));
     auto* cancelButton = findChild<QAbstractButton*>(QStringLiteral("cmdCancel"));
-    lists_->orderTabs(txtFileName_, cboFileType_, okButton, cancelButton);
-
-    if (auto* ok = qobject_cast<QPushButton*>(okButton))
-        ok->setDefault(true);  // Enter in the name box is "O&K"
+    lists_->attach(txtFileName_, cboFileType_, okButton, cancelButton);
     connect(okButton, &QAbstractButton::clicked, this, &FileChooser::okay);
     connect(cancelButton, &QAbstractButton::clicked, this, &FileChooser::cancel);
     connect(cboFileType_, &QComboBox::currentIndexChanged, this, &FileChooser::fileTypeChanged);
-    connect(filFiles, &FileList::fileSelected, txtFileName_, &QLineEdit::setText);
-    connect(filFiles, &FileList::fileActivated, this, [this](const QString& name) {
-        txtFileName_->setText(name);
-        okay();
-    });
 
     // First showing: the two file types, the first selected, and the working directory.
     for (const FileType& t : kFileTypes)
