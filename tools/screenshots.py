@@ -79,72 +79,58 @@ def listing(workdir):
     e.log("picture", base + ".png")
 
 
-def main():
-    program = os.environ["E2E_PROGRAM"]
-    workdir = os.environ["E2E_WORKDIR"]
-    bus = e.start_bus()
-    proc = subprocess.Popen([program], cwd=workdir)
-    try:
-        e.wait_for("main window", lambda: e.find_window(e.MAIN), timeout=30)
-        shot("main", e.MAIN)
-        e.press("OK", e.MAIN)
-        e.press("Select File", e.MAIN)
-        e.set_text("File Name", e.STARTER, e.CHOOSER)
-        shot("chooser", e.CHOOSER)
-        e.press("OK", e.CHOOSER)
-        e.wait_for("file loaded", lambda: e.find(pyatspi.ROLE_LABEL, e.STARTER, e.window(e.MAIN)))
+def take_pictures(_proc, workdir):
+    e.wait_for("main window", lambda: e.find_window(e.MAIN), timeout=30)
+    shot("main", e.MAIN)
+    e.press("OK", e.MAIN)
+    e.press("Select File", e.MAIN)
+    e.set_text("File Name", e.STARTER, e.CHOOSER)
+    shot("chooser", e.CHOOSER)
+    e.press("OK", e.CHOOSER)
+    e.wait_for("file loaded", lambda: e.find(pyatspi.ROLE_LABEL, e.STARTER, e.window(e.MAIN)))
 
-        e.press("Manage File", e.MAIN)
-        for _ in range(3):
-            e.press("Show Next ", e.MAIN)
-        shot("browser", e.MAIN)
-        e.press("New Entry", e.MAIN)
-        shot("adding", e.MAIN)
-        e.press("Cancel ", e.MAIN)
-        e.press("Show Next ", e.MAIN)  # Cancel leaves no entry on display
-        e.press("Edit Entry", e.MAIN)
-        shot("editing", e.MAIN)
-        e.press("Confirm Edit", e.MAIN)
-        box = present("Confirm Edit's question", e.message_box, 3)
-        if box:
-            e.log("answer", repr(box[1]), "No")
-            e.find(pyatspi.ROLE_PUSH_BUTTON, "No", box[0]).queryAction().doAction(0)
+    e.press("Manage File", e.MAIN)
+    for _ in range(3):
+        e.press("Show Next ", e.MAIN)
+    shot("browser", e.MAIN)
+    e.press("New Entry", e.MAIN)
+    shot("adding", e.MAIN)
+    e.press("Cancel ", e.MAIN)
+    e.press("Show Next ", e.MAIN)  # Cancel leaves no entry on display
+    e.press("Edit Entry", e.MAIN)
+    shot("editing", e.MAIN)
+    e.press("Confirm Edit", e.MAIN)
+    box = present("Confirm Edit's question", e.message_box, 3)
+    if box:
+        e.log("answer", repr(box[1]), "No")
+        e.find(pyatspi.ROLE_PUSH_BUTTON, "No", box[0]).queryAction().doAction(0)
 
-        e.press("Two files into one file", e.MAIN)
-        if present("combine window", lambda: e.find_window(COMBINE)):
-            shot("combine", COMBINE)
-            e.press("Cancel", COMBINE)
-        else:
-            e.log("no combine window: skipped")
-        e.press("Return to Main Menu", e.MAIN)
+    e.press("Two files into one file", e.MAIN)
+    if present("combine window", lambda: e.find_window(COMBINE)):
+        shot("combine", COMBINE)
+        e.press("Cancel", COMBINE)
+    else:
+        e.log("no combine window: skipped")
+    e.press("Return to Main Menu", e.MAIN)
 
-        e.press("Play a Set", e.MAIN)
-        e.asked_word()
-        shot("question", e.MAIN)
-        e.answer_right(workdir)
-        shot("verdict", e.MAIN)
-        e.press("Ok", e.MAIN)
-        e.press("Main Menu", e.MAIN)
+    e.press("Play a Set", e.MAIN)
+    e.asked_word()
+    shot("question", e.MAIN)
+    e.answer_right(workdir)
+    shot("verdict", e.MAIN)
+    e.press("Ok", e.MAIN)
+    e.press("Main Menu", e.MAIN)
 
-        e.press("Hangman", e.MAIN)
-        e.press("New Word", HANGMAN)
-        type_keys(HANGMAN, ["a", "e", "o", "r", "z", "k"])
-        shot("hangman", HANGMAN)
-        e.press("Main Menu", HANGMAN)
+    e.press("Hangman", e.MAIN)
+    e.press("New Word", HANGMAN)
+    type_keys(HANGMAN, ["a", "e", "o", "r", "z", "k"])
+    shot("hangman", HANGMAN)
+    e.press("Main Menu", HANGMAN)
 
-        # Last: the program is left where printing leaves it, and ended from outside.
-        listing(workdir)
-        return 0
-    finally:
-        if proc.poll() is None:
-            proc.kill()
-        bus.terminate()
-        bus.wait(timeout=10)
+    # Last: the program is left where printing leaves it, and ended from outside.
+    listing(workdir)
+    return 0
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except AssertionError as err:
-        print("screenshots: FAILED:", err, flush=True)
-        sys.exit(1)
+    sys.exit(e.run(take_pictures, "screenshots"))

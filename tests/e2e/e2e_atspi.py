@@ -206,35 +206,42 @@ def answer_right(workdir):
     wait_for("verdict Right", lambda: find(pyatspi.ROLE_LABEL, "Right", window(MAIN)))
 
 
-def main():
-    program = os.environ["E2E_PROGRAM"]
+def run(drive, name):
+    """Starts the accessibility bus, then the program in E2E_WORKDIR, and runs drive(proc, workdir);
+    both are ended afterwards. Returns drive's exit status, or 1 after reporting a failed check."""
     workdir = os.environ["E2E_WORKDIR"]
-    bus = start_bus()
-    proc = subprocess.Popen([program], cwd=workdir)
+    bus = None
+    proc = None
     try:
-        main = MAIN
-        select_starter()
-        press("Play a Set", main)
-        answer_right(workdir)
-        press("Ok", main)
-        press("Main Menu", main)
-        press("Exit", main)
-        answer_exit_questions()
-        code = proc.wait(timeout=20)
-        assert code == 0, "program ended with %d" % code
-        log("passed")
-        print("1 passed, 0 failed")
-        return 0
+        bus = start_bus()
+        proc = subprocess.Popen([os.environ["E2E_PROGRAM"]], cwd=workdir)
+        return drive(proc, workdir)
+    except AssertionError as err:
+        print(name + ": FAILED:", err, flush=True)
+        return 1
     finally:
-        if proc.poll() is None:
+        if proc is not None and proc.poll() is None:
             proc.kill()
-        bus.terminate()
-        bus.wait(timeout=10)
+        if bus is not None:
+            bus.terminate()
+            bus.wait(timeout=10)
+
+
+def drive_one_question(proc, workdir):
+    main = MAIN
+    select_starter()
+    press("Play a Set", main)
+    answer_right(workdir)
+    press("Ok", main)
+    press("Main Menu", main)
+    press("Exit", main)
+    answer_exit_questions()
+    code = proc.wait(timeout=20)
+    assert code == 0, "program ended with %d" % code
+    log("passed")
+    print("1 passed, 0 failed")
+    return 0
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except AssertionError as e:
-        print("e2e: FAILED:", e, flush=True)
-        sys.exit(1)
+    sys.exit(run(drive_one_question, "e2e"))
