@@ -1,5 +1,6 @@
 // Writes a small seed corpus of VDB files into the folder given.
 #include "vocabfile/FieldText.h"
+#include "vocabfile/VdbFile.h"
 #include "vocabfile/VocabRecord.h"
 
 #include <QByteArray>
@@ -30,12 +31,7 @@ bool write(const QDir& dir, const QString& name, const QByteArray& bytes) {
 }
 
 QByteArray bytesOf(std::initializer_list<VocabRecord> records) {
-    QByteArray out;
-    for (const VocabRecord& r : records) {
-        const auto b = r.bytes();
-        out.append(b.data(), static_cast<qsizetype>(b.size()));
-    }
-    return out;
+    return VdbFile::imageOf(std::span(records.begin(), records.size()));
 }
 
 }  // namespace

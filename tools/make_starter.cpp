@@ -4,6 +4,7 @@
 #include "shell/PartOfSpeech.h"
 #include "vocabfile/CodePage.h"
 #include "vocabfile/FieldText.h"
+#include "vocabfile/VdbFile.h"
 #include "vocabfile/VocabRecord.h"
 
 #include <QByteArray>
@@ -144,11 +145,7 @@ int main(int argc, char** argv) {
     if (records.empty())
         return fail(source, {1, QStringLiteral("no header line")});
 
-    QByteArray bytes;
-    for (const VocabRecord& r : records) {
-        const VocabRecord::Bytes b = r.bytes();
-        bytes.append(b.data(), static_cast<qsizetype>(b.size()));
-    }
+    const QByteArray bytes = VdbFile::imageOf(records);
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
         std::fprintf(stderr, "%s: error: cannot write: %s\n", qPrintable(target), qPrintable(out.errorString()));

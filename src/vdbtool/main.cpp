@@ -230,12 +230,7 @@ int importFile(const QString& csvPath, const QString& vdbPath, const ImportOptio
     if (opt.subtitle)
         records.front().L21 = FieldText::nulFilled<VocabRecord::WordWidth>(FieldText::trimBlanks(*opt.subtitle));
 
-    QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(records.size() * VocabRecord::Size));
-    for (const VocabRecord& r : records) {
-        const VocabRecord::Bytes b = r.bytes();
-        bytes.append(b.data(), static_cast<qsizetype>(b.size()));
-    }
+    const QByteArray bytes = VdbFile::imageOf(records);
     // Written beside the target and renamed over it, so a failure leaves no half-written file.
     QSaveFile out(vdbPath);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {

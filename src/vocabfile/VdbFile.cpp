@@ -106,6 +106,16 @@ VocabRecord recordAt(const QByteArray& bytes, qint64 n) {
     return VocabRecord::unpack(bytes.constData() + offset, static_cast<std::size_t>(bytes.size() - offset));
 }
 
+QByteArray imageOf(std::span<const VocabRecord> records) {
+    QByteArray out(static_cast<qsizetype>(records.size() * VocabRecord::Size), Qt::Uninitialized);
+    char* dst = out.data();
+    for (const VocabRecord& r : records) {
+        r.pack(dst);
+        dst += VocabRecord::Size;
+    }
+    return out;
+}
+
 FileResult writeRecord(const QString& path, qint64 n, const VocabRecord& record, Missing missing) {
     RecordWriter writer(path, missing);
     if (FileResult r = writer.open(); !r)

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,8 @@ FileResult readInto(const QString& path, char* buffer, qint64 capacity, qint64& 
 FileResult length(const QString& path, qint64& bytes);
 // Record n of an image of the file; bytes past its end count as zero.
 VocabRecord recordAt(const QByteArray& bytes, qint64 n);
+// The image of a file holding `records`, in order.
+QByteArray imageOf(std::span<const VocabRecord> records);
 // What a record write does when the file is not there.
 enum class Missing {
     Create,  // creates it

@@ -2,6 +2,7 @@
 
 #include "vocabfile/FieldText.h"
 #include "vocabfile/FileSelection.h"
+#include "vocabfile/VdbFile.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -30,12 +31,7 @@ VocabRecord header(const QString& title, const QString& second) {
 }
 
 QByteArray bytesOf(const std::vector<VocabRecord>& records) {
-    QByteArray out;
-    for (const VocabRecord& r : records) {
-        const auto b = r.bytes();
-        out.append(b.data(), static_cast<qsizetype>(b.size()));
-    }
-    return out;
+    return VdbFile::imageOf(records);
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
