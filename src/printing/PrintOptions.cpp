@@ -54,8 +54,6 @@ PrintOptions::PrintOptions(MainWindow& form) : QObject(&form), form_(form) {
 }
 
 bool PrintOptions::ask() {
-    // Built before the panel is raised, so that what is built lies beneath it as ever.
-    form_.finishBuilding();
     QWidget* panel = form_.control("fraPrintOptions");
     panel->show();
     panel->raise();
