@@ -23,6 +23,10 @@ HangmanWindow& Hangman::window() {
     return *window_;
 }
 
+bool Hangman::isOpen() const {
+    return window_ && window_->isVisible();
+}
+
 void Hangman::open() {
     window().open();
 }

@@ -23,6 +23,8 @@ public:
 
     // The window, built the first time it is needed.
     HangmanWindow& window();
+    // Whether the window is on the screen; never builds it.
+    bool isOpen() const;
 
 private:
     MainWindow& form_;

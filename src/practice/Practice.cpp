@@ -143,7 +143,7 @@ void Practice::setSizeOk() {
     // The panel stays usable while the user browses or plays Hangman, which hold Select File and Size of
     // Set back until they return to the menu; giving them back here would open a file over that screen.
     const bool browsing = !form_.control("fraEditFrame")->isHidden();
-    if (!browsing && !form_.hangman().window().isVisible())
+    if (!browsing && !form_.hangman().isOpen())
         MenuStates::apply(&form_, MenuStates::Event::SetSizeOk);
     form_.control("cmdSelectFile")->setFocus();
 }

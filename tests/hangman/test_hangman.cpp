@@ -123,6 +123,7 @@ private slots:
     void windowDesign();
     void geometry_data();
     void geometry();
+    void builtWhenFirstOpened();
     void openPlayAndReturn();
     void leavingGivesTheMenuBack_data();
     void leavingGivesTheMenuBack();
@@ -234,6 +235,22 @@ static void checkLine(HangmanWindow& w, const char* name, QPoint from, QPoint to
     QCOMPARE(line->from(), px(from));
     QCOMPARE(line->to(), px(to));
     QCOMPARE(line->penWidth(), width);
+}
+
+void HangmanTest::builtWhenFirstOpened() {
+    const auto built = [] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::count_if(windows.begin(), windows.end(), [](const QWidget* w) {
+            return w->objectName() == QLatin1String("frmHangman");
+        });
+    };
+    // The set-size OK (which asks whether Hangman is open) and a file loaded (which Hangman is told of)
+    // leave it unbuilt.
+    Form f;
+    f.load(QStringLiteral("juego.vdb"), gameFile());
+    QCOMPARE(built(), 0);
+    openHangman(f);
+    QCOMPARE(built(), 1);
 }
 
 void HangmanTest::openPlayAndReturn() {
