@@ -11,8 +11,8 @@
 #include <QScopeGuard>
 #include <QTimer>
 
+#include "browser/Browser.h"
 #include "hangman/Hangman.h"
-#include "hangman/HangmanWindow.h"
 #include "platform/CuePlayer.h"
 #include "platform/Prompter.h"
 #include "platform/RandomSource.h"
@@ -68,14 +68,6 @@ const Row kPanelControls[] = {
 
 constexpr const char* kEntryBoxes[] = {"txtL1", "txtL21", "txtL22", "txtL1Example", "txtL2Example"};
 constexpr const char* kEntryLabels[] = {"lblKeyWord", "lblTranslation1", "lblTranslation2"};
-
-QString fieldText(const VocabRecord::Word& field) {
-    return CodePage::decodeField(field);
-}
-
-QString fieldText(const VocabRecord::Example& field) {
-    return CodePage::decodeField(field);
-}
 
 }  // namespace
 
@@ -192,8 +184,7 @@ void Practice::enterPracticeMode() {
         form_.control(name)->hide();
     form_.control("cmdGoToMainMenu")->show();
     form_.control("fraMenu")->hide();
-    for (const char* name : {"txtL1", "txtL21", "txtL22", "txtL1Example", "txtL2Example", "txtPartOfSpeech"})
-        form_.control<QLineEdit>(name)->setReadOnly(true);
+    form_.browser().setBoxesLocked(true);
     form_.control("Frame1")->hide();
     form_.control<QLabel>("lblNumberWrong")->setText(QStringLiteral("0"));
     form_.control("lblNumberWrong")->show();
@@ -216,8 +207,8 @@ void Practice::runASet() {
         prompter.message(QStringLiteral("First select a database file"));
         return;
     }
-    form_.control<QLabel>("Label1")->setText(fieldText(s.RecordPool[1].L1));
-    form_.control<QLabel>("Label11")->setText(fieldText(s.RecordPool[1].L21));
+    form_.control<QLabel>("Label1")->setText(CodePage::decodeField(s.RecordPool[1].L1));
+    form_.control<QLabel>("Label11")->setText(CodePage::decodeField(s.RecordPool[1].L21));
     if (s.SetSize >= s.RecordCount) {
         prompter.message(QStringLiteral("Database too small to play"));
         return;
@@ -278,7 +269,7 @@ bool Practice::askForAnswer(const VocabRecord& entry, QString& answer) {
     panel->setTitle(QStringLiteral("Enter Your Translation"));
     panel->show();
     panel->raise();
-    form_.control<QLabel>("lblMyInputL1")->setText(fieldText(entry.L1));
+    form_.control<QLabel>("lblMyInputL1")->setText(CodePage::decodeField(entry.L1));
     auto* partOfSpeech = form_.control<QLabel>("lblPartOfSpeech");
     partOfSpeech->setText(PartOfSpeechName(entry.PartOfSpeech));
     partOfSpeech->adjustSize();
@@ -308,8 +299,8 @@ bool Practice::showVerdict(Verdict verdict) {
 }
 
 void Practice::showEntry(const VocabRecord& entry, bool withWrongAnswer, const QString& answer) {
-    const QString texts[] = {fieldText(entry.L1), fieldText(entry.L21), fieldText(entry.L22),
-                             fieldText(entry.L1Example), fieldText(entry.L2Example)};
+    const QString texts[] = {CodePage::decodeField(entry.L1), CodePage::decodeField(entry.L21), CodePage::decodeField(entry.L22),
+                             CodePage::decodeField(entry.L1Example), CodePage::decodeField(entry.L2Example)};
     for (std::size_t i = 0; i < std::size(kEntryBoxes); ++i) {
         auto* box = form_.control<QLineEdit>(kEntryBoxes[i]);
         box->setText(texts[i]);

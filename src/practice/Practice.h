@@ -27,6 +27,8 @@ public:
     void abandonWait();
     // "&Play a Set": runs one whole set, or refuses, and returns when the set is over.
     void runASet();
+    // Hides the entry's boxes and labels and the wrong answer with its sign.
+    void hideEntry();
 
     PanelWait& panelWait() { return *wait_; }
     bool setRunning() const { return running_; }
@@ -39,7 +41,6 @@ private:
     bool askForAnswer(const VocabRecord& entry, QString& answer);
     bool showVerdict(Verdict verdict);
     void showEntry(const VocabRecord& entry, bool withWrongAnswer, const QString& answer);
-    void hideEntry();
     void showScore();
     void inputOkay();
     void msgBoxOkay();

@@ -49,10 +49,7 @@ void Shell::load() {
 void Shell::goToMainMenu() {
     form_.control("fraMenu")->show();
     for (const char* name : {"Frame1", "fraMyInput", "fraMyMsgBox"}) form_.control(name)->hide();
-    for (const char* name :
-         {"lblKeyWord", "lblTranslation1", "lblTranslation2", "txtL1", "txtL21", "txtL22", "txtL1Example",
-          "txtL2Example", "txtPartOfSpeech", "Label12", "lblYouEnteredSign", "txtWrongAnswer"})
-        form_.control(name)->hide();
+    form_.practice().hideEntry();
     form_.control("cmdGoToMainMenu")->hide();
     form_.control<QLabel>("lblR1")->setText(QStringLiteral("0"));
     form_.control("cmdSelectFile")->setFocus();
