@@ -6,6 +6,9 @@
 // to the lines printed while they are set; the document goes out only when it is ended.
 class ListingSink {
 public:
+    // The most lines a listing page takes: 3 heading lines, 25 entries of two lines and 4 separators.
+    static constexpr int MaxLinesPerPage = 57;
+
     virtual ~ListingSink() = default;
 
     virtual void setFontName(const QString& family) = 0;

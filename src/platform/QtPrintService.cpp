@@ -19,9 +19,6 @@
 
 namespace {
 
-// The most lines a listing page takes (heading, 25 entries with their examples, separators).
-constexpr double kLinesPerPage = 57;
-
 // Qt hands the finished document to CUPS and drops the answer; a refused job (a queue that rejects
 // jobs, a scheduler that is gone) stays behind as CUPS's last error in this thread. Empty when the
 // job was taken or CUPS is not in use.
@@ -136,7 +133,7 @@ private:
 
     // The font's own line spacing, closed up where the paper is too short for a full listing page.
     double linePitch(const QFontMetricsF& metrics) const {
-        return std::min(metrics.lineSpacing(), pageHeight() / kLinesPerPage);
+        return std::min(metrics.lineSpacing(), pageHeight() / MaxLinesPerPage);
     }
 
     QString failureText() const {

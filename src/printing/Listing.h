@@ -16,8 +16,6 @@ namespace Listing {
 inline constexpr std::int32_t MaxRecords = 500;
 inline constexpr int WordsOnlyPerPage = 45;
 inline constexpr int WithExamplesPerPage = 25;
-// The most lines a page takes: 3 heading lines, 25 entries of two lines and 4 separators.
-inline constexpr int MaxLinesPerPage = 57;
 
 inline const QString FontName = QStringLiteral("Courier New");
 inline constexpr double FontPoints = 12;
