@@ -151,10 +151,7 @@ void Editor::endAdd() {
 void Editor::cancelAdd() {
     mode_ = Mode::Browse;
     form_.control("Frame1")->show();
-    for (const char* name : Browser::kEntryBoxes)
-        form_.control(name)->hide();
-    for (const char* name : {"Label12", "lblKeyWord", "lblTranslation1", "lblTranslation2", "cmdCancelNew", "cmdUpdate"})
-        form_.control(name)->hide();
+    hideAddControls();
     MenuStates::apply(&form_, MenuStates::Event::AddOrEditEnded);
     form_.control("cmdCloseScroll")->setFocus();
     setEditButtonsEnabled(true);
