@@ -1,4 +1,5 @@
 // vdbtool: moves vocabulary between VDB files and CSV, and checks a VDB file's shape.
+#include "shell/AppState.h"
 #include "vdbtool/Csv.h"
 #include "vocabfile/CodePage.h"
 #include "vocabfile/FieldText.h"
@@ -22,7 +23,7 @@ namespace {
 constexpr int kOk = 0;
 constexpr int kProblems = 1;
 constexpr int kUsage = 2;
-constexpr qint64 kMaxRecords = 10000;  // the program's record table holds no more
+constexpr qint64 kMaxRecords = AppState::MaxRecords;  // the program's record table holds no more
 
 const char* const kUsageText =
     "usage:\n"
