@@ -2,8 +2,8 @@
 
 #include <QAbstractButton>
 #include <QDir>
-#include <QFileInfo>
 
+#include "fileutil/FileCombine.h"
 #include "platform/Prompter.h"
 #include "shell/MainWindow.h"
 #include "vocabfile/FieldText.h"
@@ -29,8 +29,7 @@ void ExitHandler::exitClicked() {
         if (save == Prompter::Answer::Yes) {
             if (!saveMissedWords())
                 return;
-            const QString saved = QFileInfo(QDir::fromNativeSeparators(relearnPath())).canonicalFilePath();
-            activeFileGrew = !saved.isEmpty() && saved == QFileInfo(s.ActiveFilePath).canonicalFilePath();
+            activeFileGrew = FileCombine::sameFile(QDir::fromNativeSeparators(relearnPath()), s.ActiveFilePath);
         }
         s.MissedCount = 0;
     }
@@ -75,7 +74,7 @@ bool ExitHandler::saveMissedWords() {
     const qint64 count = s.MissedCount;
 
     // Nothing is written unless every entry fits under the 16-bit record numbers.
-    if ((n == 0 ? 1 : n) + count > MaxRelearnRecords) {
+    if (VdbFile::recordCount(file.size()) + count > MaxRelearnRecords) {
         prompter.message(QStringLiteral("The relearn file %1 is full: it can hold %2 records. "
                                         "Nothing was saved; the missed words are kept.")
                              .arg(QDir::toNativeSeparators(path))

@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+#include "fileutil/ReceivingFile.h"
 #include "vocabfile/FileResult.h"
 
 class MainWindow;
@@ -12,7 +13,7 @@ class MainWindow;
 class ExitHandler final : public QObject {
 public:
     // Record numbers are 16-bit, so a relearn file holds at most this many records.
-    static constexpr qint64 MaxRelearnRecords = 32767;
+    static constexpr qint64 MaxRelearnRecords = ReceivingFile::FullAt;
 
     explicit ExitHandler(MainWindow& form);
 
