@@ -145,12 +145,23 @@ void setCaption(QWidget* w, Kind kind, const QString& caption) {
 
 namespace {
 
-QWidget* parentOf(QWidget* root, const Row& s, Index* index) {
+QWidget* findParent(QWidget* root, const Row& s) {
+    return root->findChild<QWidget*>(QString::fromLatin1(s.parent));
+}
+
+// The row's parent if it is built already, else nullptr. With an index, only the index is asked: a
+// parent missing from it is most often one held back, and walking the tree for it would cost start-up.
+QWidget* builtParent(QWidget* root, const Row& s, Index* index) {
     if (!s.parent)
         return root;
-    QWidget* parent = index ? index->find(s.parent) : nullptr;
-    if (!parent)
-        parent = root->findChild<QWidget*>(QString::fromLatin1(s.parent));
+    return index ? index->find(s.parent) : findParent(root, s);
+}
+
+// The row's parent, which must exist by now (a widget made outside the tables is found in the tree).
+QWidget* parentOf(QWidget* root, const Row& s, Index* index) {
+    QWidget* parent = builtParent(root, s, index);
+    if (!parent && index)
+        parent = findParent(root, s);
     Q_ASSERT_X(parent, "ControlTable::build", s.parent);
     return parent ? parent : root;
 }
@@ -198,9 +209,7 @@ void build(QWidget* root, std::span<const Row> rows, Index* index, HeldBack* lat
             if (inHidden || !s.visible)
                 later->hidden_.insert(s.name);
             if (inHidden || (!s.visible && s.kind != Kind::Frame)) {
-                QWidget* parent = !s.parent ? root
-                                  : index   ? index->find(s.parent)
-                                            : root->findChild<QWidget*>(QString::fromLatin1(s.parent));
+                QWidget* parent = builtParent(root, s, index);
                 if (parent && (!place || place->parentWidget() != parent)) {
                     place = new QWidget(parent);
                     place->hide();
