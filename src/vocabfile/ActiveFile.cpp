@@ -33,12 +33,18 @@ RecordSlots& loadTable() {
     return table;
 }
 
-// Numbers the records of a table just read as the file has them.
-void renumber(RecordSlots& table, std::int32_t count) {
+// Takes in the `count` records just read into RecordTable from a file of `rounded` records: numbers
+// them as the file has them and puts them in the pool too. The pool gets them in one block copy, far
+// cheaper than a copy per slot.
+void takeRecords(AppState& state, qint64 rounded, std::int32_t count) {
     for (std::int32_t n = 1; n <= count; ++n) {
-        table[n].R2 = 1;
-        table[n].R1 = static_cast<std::int16_t>(n);
+        state.RecordTable[n].R2 = 1;
+        state.RecordTable[n].R1 = static_cast<std::int16_t>(n);
     }
+    state.PoolCount = static_cast<std::int32_t>(rounded);
+    state.RecordCount = count;
+    updateEffectiveSetSize(state);
+    std::copy_n(state.RecordTable.begin() + 1, count, state.RecordPool.begin() + 1);
 }
 
 }  // namespace
@@ -69,12 +75,8 @@ FileResult read(AppState& state) {
         const qint64 stored = std::min(length, Capacity);
         if (const qint64 used = count * static_cast<qint64>(VocabRecord::Size); used > stored)
             std::memset(into + stored, 0, static_cast<std::size_t>(used - stored));
-        renumber(table, count);
         std::swap(state.RecordTable, table);
-        state.PoolCount = static_cast<std::int32_t>(rounded);
-        state.RecordCount = count;
-        updateEffectiveSetSize(state);
-        std::copy_n(state.RecordTable.begin() + 1, count, state.RecordPool.begin() + 1);
+        takeRecords(state, rounded, count);
         return FileResult::success();
     }
 
@@ -84,23 +86,16 @@ FileResult read(AppState& state) {
     const qint64 rounded = VdbFile::roundedRecords(bytes.size());
     if (rounded > AppState::MaxRecords)
         return tooManyRecords(state.ActiveFilePath, rounded);
-    state.PoolCount = static_cast<std::int32_t>(rounded);
-    state.RecordCount = static_cast<std::int32_t>(VdbFile::recordCount(bytes.size()));
-    updateEffectiveSetSize(state);
+    const auto count = static_cast<std::int32_t>(VdbFile::recordCount(bytes.size()));
     const char* data = bytes.constData();
     const qint64 size = bytes.size();
-    for (std::int32_t n = 1; n <= state.RecordCount; ++n) {
-        VocabRecord& slot = state.RecordTable[n];
+    for (std::int32_t n = 1; n <= count; ++n) {
         // Past the end of the file a record reads as zeros.
         const qint64 offset = (n - 1) * static_cast<qint64>(VocabRecord::Size);
-        slot.assign(offset < size ? data + offset : nullptr,
-                    offset < size ? static_cast<std::size_t>(size - offset) : 0);
-        slot.R2 = 1;
-        slot.R1 = static_cast<std::int16_t>(n);
+        state.RecordTable[n].assign(offset < size ? data + offset : nullptr,
+                                    offset < size ? static_cast<std::size_t>(size - offset) : 0);
     }
-    // The pool gets the same records in one block copy, which is far cheaper than a copy per slot
-    // straight after its fields were written.
-    std::copy_n(state.RecordTable.begin() + 1, state.RecordCount, state.RecordPool.begin() + 1);
+    takeRecords(state, rounded, count);
     return FileResult::success();
 }
 
