@@ -299,8 +299,9 @@ bool Practice::showVerdict(Verdict verdict) {
 }
 
 void Practice::showEntry(const VocabRecord& entry, bool withWrongAnswer, const QString& answer) {
-    const QString texts[] = {CodePage::decodeField(entry.L1), CodePage::decodeField(entry.L21), CodePage::decodeField(entry.L22),
-                             CodePage::decodeField(entry.L1Example), CodePage::decodeField(entry.L2Example)};
+    const QString texts[] = {CodePage::decodeField(entry.L1), CodePage::decodeField(entry.L21),
+                             CodePage::decodeField(entry.L22), CodePage::decodeField(entry.L1Example),
+                             CodePage::decodeField(entry.L2Example)};
     for (std::size_t i = 0; i < std::size(kEntryBoxes); ++i) {
         auto* box = form_.control<QLineEdit>(kEntryBoxes[i]);
         box->setText(texts[i]);

@@ -65,7 +65,10 @@ FileChooser::FileChooser(MainWindow& form) : QDialog(&form), form_(form) {
                                *form_.services().prompter);
     // A drop-down is named by its entry; its label reaches a screen reader through the buddy.
     const std::pair<const char*, QWidget*> buddies[] = {
-        {"Label4", txtFileName_}, {"Label1", cboFileType_}, {"Label2", lists_->directories()}, {"Label3", lists_->drive()}};
+        {"Label4", txtFileName_},
+        {"Label1", cboFileType_},
+        {"Label2", lists_->directories()},
+        {"Label3", lists_->drive()}};
     for (const auto& [label, box] : buddies)
         findChild<QLabel*>(QString::fromLatin1(label))->setBuddy(box);
 
