@@ -46,7 +46,7 @@ void BM_Listing500(benchmark::State& state) {
 BENCHMARK(BM_Listing500)->Arg(1)->Arg(0)->ArgName("wordsOnly")->Unit(benchmark::kMillisecond);
 
 // The floor: sorting 500 keys of 20 bytes with std::sort.
-void BM_StdSort500Keys(benchmark::State& state) {
+void BM_Listing500_Floor(benchmark::State& state) {
     const std::vector<VocabRecord> table = fullTable();
     std::vector<std::array<char, 20>> keys;
     for (int p = 1; p <= Listing::MaxRecords; ++p)
@@ -57,7 +57,7 @@ void BM_StdSort500Keys(benchmark::State& state) {
         benchmark::DoNotOptimize(copy.data());
     }
 }
-BENCHMARK(BM_StdSort500Keys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Listing500_Floor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -27,8 +27,6 @@ from pathlib import Path
 FRESH_PROCESS_PROGRAM = "bench_peak_memory"
 
 # Floors that carry another name in their program.
-FLOOR_ALIASES = {"BM_StdSort500Keys": "BM_Listing500_Floor"}
-
 # What each measurement is, by the longest matching name prefix, and the target it has to meet.
 # A target is (text, check) where check takes the row and says whether it is met.
 OPERATIONS = [
@@ -156,12 +154,11 @@ def pair(results):
     for program, found in results.items():
         floors = {}
         for name, value in found.items():
-            floor_name = FLOOR_ALIASES.get(name.split("/")[0], name)
-            if floor_name.endswith("_Floor"):
-                floors[floor_name[: -len("_Floor")]] = value
+            if name.endswith("_Floor"):
+                floors[name[: -len("_Floor")]] = value
         for name, value in found.items():
             base = name.split("/")[0]
-            if base.endswith("_Floor") or base in FLOOR_ALIASES:
+            if base.endswith("_Floor"):
                 continue
             # BM_X_Floor serves BM_X and, failing a floor of its own, BM_XInWindow or BM_X/arg.
             match = max((b for b in floors if base.startswith(b)), key=len, default=None)
