@@ -8,8 +8,10 @@
 #include "platform/RandomSource.h"
 #include "platform/Services.h"
 #include "shell/AppState.h"
+#include "shell/MainWindow.h"
 #include "ui/ControlTable.h"
 #include "vocabfile/FieldText.h"
+#include "vocabfile/VdbFile.h"
 #include "vocabfile/VocabRecord.h"
 
 #include <benchmark/benchmark.h>
@@ -17,8 +19,10 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QObject>
 #include <QSize>
@@ -29,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 namespace BenchSupport {
 
@@ -70,10 +75,10 @@ struct QuietServices {
 constexpr int SampleRecords = 10000;
 
 // The bytes of a header and 9999 entries with every field in use.
-inline QByteArray sampleBytes(int records = SampleRecords) {
-    QByteArray bytes;
-    bytes.reserve(records * static_cast<int>(VocabRecord::Size));
-    for (int n = 1; n <= records; ++n) {
+inline QByteArray sampleBytes(int count = SampleRecords) {
+    std::vector<VocabRecord> records;
+    records.reserve(static_cast<std::size_t>(count));
+    for (int n = 1; n <= count; ++n) {
         VocabRecord r;
         r.L1 = FieldText::nulFilled<20>(QStringLiteral("palabra%1").arg(n));
         r.L21 = FieldText::nulFilled<20>(QStringLiteral("word%1").arg(n));
@@ -83,10 +88,18 @@ inline QByteArray sampleBytes(int records = SampleRecords) {
         r.R1 = static_cast<std::int16_t>(n);
         r.R2 = 1;
         r.PartOfSpeech = 3;
-        const VocabRecord::Bytes raw = r.bytes();
-        bytes.append(raw.data(), static_cast<qsizetype>(raw.size()));
+        records.push_back(r);
     }
-    return bytes;
+    return VdbFile::imageOf(records);
+}
+
+// Makes `path` the active file of `window`, as the file chooser's OK does; Load File is the caller's.
+inline void selectFile(MainWindow& window, const QString& path) {
+    const QFileInfo info(path);
+    AppState& s = window.state();
+    s.ActiveFilePath = info.absoluteFilePath();
+    s.ActiveFileName = info.fileName();
+    s.ActiveDirectory = QDir::toNativeSeparators(info.absolutePath() + QLatin1Char('/'));
 }
 
 inline void writeSampleFile(const QString& path, int records = SampleRecords) {

@@ -14,7 +14,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
@@ -27,7 +26,7 @@
 
 namespace {
 
-constexpr int kRecords = 10000;
+constexpr int kRecords = BenchSupport::SampleRecords;
 
 // Records 1 to 10000, none of whose words begins with "z".
 std::vector<VocabRecord> table() {
@@ -136,16 +135,17 @@ void BM_DeleteEntryInWindow(benchmark::State& state) {
     form.start();
     form.control<QAbstractButton>("cmdPuzSizeOK")->click();
     AppState& s = form.state();
-    s.ActiveFilePath = path;
-    s.ActiveFileName = QStringLiteral("words.vdb");
-    s.ActiveDirectory = QDir::toNativeSeparators(dir.path() + QLatin1Char('/'));
+    BenchSupport::selectFile(form, path);
     auto* deleteButton = form.control<QAbstractButton>("cmdDeleteEntry");
     for (auto _ : state) {
         state.PauseTiming();
         // The file back at 10,000 records and settled on disk, as a file is that the user opens.
         QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(sample) != sample.size() || !f.flush() || ::fsync(f.handle()) != 0)
+        if (!f.open(QIODevice::WriteOnly) || f.write(sample) != sample.size() || !f.flush() ||
+            ::fsync(f.handle()) != 0) {
             state.SkipWithError("cannot write the sample file");
+            break;
+        }
         f.close();
         form.files().loadFile();
         form.browser().manageFile();

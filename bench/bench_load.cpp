@@ -10,7 +10,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -22,19 +21,18 @@ constexpr int kRecords = BenchSupport::SampleRecords;
 constexpr int64_t kBytes = kRecords * static_cast<int64_t>(VocabRecord::Size);
 
 // The sample file, written once per process.
-const QTemporaryDir& sampleDir() {
+const QString& samplePath() {
     static QTemporaryDir dir;
-    static const bool written = [] {
-        BenchSupport::writeSampleFile(dir.filePath(QStringLiteral("big.vdb")));
-        return true;
+    static const QString path = [] {
+        const QString p = dir.filePath(QStringLiteral("big.vdb"));
+        BenchSupport::writeSampleFile(p);
+        return p;
     }();
-    (void)written;
-    return dir;
+    return path;
 }
-QString samplePath() { return sampleDir().filePath(QStringLiteral("big.vdb")); }
 
 void BM_LoadFile_Floor(benchmark::State& state) {
-    const QString path = samplePath();
+    const QString& path = samplePath();
     for (auto _ : state) {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
@@ -68,14 +66,11 @@ void BM_LoadFileInWindow(benchmark::State& state) {
     MainWindow form(sv.services());
     form.start();
     form.control<QAbstractButton>("cmdPuzSizeOK")->click();
-    AppState& s = form.state();
-    s.ActiveFilePath = samplePath();
-    s.ActiveFileName = QStringLiteral("big.vdb");
-    s.ActiveDirectory = QDir::toNativeSeparators(sampleDir().path() + QLatin1Char('/'));
+    BenchSupport::selectFile(form, samplePath());
     for (auto _ : state)
         if (!form.files().loadFile())
             state.SkipWithError("the load failed");
-    if (s.RecordCount != kRecords)
+    if (form.state().RecordCount != kRecords)
         state.SkipWithError("not every record was loaded");
     state.SetBytesProcessed(state.iterations() * kBytes);
 }

@@ -19,8 +19,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 
 #include <chrono>
@@ -30,17 +28,7 @@
 
 #include <sys/resource.h>
 
-// The build puts the cues beside the program; bench/ lies beside src/ in the build folder.
-#ifndef PALABRIX_CUE_DIR
-#define PALABRIX_CUE_DIR ""
-#endif
-
 namespace {
-
-QString cueFolder() {
-    const QString configured = QStringLiteral(PALABRIX_CUE_DIR);
-    return configured.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../src") : configured;
-}
 
 using Clock = std::chrono::steady_clock;
 
@@ -90,7 +78,8 @@ int usage() {
 // quiet one, as nothing here may ask the user anything.
 int runProgram(const QString& path, Clock::time_point begun) {
     BenchSupport::QuietServices quiet;
-    QtCuePlayer cues(cueFolder());
+    // The build puts the cues beside the program and tells this one where.
+    QtCuePlayer cues(QStringLiteral(PALABRIX_CUE_DIR));
     Services services = quiet.services();
     services.cues = &cues;
 
@@ -109,12 +98,8 @@ int runProgram(const QString& path, Clock::time_point begun) {
 
     // Confirm the set size, then Load File as Select File ends it.
     window.control<QAbstractButton>("cmdPuzSizeOK")->click();
-    const QFileInfo info(path);
-    AppState& s = window.state();
-    s.ActiveFilePath = info.absoluteFilePath();
-    s.ActiveFileName = info.fileName();
-    s.ActiveDirectory = QDir::toNativeSeparators(info.absolutePath() + QLatin1Char('/'));
-    if (!window.files().loadFile() || s.RecordCount != BenchSupport::SampleRecords) {
+    BenchSupport::selectFile(window, path);
+    if (!window.files().loadFile() || window.state().RecordCount != BenchSupport::SampleRecords) {
         std::fprintf(stderr, "the sample file did not load\n");
         return 1;
     }

@@ -6,8 +6,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <chrono>
@@ -17,7 +15,6 @@
 #include "practice/Practice.h"
 #include "shell/MainWindow.h"
 #include "ui/ControlTable.h"
-#include "vocabfile/FieldText.h"
 #include "vocabfile/FileSelection.h"
 
 namespace {
@@ -29,24 +26,10 @@ double processCpuSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// A file of a header and 50 entries.
-void writeVocabulary(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(path));
-    for (int n = 1; n <= 51; ++n) {
-        VocabRecord r;
-        r.L1 = FieldText::nulFilled<20>(QStringLiteral("word%1").arg(n));
-        r.L21 = FieldText::nulFilled<20>(QStringLiteral("palabra%1").arg(n));
-        const auto bytes = r.bytes();
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    }
-}
-
 void BM_SetWaitingForAnswer(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.vdb"));
-    writeVocabulary(path);
+    BenchSupport::writeSampleFile(path, 51);  // a header and 50 entries
 
     BenchSupport::QuietServices quiet;
     ClockRandomSource random;
@@ -55,13 +38,10 @@ void BM_SetWaitingForAnswer(benchmark::State& state) {
     MainWindow window(services);
     window.start();
     window.control<QAbstractButton>("cmdPuzSizeOK")->click();
-    AppState& s = window.state();
 
     double cpuShare = 0;
     for (auto _ : state) {
-        s.ActiveFilePath = path;
-        s.ActiveFileName = QStringLiteral("bench.vdb");
-        s.ActiveDirectory = QDir::toNativeSeparators(dir.path() + QLatin1Char('/'));
+        BenchSupport::selectFile(window, path);
         window.files().loadFile();
 
         double cpuStart = 0;
