@@ -16,9 +16,7 @@ SAVE_PDF = "Save the listing as PDF"
 
 
 def x_window(title):
-    pattern = "".join("\\" + c if c in "()[]{}.*+?^$|\\" else c for c in title)
-    ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + pattern + "$"],
-                         capture_output=True, text=True, check=False).stdout.split()
+    ids = e.x_windows(title)
     return ids[-1] if ids else None
 
 

@@ -27,10 +27,10 @@ done
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
+. "$root/tests/e2e/xvfb.sh"
 work=$(mktemp -d)
-xvfb_pid=""
 cleanup() {
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -39,21 +39,15 @@ shoot() {  # SCALE SUFFIX
   # A folder of its own for the program, as the chooser shows it; the runtime folder beside it.
   rm -rf "$work/Palabrix" "$work/runtime" && mkdir -p "$work/Palabrix" "$work/runtime" && chmod 700 "$work/runtime"
   cp "$starter" "$work/Palabrix/"
-  : >"$work/display"
-  Xvfb -displayfd 3 -screen 0 1920x1600x24 -dpi 96 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-  [ -s "$work/display" ] || { cat "$work/xvfb.log"; echo "screenshots: Xvfb did not start"; exit 1; }
+  start_xvfb "$work" -screen 0 1920x1600x24 -dpi 96
   # CUPS_SERVER at a socket that does not exist hides this machine's printers from the program, so
   # Print File offers the PDF file whose first page is the listing's picture (and prints nothing).
-  DISPLAY=":$(head -n1 "$work/display")" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
+  DISPLAY="$xvfb_display" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
     CUPS_SERVER="$work/no-printers.sock" \
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_SCALE_FACTOR="$1" QT_LOGGING_RULES="qt.multimedia*=false" \
     E2E_PROGRAM="$program" E2E_WORKDIR="$work/Palabrix" SHOT_DIR="$out" SHOT_SUFFIX="$2" \
     dbus-run-session -- /usr/bin/python3 "$root/tools/screenshots.py"
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=""
+  stop_xvfb
 }
 
 shoot 1 ""

@@ -104,10 +104,16 @@ def set_text(name, text, root_name=None):
     return box
 
 
+def x_windows(title):
+    """The ids of the visible X windows titled exactly `title`."""
+    pattern = "".join("\\" + c if c in "()[]{}.*+?^$|\\" else c for c in title)
+    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + pattern + "$"],
+                          capture_output=True, text=True, check=False).stdout.split()
+
+
 def key_return(window_title, box):
     """Enter typed on the real keyboard into `box`: X focus on the window, Qt focus on the box."""
-    ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + window_title + "$"],
-                         capture_output=True, text=True, check=False).stdout.split()
+    ids = x_windows(window_title)
     assert ids, "no X window titled " + window_title
     for wid in ids:
         subprocess.run(["xdotool", "windowfocus", "--sync", wid], check=False, timeout=10,

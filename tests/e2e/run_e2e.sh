@@ -19,28 +19,19 @@ command -v dbus-run-session >/dev/null || skip "dbus-run-session is not installe
 command -v xdotool >/dev/null || skip "xdotool is not installed"
 [ -f "$starter" ] || skip "no starter vocabulary at $starter"
 
+. "$here/xvfb.sh"
 work=$(mktemp -d)
-xvfb_pid=""
 cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
 cp "$starter" "$work/"
 mkdir -m 700 "$work/runtime"
 
-# Xvfb picks a free display itself and writes its number once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log"; echo "Xvfb did not start"; exit 1; }
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Xvfb gave no display"; exit 1; }
-display=":$(head -n1 "$work/display")"
+start_xvfb "$work" -screen 0 1280x1024x24
 
-export DISPLAY=$display XDG_RUNTIME_DIR="$work/runtime" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
+export DISPLAY=$xvfb_display XDG_RUNTIME_DIR="$work/runtime" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
 export E2E_PROGRAM=$program E2E_WORKDIR=$work
 status=0
 dbus-run-session -- /usr/bin/python3 "$here/e2e_atspi.py" || status=$?
