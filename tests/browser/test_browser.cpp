@@ -7,7 +7,6 @@
 
 #include <QAbstractButton>
 #include <QGroupBox>
-#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -425,17 +424,13 @@ void BrowserTest::findTakesComposedCharacters() {
     auto* find = f.control("txtFind");
     typeText(find, "a");
     // A dead key or an input method delivers the finished character as a commit, not a key press.
-    QInputMethodEvent composed;
-    composed.setCommitString(QStringLiteral("\u00f1"));
-    QCoreApplication::sendEvent(find, &composed);
+    commitText(find, QStringLiteral("\u00f1"));
     QCOMPARE(f.window().browser().finder().searchText(), QByteArray("a\xf1"));
     QCOMPARE(f.state().CurrentRecord, 8);
     QCOMPARE(boxText(f, "txtFind"), QStringLiteral("a\u00f1"));
 
     // What the filter refuses as a key it refuses as a commit too, and the rest still counts.
-    QInputMethodEvent mixed;
-    mixed.setCommitString(QStringLiteral("1o"));
-    QCoreApplication::sendEvent(find, &mixed);
+    commitText(find, QStringLiteral("1o"));
     QCOMPARE(f.window().browser().finder().searchText(), QByteArray("a\xf1o"));
     QCOMPARE(boxText(f, "txtFind"), QStringLiteral("a\u00f1o"));
     QCOMPARE(f.state().CurrentRecord, 8);

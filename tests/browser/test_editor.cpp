@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -281,11 +280,8 @@ void EditorTest::partOfSpeechTakesNoComposedLetters() {
     f.click("cmdScroll");
     f.click("cmdAddNewEntry");
     QLineEdit* pos = box(f, "txtPartOfSpeech");
-    for (const char* commit : {"\xc3\xa1", "7", "3", "x1"}) {
-        QInputMethodEvent composed;
-        composed.setCommitString(QString::fromUtf8(commit));
-        QCoreApplication::sendEvent(pos, &composed);
-    }
+    for (const char* commit : {"\xc3\xa1", "7", "3", "x1"})
+        commitText(pos, QString::fromUtf8(commit));
     QCOMPARE(pos->text(), QStringLiteral("31"));
 }
 

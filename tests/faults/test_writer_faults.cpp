@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "../browser/Typing.h"
+#include "Typing.h"
 #include "FaultSetup.h"
 #include "Fixtures.h"
 #include "fileutil/CombineWindow.h"

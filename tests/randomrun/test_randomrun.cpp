@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "Fixtures.h"
+#include "Typing.h"
 #include "browser/Browser.h"
 #include "fileutil/CombineWindow.h"
 #include "fileutil/FileCombine.h"
@@ -111,21 +112,6 @@ std::vector<VocabRecord> vocabulary(Dice& dice, const QString& title, int entrie
                                        dice.pick(kPartsOfSpeech), fill));
     }
     return out;
-}
-
-// Types each character as one key press carrying its text (QTest's keyClicks takes ASCII only).
-void typeText(QWidget* w, const QString& text) {
-    for (QChar ch : text) {
-        const char16_t u = ch.toUpper().unicode();
-        const Qt::Key key = u < 0x100 ? Qt::Key(u) : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Click, w, key, QString(ch), Qt::NoModifier);
-    }
-}
-
-// Empties a box the way a user does: End, then Backspace over every character.
-void clearBox(QLineEdit* box) {
-    QTest::keyClick(box, Qt::Key_End);
-    for (qsizetype i = box->text().size(); i > 0; --i) QTest::keyClick(box, Qt::Key_Backspace);
 }
 
 QString field(const VocabRecord::Word& w) {

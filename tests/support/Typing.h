@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -18,4 +20,11 @@ inline void clearBox(QLineEdit* box) {
     QTest::keyClick(box, Qt::Key_End);
     for (qsizetype i = box->text().size(); i > 0; --i)
         QTest::keyClick(box, Qt::Key_Backspace);
+}
+
+// What a dead key or an input method delivers: the finished characters as one commit, no key press.
+inline void commitText(QWidget* w, const QString& text) {
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QCoreApplication::sendEvent(w, &commit);
 }
