@@ -46,9 +46,7 @@ void replaceText(Form& f, const char* name, const QString& text) {
     typeText(box(f, name), text);
 }
 
-QStringList folderEntries(const QString& path) {
-    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
+using Fixtures::folderEntries;
 
 // Browse mode as Manage File leaves it.
 void verifyBrowseMode(Form& f) {

@@ -34,9 +34,8 @@ inline QString injectedReason() {
     return QStringLiteral("Input/output error (injected)");
 }
 
-inline QStringList folderEntries(const QString& path) {
-    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
+using Fixtures::folderEntries;
+using Fixtures::verifyTablesMatch;
 
 inline bool fullDeviceHere() {
     struct stat st {};
@@ -104,17 +103,6 @@ inline std::unique_ptr<VdbFile::FaultInjection> inject(Way way, VdbFile::Step st
     auto fault = std::make_unique<VdbFile::FaultInjection>(step, injectedReason());
     fault->afterPasses(passes).shortWrite(shortWrite).failures(failures);
     return fault;
-}
-
-// RecordTable holds what the file holds, record for record (R1 and R2 as a load sets them).
-inline void verifyTablesMatch(const AppState& s, const QByteArray& file) {
-    QCOMPARE(s.RecordCount, static_cast<std::int32_t>(VdbFile::recordCount(file.size())));
-    for (std::int32_t n = 1; n <= s.RecordCount; ++n) {
-        VocabRecord r = VdbFile::recordAt(file, n);
-        r.R1 = static_cast<std::int16_t>(n);
-        r.R2 = 1;
-        QVERIFY2(s.RecordTable[static_cast<std::size_t>(n)] == r, qPrintable(QString::number(n)));
-    }
 }
 
 }  // namespace FaultSetup

@@ -227,10 +227,8 @@ void WriterFaultsTest::relearnFile_data() {
     QTest::addColumn<QString>("reason");
 
     const std::optional<QByteArray> none;
-    VocabRecord header;
-    header.L1 = FieldText::blankFilled<20>(QStringLiteral("Missed Words"));
     const std::optional<QByteArray> twoRecords =
-        Fixtures::bytesOf({header, Fixtures::record(QStringLiteral("gato"), QStringLiteral("cat"))});
+        Fixtures::bytesOf({Fixtures::relearnHeader(), Fixtures::record(QStringLiteral("gato"), QStringLiteral("cat"))});
     // 63 bytes count as no record: the header is written over them.
     const std::optional<QByteArray> halfRecord = QByteArray(63, 'x');
     const QString injected = FaultSetup::injectedReason();
@@ -308,11 +306,10 @@ void WriterFaultsTest::relearnFile() {
     }
     if (retry) {
         // Completely written: the records as they were (a part record gives way to the header), then both entries.
-        VocabRecord header;
-        header.L1 = FieldText::blankFilled<20>(QStringLiteral("Missed Words"));
-        const QByteArray kept =
-            before && VdbFile::roundedRecords(before->size()) > 0 ? *before : Fixtures::bytesOf({header});
-        QCOMPARE(Fixtures::readFile(relearn), kept + Fixtures::bytesOf({s.MissedWords[1], s.MissedWords[2]}));
+        const QByteArray kept = before && VdbFile::roundedRecords(before->size()) > 0
+                                    ? *before
+                                    : Fixtures::bytesOf({Fixtures::relearnHeader()});
+        QCOMPARE(Fixtures::readFile(relearn), kept + Fixtures::missedBytes(s, 2));
         QCOMPARE(p.texts().last(), QStringLiteral("Really want to quit"));
         QCOMPARE(s.MissedCount, std::int16_t{0});
     } else {

@@ -8,7 +8,6 @@
 #include "Fixtures.h"
 #include "shell/AppState.h"
 #include "shell/ExitHandler.h"
-#include "vocabfile/FieldText.h"
 
 using Fixtures::Form;
 using Answer = Prompter::Answer;
@@ -30,14 +29,10 @@ void collectTwo(AppState& s) {
 }
 
 QByteArray relearnHeader() {
-    VocabRecord h;
-    h.L1 = FieldText::blankFilled<20>(QStringLiteral("Missed Words"));
-    return Fixtures::bytesOf({h});
+    return Fixtures::bytesOf({Fixtures::relearnHeader()});
 }
 
-QByteArray missedBytes(const AppState& s, int count) {
-    return Fixtures::bytesOf({s.MissedWords.begin() + 1, s.MissedWords.begin() + 1 + count});
-}
+using Fixtures::missedBytes;
 
 // Runs `hook` at the message with this index (0-based) among those still to come.
 void atMessage(ScriptedPrompter& p, int index, std::function<void()> hook) {
@@ -300,12 +295,7 @@ void ExitTest::activeRelearnFileReloaded() {
     QCOMPARE(f.control<QLabel>("lblRecordsInFile")->text(), QStringLiteral("4"));
     const QByteArray saved = Fixtures::readFile(f.path("Relearn.vdb"));
     QCOMPARE(saved.size(), 5 * 126);
-    for (int n = 1; n <= 5; ++n) {
-        VocabRecord onDisk = VocabRecord::unpack(saved.constData() + (n - 1) * 126);
-        onDisk.R1 = static_cast<std::int16_t>(n);
-        onDisk.R2 = 1;
-        QCOMPARE(f.state().RecordTable[n], onDisk);
-    }
+    Fixtures::verifyTablesMatch(f.state(), saved);
 }
 
 QTEST_MAIN(ExitTest)

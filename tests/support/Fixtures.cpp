@@ -30,6 +30,30 @@ VocabRecord header(const QString& title, const QString& second) {
     return record(title, second);
 }
 
+VocabRecord relearnHeader() {
+    VocabRecord h;
+    h.L1 = FieldText::blankFilled<20>(QStringLiteral("Missed Words"));
+    return h;
+}
+
+QByteArray missedBytes(const AppState& s, int count) {
+    return bytesOf({s.MissedWords.begin() + 1, s.MissedWords.begin() + 1 + count});
+}
+
+QStringList folderEntries(const QString& path) {
+    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+void verifyTablesMatch(const AppState& s, const QByteArray& file) {
+    QCOMPARE(s.RecordCount, static_cast<std::int32_t>(VdbFile::recordCount(file.size())));
+    for (std::int32_t n = 1; n <= s.RecordCount; ++n) {
+        VocabRecord r = VdbFile::recordAt(file, n);
+        r.R1 = static_cast<std::int16_t>(n);
+        r.R2 = 1;
+        QVERIFY2(s.RecordTable[static_cast<std::size_t>(n)] == r, qPrintable(QString::number(n)));
+    }
+}
+
 QByteArray bytesOf(const std::vector<VocabRecord>& records) {
     return VdbFile::imageOf(records);
 }

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <initializer_list>
@@ -26,6 +27,16 @@ void writeFile(const QString& path, const QByteArray& bytes);
 QByteArray readFile(const QString& path);
 // A file of a header and `entries` entries "word<i>" / "palabra<i>" (i from 2).
 std::vector<VocabRecord> numberedFile(int entries);
+
+// The header record a new relearn file gets.
+VocabRecord relearnHeader();
+// The bytes of the first `count` missed words, as saving them appends them.
+QByteArray missedBytes(const AppState& s, int count);
+
+// Everything in a folder, hidden and system entries too.
+QStringList folderEntries(const QString& path);
+// RecordTable holds what the file holds, record for record (R1 and R2 as a load sets them).
+void verifyTablesMatch(const AppState& s, const QByteArray& file);
 
 // A main window with scripted services, started, in a temporary folder that is also the working
 // directory, with the set size confirmed.
