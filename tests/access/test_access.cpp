@@ -117,10 +117,7 @@ void sendText(QWidget* to, const QString& text, int key = 0) {
 HangmanWindow& openHangmanOn(Form& f, const QString& firstMeaning) {
     f.load(QStringLiteral("one.vdb"),
            {Fixtures::header(QStringLiteral("T")), record(QStringLiteral("word"), firstMeaning, QStringLiteral("otra"))});
-    f.click("cmdHangman");
-    HangmanWindow& w = f.window().hangman().window();
-    if (!QTest::qWaitFor([&w] { return QApplication::activeWindow() == &w; }))
-        qWarning("the Hangman window did not become active");
+    HangmanWindow& w = f.openHangman();
     w.control<QAbstractButton>("optSequential")->click();
     f.state().HangmanPosition = 1;
     QTest::mouseClick(w.control<QAbstractButton>("cmdNewWord"), Qt::LeftButton);

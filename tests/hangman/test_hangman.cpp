@@ -61,16 +61,6 @@ QStringList enabledMenu(Form& f) {
     return out;
 }
 
-// Opens the Hangman window from the main menu and waits until it is the active window.
-HangmanWindow& openHangman(Form& f) {
-    f.click("cmdHangman");
-    HangmanWindow& w = hangmanOf(f);
-    // The window system's activation arrives as an event of its own.
-    if (!QTest::qWaitFor([&w] { return QApplication::activeWindow() == &w; }))
-        qWarning("the Hangman window did not become active");
-    return w;
-}
-
 // Select File with the chooser left by its Cancel: the same file is loaded again.
 void selectFileAgain(Form& f) {
     QTimer closer;
@@ -106,7 +96,7 @@ std::vector<VocabRecord> gameFile() {
 // Opens the window on `records` in Sequential mode and lays out the entry in slot `slot`.
 HangmanWindow& playSlot(Form& f, const std::vector<VocabRecord>& records, int slot) {
     f.load(QStringLiteral("juego.vdb"), records);
-    HangmanWindow& w = openHangman(f);
+    HangmanWindow& w = f.openHangman();
     QTest::mouseClick(w.control<QRadioButton>("optSequential"), Qt::LeftButton);
     f.state().HangmanPosition = static_cast<std::int16_t>(slot - 1);
     clickButton(w, "cmdNewWord");
@@ -249,7 +239,7 @@ void HangmanTest::builtWhenFirstOpened() {
     Form f;
     f.load(QStringLiteral("juego.vdb"), gameFile());
     QCOMPARE(built(), 0);
-    openHangman(f);
+    f.openHangman();
     QCOMPARE(built(), 1);
 }
 
@@ -260,7 +250,7 @@ void HangmanTest::openPlayAndReturn() {
     f.control("fraEditFrame")->show();
     const QStringList loaded = enabledMenu(f);
 
-    QCOMPARE(&openHangman(f), &w);
+    QCOMPARE(&f.openHangman(), &w);
     QVERIFY(w.isVisible());
     QVERIFY(!w.isModal());
     QVERIFY(f.window().isVisible());
@@ -303,7 +293,7 @@ void HangmanTest::openPlayAndReturn() {
     // Hidden, not destroyed: the word in play goes on when the window comes back, where the user left it.
     w.move(w.pos() + QPoint(40, 30));
     const QPoint moved = w.pos();
-    HangmanWindow& again = openHangman(f);
+    HangmanWindow& again = f.openHangman();
     QCOMPARE(&again, &w);
     QCOMPARE(w.pos(), moved);
     QCOMPARE(text(w, "txtTranslation"), QStringLiteral("c---"));
@@ -327,7 +317,7 @@ void HangmanTest::leavingGivesTheMenuBack() {
     Form f;
     f.load(QStringLiteral("juego.vdb"), gameFile());
     const QStringList loaded = enabledMenu(f);
-    HangmanWindow& w = openHangman(f);
+    HangmanWindow& w = f.openHangman();
     QCOMPARE(enabledMenu(f), QStringList{QStringLiteral("cmdHangman")});
     if (how == QStringLiteral("button"))
         clickButton(w, "cmdMainMenu");
@@ -350,7 +340,7 @@ void HangmanTest::sequentialAfterSelectFile() {
     QCOMPARE(f.state().HangmanPosition, 1);
     QCOMPARE(f.state().RecordCount, 5);
 
-    HangmanWindow& w = openHangman(f);
+    HangmanWindow& w = f.openHangman();
     // The reset of Select File came before the window was first built, and still shows.
     QCOMPARE(text(w, "txtTranslation"), QStringLiteral("-------->"));
     QTest::mouseClick(w.control<QRadioButton>("optSequential"), Qt::LeftButton);
@@ -376,13 +366,13 @@ void HangmanTest::sequentialAfterSelectFile() {
     // Nothing new is laid out, and further words end the same way until Select File.
     QCOMPARE(text(w, "txtDefinition"), QStringLiteral("it is"));
 
-    openHangman(f);
+    f.openHangman();
     clickButton(w, "cmdNewWord");
     QCOMPARE(f.sv().prompter.messages.size(), 2);
     QVERIFY(!w.isVisible());
 
     selectFileAgain(f);
-    openHangman(f);
+    f.openHangman();
     clickButton(w, "cmdNewWord");
     QCOMPARE(text(w, "txtDefinition"), QStringLiteral("house"));
     QCOMPARE(f.sv().prompter.messages.size(), 2);
@@ -408,7 +398,7 @@ void HangmanTest::randomDraws() {
     QFETCH(int, slot);
     Form f;
     f.load(QStringLiteral("numbered.vdb"), Fixtures::numberedFile(entries));
-    HangmanWindow& w = openHangman(f);
+    HangmanWindow& w = f.openHangman();
     f.sv().random.draws = {u};
     clickButton(w, "cmdNewWord");
     QCOMPARE(f.sv().random.seeds, 1);
@@ -421,7 +411,7 @@ void HangmanTest::randomDraws() {
 void HangmanTest::randomThenSequential() {
     Form f;
     f.load(QStringLiteral("numbered.vdb"), Fixtures::numberedFile(9));
-    HangmanWindow& w = openHangman(f);
+    HangmanWindow& w = f.openHangman();
     f.sv().random.draws = {0.5, 0.0};
     clickButton(w, "cmdNewWord");
     QCOMPARE(text(w, "txtRecordNo"), QStringLiteral("6"));
@@ -445,7 +435,7 @@ void HangmanTest::noEntries() {
     Form f;
     f.load(QStringLiteral("empty.vdb"), {Fixtures::header(QStringLiteral("Nothing yet"))});
     QCOMPARE(f.state().RecordCount, 1);
-    HangmanWindow& w = openHangman(f);
+    HangmanWindow& w = f.openHangman();
     if (!random)
         QTest::mouseClick(w.control<QRadioButton>("optSequential"), Qt::LeftButton);
     clickButton(w, "cmdNewWord");
@@ -601,7 +591,7 @@ void HangmanTest::selectFileResetsTheWindow() {
     QCOMPARE(text(w, "txtTranslation"), QStringLiteral("-------->"));
     QCOMPARE(f.state().HangmanPosition, 1);
     QVERIFY(w.letterBox(keyOf(u'a'))->isEnabled());  // until the window is next activated
-    openHangman(f);
+    f.openHangman();
     for (int k = 0; k < HangmanGame::KeyCount; ++k)
         QVERIFY(!w.letterBox(k)->isEnabled());
     QCOMPARE(w.focusWidget(), w.control("cmdNewWord"));

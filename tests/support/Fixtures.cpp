@@ -1,10 +1,13 @@
 #include "Fixtures.h"
 
+#include "hangman/Hangman.h"
+#include "hangman/HangmanWindow.h"
 #include "vocabfile/FieldText.h"
 #include "vocabfile/FileSelection.h"
 #include "vocabfile/VdbFile.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -112,6 +115,15 @@ bool Form::loadPath(const QString& p, const QString& shownName) {
     s.ActiveFileName = shownName.isEmpty() ? QFileInfo(p).fileName() : shownName;
     s.ActiveDirectory = QDir::toNativeSeparators(QFileInfo(p).absolutePath() + QLatin1Char('/'));
     return window_->files().loadFile();
+}
+
+HangmanWindow& Form::openHangman() {
+    click("cmdHangman");
+    HangmanWindow& w = window_->hangman().window();
+    // The window system's activation arrives as an event of its own.
+    if (!QTest::qWaitFor([&w] { return QApplication::activeWindow() == &w; }))
+        qWarning("the Hangman window did not become active");
+    return w;
 }
 
 void Form::click(const char* name) {

@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+class HangmanWindow;
+
 namespace Fixtures {
 
 enum class Fill { Nul, Blank };
@@ -61,6 +63,9 @@ public:
     bool loadPath(const QString& path, const QString& shownName = {});
     // Clicks a button of the main window by name.
     void click(const char* name);
+
+    // Opens the Hangman window from the main menu and waits until it is the active window.
+    HangmanWindow& openHangman();
 
 private:
     QTemporaryDir dir_;
