@@ -9,6 +9,7 @@
 #include "Typing.h"
 #include "FaultSetup.h"
 #include "Fixtures.h"
+#include "PickerDriver.h"
 #include "fileutil/CombineWindow.h"
 #include "fileutil/CopyEntry.h"
 #include "fileutil/FilePicker.h"
@@ -62,37 +63,6 @@ void verifyScreenMatchesTables(Form& f) {
                               : QString();
     QCOMPARE(box(f, "txtL1")->text(), shown);
 }
-
-// Answers the modal two-file picker: each time it shows, the next path is typed into its name box
-// and OK pressed; with no path left, its Cancel.
-class PickerAnswers final : public QObject {
-public:
-    PickerAnswers(FilePicker& picker, QStringList paths) : picker_(picker), paths_(std::move(paths)) {
-        picker.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &picker_ && event->type() == QEvent::Show)
-            QTimer::singleShot(0, this, [this] { answer(); });
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    void answer() {
-        if (paths_.isEmpty()) {
-            QTest::mouseClick(picker_.findChild<QAbstractButton*>(QStringLiteral("cmdCancelFile")), Qt::LeftButton);
-            return;
-        }
-        auto* box = picker_.findChild<QLineEdit*>(QStringLiteral("txtFileName"));
-        box->clear();
-        QTest::keyClicks(box, paths_.takeFirst());
-        QTest::mouseClick(picker_.findChild<QAbstractButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
-    }
-
-    FilePicker& picker_;
-    QStringList paths_;
-};
 
 // `renames`: the writer replaces the whole file (and so makes it again when it went away).
 void addRows(bool renames) {
@@ -366,12 +336,7 @@ void WriterFaultsTest::copyEntry() {
         Fixtures::writeFile(receiving, before);
     FaultSetup::breakFile(way, receiving);
     // The chooser's OK on the receiving file.
-    f.window().fileUtilities().copyEntry().runChooser = [&f, receiving] {
-        AppState& s = f.state();
-        s.ActiveFilePath = receiving;
-        s.ActiveFileName = QFileInfo(receiving).fileName();
-        s.ActiveDirectory = QDir::toNativeSeparators(QFileInfo(receiving).absolutePath() + QLatin1Char('/'));
-    };
+    f.window().fileUtilities().copyEntry().runChooser = [&f, receiving] { f.select(receiving); };
     {
         const auto fault = FaultSetup::inject(way, step, 0, shortWrite);
         f.click("cmdTransfer");
@@ -446,7 +411,8 @@ void WriterFaultsTest::combine() {
     f.click("cmdConcantenate");
     CombineWindow* w = f.window().fileUtilities().combineWindow();
     QVERIFY(w);
-    PickerAnswers picks(f.window().fileUtilities().picker(), {f.path("A.vdb"), f.path("B.vdb")});
+    PickerDriver picks(f.window().fileUtilities().picker());
+    picks.actions = {PickerDriver::typed(f.path("A.vdb")), PickerDriver::typed(f.path("B.vdb"))};
     f.sv().prompter.type(QStringLiteral("Both.vdb"));
     QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("cmdGetAFile")), Qt::LeftButton);
     auto* targetBox = w->findChild<QLineEdit*>(QStringLiteral("txtListTarget"));

@@ -46,12 +46,8 @@ struct ChooserStandIn {
         }
         if (!next)
             return;
-        AppState& s = form.state();
-        const QFileInfo info(*next);
-        s.ActiveFileName = info.fileName();
-        s.ActiveDirectory = QDir::toNativeSeparators(info.absolutePath() + QLatin1Char('/'));
-        s.ActiveFilePath = *next;
-        form.control<QLabel>("lblActiveFile")->setText(s.ActiveFileName);
+        form.select(*next);
+        form.control<QLabel>("lblActiveFile")->setText(form.state().ActiveFileName);
     }
     Form& form;
     std::deque<std::optional<QString>> answers;

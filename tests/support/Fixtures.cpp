@@ -109,11 +109,15 @@ void Form::load(const QString& name, const std::vector<VocabRecord>& records) {
     loadPath(path(name), name);
 }
 
-bool Form::loadPath(const QString& p, const QString& shownName) {
+void Form::select(const QString& p, const QString& shownName) {
     AppState& s = state();
     s.ActiveFilePath = p;
     s.ActiveFileName = shownName.isEmpty() ? QFileInfo(p).fileName() : shownName;
     s.ActiveDirectory = QDir::toNativeSeparators(QFileInfo(p).absolutePath() + QLatin1Char('/'));
+}
+
+bool Form::loadPath(const QString& p, const QString& shownName) {
+    select(p, shownName);
     return window_->files().loadFile();
 }
 

@@ -59,7 +59,9 @@ public:
 
     // Writes `records` to `name` in the folder and loads it as the active file, as a chooser OK would.
     void load(const QString& name, const std::vector<VocabRecord>& records);
-    // Makes `path` the active file (as the chooser's OK would) and runs Load File.
+    // Makes `path` the active file, as the chooser's OK does (without its labels).
+    void select(const QString& path, const QString& shownName = {});
+    // select(), then Load File.
     bool loadPath(const QString& path, const QString& shownName = {});
     // Clicks a button of the main window by name.
     void click(const char* name);
