@@ -3,6 +3,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 #include "FaultSetup.h"
 #include "Fixtures.h"
@@ -35,8 +36,34 @@ private slots:
 
 private:
     QString path(const QString& name) const { return dir_->filePath(name); }
+    // What writeRecordFails and replaceAllFails share: four records in a folder of their own, broken
+    // as the row says, and `write` given the file and its bytes must fail and leave them as they were.
+    void runFailingWrite(const std::function<FileResult(const QString&, const QByteArray&)>& write);
     std::optional<QTemporaryDir> dir_;
 };
+
+void FileLayerFaultsTest::runFailingWrite(const std::function<FileResult(const QString&, const QByteArray&)>& write) {
+    QFETCH(Way, way);
+    QFETCH(Step, step);
+    QFETCH(qint64, shortWrite);
+    QFETCH(QString, reason);
+    QVERIFY(QDir(dir_->path()).mkdir("sub"));
+    const QString file = path("sub/words.vdb");
+    const QByteArray before = fourRecords();
+    Fixtures::writeFile(file, before);
+    FaultSetup::breakFile(way, file);
+
+    const auto fault = FaultSetup::inject(way, step, 0, shortWrite);
+    const FileResult r = write(file, before);
+    QVERIFY(!r);
+    QVERIFY2(r.message.contains(QDir::toNativeSeparators(file)), qPrintable(r.message));
+    QVERIFY2(r.message.contains(reason), qPrintable(r.message));
+    FaultSetup::verifyBrokenFileUntouched(way, file);
+    if (way == Way::Injected) {
+        QCOMPARE(fault->failed(), 1);
+        QCOMPARE(Fixtures::readFile(file), before);
+    }
+}
 
 void FileLayerFaultsTest::writeRecordFails_data() {
     QTest::addColumn<Way>("way");
@@ -66,29 +93,12 @@ void FileLayerFaultsTest::writeRecordFails_data() {
 
 void FileLayerFaultsTest::writeRecordFails() {
     QFETCH(Way, way);
-    QFETCH(Step, step);
-    QFETCH(qint64, shortWrite);
     QFETCH(int, record);
-    QFETCH(QString, reason);
     if (way == Way::FullDevice && !FaultSetup::fullDeviceHere())
         QSKIP("no /dev/full here");
-    QVERIFY(QDir(dir_->path()).mkdir("sub"));
-    const QString file = path("sub/words.vdb");
-    const QByteArray before = fourRecords();
-    Fixtures::writeFile(file, before);
-    FaultSetup::breakFile(way, file);
-
-    const auto fault = FaultSetup::inject(way, step, 0, shortWrite);
-    const FileResult r =
-        VdbFile::writeRecord(file, record, Fixtures::record(QStringLiteral("nuevo")), VdbFile::Missing::Fail);
-    QVERIFY(!r);
-    QVERIFY2(r.message.contains(QDir::toNativeSeparators(file)), qPrintable(r.message));
-    QVERIFY2(r.message.contains(reason), qPrintable(r.message));
-    FaultSetup::verifyBrokenFileUntouched(way, file);
-    if (way == Way::Injected) {
-        QCOMPARE(fault->failed(), 1);
-        QCOMPARE(Fixtures::readFile(file), before);
-    }
+    runFailingWrite([record](const QString& file, const QByteArray&) {
+        return VdbFile::writeRecord(file, record, Fixtures::record(QStringLiteral("nuevo")), VdbFile::Missing::Fail);
+    });
 }
 
 void FileLayerFaultsTest::replaceAllFails_data() {
@@ -112,28 +122,16 @@ void FileLayerFaultsTest::replaceAllFails_data() {
 
 void FileLayerFaultsTest::replaceAllFails() {
     QFETCH(Way, way);
-    QFETCH(Step, step);
-    QFETCH(qint64, shortWrite);
-    QFETCH(QString, reason);
     if (way == Way::FullDevice && !FaultSetup::fullDeviceHere())
         QSKIP("no /dev/full here");
-    QVERIFY(QDir(dir_->path()).mkdir("sub"));
-    const QString file = path("sub/words.vdb");
-    const QByteArray before = fourRecords();
-    Fixtures::writeFile(file, before);
-    FaultSetup::breakFile(way, file);
-
-    const auto fault = FaultSetup::inject(way, step, 0, shortWrite);
-    const FileResult r = VdbFile::replaceAll(file, before.left(3 * 126));
-    QVERIFY(!r);
-    QVERIFY2(r.message.contains(QDir::toNativeSeparators(file)), qPrintable(r.message));
-    QVERIFY2(r.message.contains(reason), qPrintable(r.message));
-    FaultSetup::verifyBrokenFileUntouched(way, file);
-    if (way == Way::Injected) {
-        QCOMPARE(fault->failed(), 1);
-        QCOMPARE(Fixtures::readFile(file), before);
+    runFailingWrite(
+        [](const QString& file, const QByteArray& before) { return VdbFile::replaceAll(file, before.left(3 * 126)); });
+    // A check that failed in the helper only returned from it.
+    if (QTest::currentTestFailed())
+        return;
+    // Nor is the temporary file left behind.
+    if (way == Way::Injected)
         QCOMPARE(folderEntries(path("sub")), QStringList{"words.vdb"});
-    }
 }
 
 void FileLayerFaultsTest::rollbackPutsBackEveryWrite_data() {
