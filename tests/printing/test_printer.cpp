@@ -114,6 +114,12 @@ QString run(const QString& program, const QStringList& args) {
     return QString::fromLocal8Bit(p.readAllStandardOutput());
 }
 
+bool succeeds(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
 }  // namespace
 
 class PrinterTest : public QObject {
@@ -295,18 +301,11 @@ void PrinterTest::refusedJobIsReported() {
         !run(QStringLiteral("lpstat"), {QStringLiteral("-r")}).contains(QLatin1String("is running")))
         QSKIP("No cupsd with cups-pdf here (tools/print-server.sh sets one up)");
     const QString queue = QStringLiteral("palabrix-rejecting-%1").arg(QCoreApplication::applicationPid());
-    auto admin = [](const QStringList& args) {
-        QProcess p;
-        p.start(QStringLiteral("lpadmin"), args);
-        return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    };
-    if (!admin({QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"), QStringLiteral("cups-pdf:/"),
-                QStringLiteral("-P"), ppd}))
+    if (!succeeds(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"),
+                                              QStringLiteral("cups-pdf:/"), QStringLiteral("-P"), ppd}))
         QSKIP("This user cannot add a print queue");
-    const auto removeQueue = qScopeGuard([&] { admin({QStringLiteral("-x"), queue}); });
-    QProcess reject;
-    reject.start(QStringLiteral("cupsreject"), {queue});
-    QVERIFY(reject.waitForFinished(30000) && reject.exitCode() == 0);
+    const auto removeQueue = qScopeGuard([&] { succeeds(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue}); });
+    QVERIFY(succeeds(QStringLiteral("cupsreject"), {queue}));
     const QByteArray previous = qgetenv("LPDEST");
     qputenv("LPDEST", queue.toLocal8Bit());
     const auto restoreDest = qScopeGuard([&] {
