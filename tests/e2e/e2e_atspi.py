@@ -3,7 +3,6 @@
 Every control is found by its accessible name, as a screen reader user would find it.
 """
 import os
-import struct
 import subprocess
 import sys
 import time

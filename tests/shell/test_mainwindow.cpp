@@ -47,6 +47,25 @@ QString captionOf(const QWidget* w) {
     return QStringLiteral("<no caption>");
 }
 
+// The main window's own controls, bottom to top.
+QStringList stackingOrder(const QWidget& w) {
+    QStringList names;
+    for (const QObject* o : w.children())
+        if (auto* c = qobject_cast<const QWidget*>(o); c && !c->isWindow() && !c->objectName().isEmpty())
+            names << c->objectName();
+    return names;
+}
+
+// The window's own controls in the order the table gives, the find panel raised over the legend.
+QStringList tableStackingOrder() {
+    QStringList names;
+    for (const ControlTable::Row& row : mainWindowControls())
+        if (!row.parent && QLatin1String(row.name) != QLatin1String("frFind"))
+            names << QString::fromLatin1(row.name);
+    names << QStringLiteral("frFind");
+    return names;
+}
+
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -260,30 +279,6 @@ void MainWindowTest::captionsAreShownWhole() {
     }
 }
 
-QTEST_MAIN(MainWindowTest)
-namespace {
-
-// The main window's own controls, bottom to top.
-QStringList stackingOrder(const QWidget& w) {
-    QStringList names;
-    for (const QObject* o : w.children())
-        if (auto* c = qobject_cast<const QWidget*>(o); c && !c->isWindow() && !c->objectName().isEmpty())
-            names << c->objectName();
-    return names;
-}
-
-// The window's own controls in the order the table gives, the find panel raised over the legend.
-QStringList tableStackingOrder() {
-    QStringList names;
-    for (const ControlTable::Row& row : mainWindowControls())
-        if (!row.parent && QLatin1String(row.name) != QLatin1String("frFind"))
-            names << QString::fromLatin1(row.name);
-    names << QStringLiteral("frFind");
-    return names;
-}
-
-}  // namespace
-
 void MainWindowTest::hiddenControlsAreBuiltAfterTheFirstPaint() {
     ScriptedServices sv;
     MainWindow w(sv.services());
@@ -354,4 +349,5 @@ void MainWindowTest::framesRaisedBeforeTheRestIsBuiltStayOnTop() {
         QVERIFY2(!o->objectName().isEmpty() || o->parent() != &w, "an unnamed widget is left on the window");
 }
 
+QTEST_MAIN(MainWindowTest)
 #include "test_mainwindow.moc"
