@@ -51,14 +51,12 @@ def listing(workdir):
     e.press("Print File", e.MAIN)
     panel = e.wait_for("print options", lambda: e.find(pyatspi.ROLE_PANEL, "Printing Options", e.window(e.MAIN)))
     shot("print-options", e.MAIN)
-    ok = e.wait_for("the panel's OK", lambda: e.find(pyatspi.ROLE_PUSH_BUTTON, "OK", panel))
-    e.log("press", "OK (print options)")
-    ok.queryAction().doAction(0)
+    e.press("OK", within=panel)
 
     box, text = e.wait_for("the offer of a PDF file", e.message_box)
     assert "PDF" in text, "unexpected message: " + text
     e.log("answer", repr(text), "Yes")
-    e.wait_for("Yes", lambda: e.find(pyatspi.ROLE_PUSH_BUTTON, "Yes", box)).queryAction().doAction(0)
+    e.press("Yes", within=box)
 
     pdf = os.path.join(workdir, "Starter.pdf")
     dialog = e.window(SAVE_PDF)
@@ -101,7 +99,7 @@ def take_pictures(_proc, workdir):
     box = present("Confirm Edit's question", e.message_box, 3)
     if box:
         e.log("answer", repr(box[1]), "No")
-        e.find(pyatspi.ROLE_PUSH_BUTTON, "No", box[0]).queryAction().doAction(0)
+        e.press("No", within=box[0])
 
     e.press("Two files into one file", e.MAIN)
     if present("combine window", lambda: e.find_window(COMBINE)):

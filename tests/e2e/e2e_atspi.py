@@ -72,8 +72,10 @@ def find(role, name, root=None):
     return None
 
 
-def press(name, root_name=None):
-    button = wait_for("button " + name, lambda: find(pyatspi.ROLE_PUSH_BUTTON, name, window(root_name)))
+def press(name, root_name=None, within=None):
+    """Presses the button `name` of the window `root_name`, or of the accessible `within`, once enabled."""
+    button = wait_for("button " + name, lambda: find(pyatspi.ROLE_PUSH_BUTTON, name,
+                                                     within if within is not None else window(root_name)))
     wait_for(name + " enabled", lambda: button if button.getState().contains(pyatspi.STATE_ENABLED) else None)
     log("press", name)
     button.queryAction().doAction(0)
@@ -162,8 +164,7 @@ def answer_exit_questions():
         else:
             raise AssertionError("unexpected message: " + text)
         log("answer", repr(text), answer)
-        button = wait_for(answer, lambda: find(pyatspi.ROLE_PUSH_BUTTON, answer, box))
-        button.queryAction().doAction(0)
+        press(answer, within=box)
         if answer == "Yes":
             return
         wait_for("the question to go", lambda: None if showing(box) else True)
