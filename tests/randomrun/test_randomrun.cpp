@@ -356,32 +356,29 @@ private:
         loop_.quit();
     }
 
+    // A modal window's step (no tables) checks only that nothing unexpected came: what comes once it
+    // has closed is checked by the action that opened it.
     void afterAction(bool withTables) {
         if (failed_)
             return;
-        if (!withTables) {
-            // A modal window's step: what comes once it has closed is checked by the action that opened it.
-            if (!qtWarnings().isEmpty())
-                return fail(QStringLiteral("Qt warned: ") + qtWarnings().join(QStringLiteral(" | ")));
-            if (prompter().unexpected != 0)
-                return fail(QStringLiteral("%1 message boxes came unexpected").arg(prompter().unexpected));
-            return;
+        if (withTables) {
+            for (const Expected& e : expected_)
+                if (!e.optional)
+                    return fail(QStringLiteral("the message \"%1\" did not come").arg(e.text));
+            expected_.clear();
         }
-        for (const Expected& e : expected_)
-            if (!e.optional)
-                return fail(QStringLiteral("the message \"%1\" did not come").arg(e.text));
-        expected_.clear();
         if (prompter().unexpected != 0)
             return fail(QStringLiteral("%1 message boxes came unexpected").arg(prompter().unexpected));
-        if (!prompter().inputs.empty())
+        if (withTables && !prompter().inputs.empty())
             return fail(QStringLiteral("the input box did not come"));
         if (!qtWarnings().isEmpty())
             return fail(QStringLiteral("Qt warned: ") + qtWarnings().join(QStringLiteral(" | ")));
+        if (!withTables)
+            return;
         checkScreens();
         checkWrites();  // first: a combined file may keep a part record of its sources
         checkFolder();
-        if (withTables)
-            checkTables();
+        checkTables();
     }
 
     // One screen at a time: a set that runs or the Hangman window leave no browser or editor up.
@@ -524,8 +521,8 @@ private:
         const QString path = s().ActiveFilePath;
         if (!QFileInfo(path).isFile())
             return fail(QStringLiteral("the active file %1 is not there").arg(path));
-        const QByteArray bytes = Fixtures::readFile(path);
-        const qsizetype count = recordsIn(bytes.size());
+        const std::vector<QByteArray> disk = loadedRecords(Fixtures::readFile(path));
+        const qsizetype count = qsizetype(disk.size());
         if (s().RecordCount != count)
             return fail(QStringLiteral("RecordCount is %1, the file %2 holds %3 records")
                             .arg(s().RecordCount)
@@ -537,10 +534,9 @@ private:
                 return fail(QStringLiteral("RecordTable(%1) holds R1 %2 and R2 %3").arg(n).arg(slot.R1).arg(slot.R2));
             const auto raw = slot.bytes();
             QByteArray table(raw.data(), kRecord);
-            QByteArray disk = bytes.mid((n - 1) * kRecord, kRecord);
-            disk.resize(kRecord, '\0');
-            table.replace(60, 4, disk.mid(60, 4));  // R1 and R2, as the load sets them
-            if (table != disk)
+            const QByteArray& record = disk[static_cast<std::size_t>(n - 1)];
+            table.replace(60, 4, record.mid(60, 4));  // R1 and R2, as the load sets them
+            if (table != record)
                 return fail(QStringLiteral("RecordTable(%1) differs from record %1 of %2")
                                 .arg(n)
                                 .arg(QFileInfo(path).fileName()));
@@ -548,26 +544,25 @@ private:
         const QString shown = w().control<QLabel>("lblRecordsInFile")->text();
         if (shown != QString::number(count - 1))
             return fail(QStringLiteral("the window shows %1 entries, the file holds %2").arg(shown).arg(count - 1));
-        checkBrowser(bytes, count);
+        checkBrowser(disk);
     }
 
     // Browsing (the boxes locked, the browser's buttons up), the boxes show the current record as it is
     // on disk.
-    void checkBrowser(const QByteArray& bytes, qsizetype count) {
+    void checkBrowser(const std::vector<QByteArray>& disk) {
         auto* l1 = w().control<QLineEdit>("txtL1");
         if (!w().control("Frame1")->isVisible() || !l1->isVisible() || !l1->isReadOnly())
             return;
         const int n = s().CurrentRecord;
         const QString r1 = w().control<QLabel>("lblR1")->text();
-        if (n < 1 || n > count) {
+        if (n < 1 || n > int(disk.size())) {
             if (!l1->text().isEmpty() || r1 != QLatin1String("***"))
                 fail(QStringLiteral("record %1 is not in the file, yet the browser shows \"%2\" as record %3")
                          .arg(n)
                          .arg(l1->text(), r1));
             return;
         }
-        QByteArray record = bytes.mid((n - 1) * kRecord, kRecord);
-        record.resize(kRecord, '\0');
+        const QByteArray& record = disk[static_cast<std::size_t>(n - 1)];
         const struct {
             const char* box;
             qsizetype offset;
@@ -579,26 +574,21 @@ private:
                       {"txtL2Example", 94, 30}};
         for (const auto& fd : fields) {
             const QString text = w().control<QLineEdit>(fd.box)->text();
-            if (text != shownField(record, fd.offset, fd.width))
+            const QString held = shownField(record, fd.offset, fd.width);
+            if (text != held)
                 return fail(QStringLiteral("%1 shows \"%2\" for record %3, the file holds \"%4\"")
                                 .arg(QString::fromLatin1(fd.box), text)
                                 .arg(n)
-                                .arg(shownField(record, fd.offset, fd.width)));
+                                .arg(held));
         }
         if (r1 != QString::number(n))
             fail(QStringLiteral("the browser names record %1 as %2").arg(n).arg(r1));
     }
 
-    // The records of the active file as they are on disk (a short or missing record reads as zeros).
+    // The records of the active file as the load takes them, numbered from 1 (an empty one before them).
     std::vector<QByteArray> diskRecords() {
-        const QByteArray bytes = Fixtures::readFile(s().ActiveFilePath);
-        const qsizetype count = recordsIn(bytes.size());
-        std::vector<QByteArray> out{QByteArray()};
-        for (qsizetype n = 1; n <= count; ++n) {
-            QByteArray r = bytes.mid((n - 1) * kRecord, kRecord);
-            r.resize(kRecord, '\0');
-            out.push_back(r);
-        }
+        std::vector<QByteArray> out = loadedRecords(Fixtures::readFile(s().ActiveFilePath));
+        out.insert(out.begin(), QByteArray());
         return out;
     }
 
@@ -629,6 +619,47 @@ private:
         const int length = dice_.between(0, maxLength);
         for (int i = 0; i < length; ++i) out += alphabet.at(dice_.between(0, int(alphabet.size()) - 1));
         return out;
+    }
+
+    // The files this run may name, in an order that does not change from run to run (the hash's does).
+    QStringList sortedKnownNames() const {
+        QStringList names = known_.values();
+        names.sort();
+        return names;
+    }
+
+    // Clicks, or double-clicks, a file the dice pick in the window's list; false when none could be.
+    bool clickAFile(QWidget& window, bool twice) {
+        auto* list = window.findChild<FileList*>(QStringLiteral("filFiles"));
+        if (list->count() == 0)
+            return false;
+        const QRect rect = list->visualItemRect(list->item(dice_.between(0, list->count() - 1)));
+        if (rect.isEmpty())
+            return false;
+        if (twice)
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        else
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        return true;
+    }
+
+    // The entry boxes the user can type into now.
+    std::vector<QLineEdit*> openEntryBoxes() {
+        std::vector<QLineEdit*> open;
+        for (const char* name : Browser::kEntryBoxes) {
+            auto* box = w().control<QLineEdit>(name);
+            if (usable(box) && !box->isReadOnly())
+                open.push_back(box);
+        }
+        return open;
+    }
+
+    std::vector<QLineEdit*> openLetterBoxes() {
+        std::vector<QLineEdit*> open;
+        for (int k = 0; k < HangmanGame::KeyCount; ++k)
+            if (usable(hw().letterBox(k)))
+                open.push_back(hw().letterBox(k));
+        return open;
     }
 
     QAbstractButton* mainButton(const char* name) { return w().control<QAbstractButton>(name); }
@@ -872,15 +903,7 @@ void RandomRun::buildActions() {
             });
     });
     addButton("cmdCancelNew", 1);
-    actions.push_back({QStringLiteral("type into an entry box"), 8,
-                       [this] {
-                           for (const char* name : Browser::kEntryBoxes) {
-                               auto* box = w().control<QLineEdit>(name);
-                               if (usable(box) && !box->isReadOnly())
-                                   return true;
-                           }
-                           return false;
-                       },
+    actions.push_back({QStringLiteral("type into an entry box"), 8, [this] { return !openEntryBoxes().empty(); },
                        [this] { typeIntoEntry(); }});
 
     // Practice: the answer panel and the verdict wait in a nested event loop.
@@ -922,45 +945,17 @@ void RandomRun::buildActions() {
     addHangmanButton("optRandom", 1);
     addHangmanButton("optSequential", 1);
     addHangmanButton("cmdMainMenu", 2);
-    actions.push_back({QStringLiteral("Hangman letter"), 10,
-                       [this] {
-                           for (int k = 0; k < HangmanGame::KeyCount; ++k)
-                               if (usable(hw().letterBox(k)))
-                                   return true;
-                           return false;
-                       },
-                       [this] {
-                           std::vector<QLineEdit*> open;
-                           for (int k = 0; k < HangmanGame::KeyCount; ++k)
-                               if (usable(hw().letterBox(k)))
-                                   open.push_back(hw().letterBox(k));
-                           QTest::mouseClick(dice_.pick(open), Qt::LeftButton);
-                       }});
+    actions.push_back({QStringLiteral("Hangman letter"), 10, [this] { return !openLetterBoxes().empty(); },
+                       [this] { QTest::mouseClick(dice_.pick(openLetterBoxes()), Qt::LeftButton); }});
 
     // The chooser, modal: only its own controls.
-    addChooserAction("click a file", 4, [this](FileChooser& c) {
-        auto* list = c.findChild<FileList*>(QStringLiteral("filFiles"));
-        if (list->count() == 0)
-            return;
-        const QRect rect = list->visualItemRect(list->item(dice_.between(0, list->count() - 1)));
-        if (!rect.isEmpty())
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
-    });
-    addChooserAction("double-click a file", 2, [this](FileChooser& c) {
-        auto* list = c.findChild<FileList*>(QStringLiteral("filFiles"));
-        if (list->count() == 0)
-            return;
-        const QRect rect = list->visualItemRect(list->item(dice_.between(0, list->count() - 1)));
-        if (!rect.isEmpty())
-            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
-    });
+    addChooserAction("click a file", 4, [this](FileChooser& c) { clickAFile(c, false); });
+    addChooserAction("double-click a file", 2, [this](FileChooser& c) { clickAFile(c, true); });
     addChooserAction("type a name", 3, [this](FileChooser& c) {
         auto* box = c.findChild<QLineEdit*>(QStringLiteral("txtFileName"));
         clearBox(box);
-        QStringList names = known_.values();
-        names.sort();  // the hash order changes from run to run
         if (dice_.chance(0.9))
-            typeText(box, dice_.pick(names));
+            typeText(box, dice_.pick(sortedKnownNames()));
     });
     auto emptyName = [this](FileChooser& c) {
         if (c.findChild<QLineEdit*>(QStringLiteral("txtFileName"))->text().isEmpty())
@@ -1032,22 +1027,14 @@ void RandomRun::buildFileUtilityActions() {
     });
 
     addPickerAction("click a file", 4, [this](FilePicker& p) {
-        auto* list = p.findChild<FileList*>(QStringLiteral("filFiles"));
-        if (list->count() == 0)
-            return;
-        const QRect rect = list->visualItemRect(list->item(dice_.between(0, list->count() - 1)));
-        if (rect.isEmpty())
-            return;
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
-        pickerOk(p, p.findChild<QLineEdit*>(QStringLiteral("txtFileName"))->text());
+        if (clickAFile(p, false))
+            pickerOk(p, p.findChild<QLineEdit*>(QStringLiteral("txtFileName"))->text());
     });
     addPickerAction("type a name", 2, [this](FilePicker& p) {
         auto* box = p.findChild<QLineEdit*>(QStringLiteral("txtFileName"));
         clearBox(box);
-        QStringList names = known_.values();
-        names.sort();
         if (dice_.chance(0.9))
-            typeText(box, dice_.pick(names));
+            typeText(box, dice_.pick(sortedKnownNames()));
         pickerOk(p, box->text());
     });
     addPickerAction("Cancel", 1, [this](FilePicker& p) {
@@ -1090,9 +1077,7 @@ void RandomRun::pickerOk(FilePicker& p, const QString& typed) {
     } else if (roll < 0.7) {
         name = QStringLiteral("joined.vdb");
     } else {
-        QStringList names = known_.values();
-        names.sort();
-        name = dice_.pick(names);
+        name = dice_.pick(sortedKnownNames());
     }
     prompter().type(name);
     if (name && !name->isEmpty() && FileCombine::fileExists(QDir(folder_).filePath(*name))) {
@@ -1176,13 +1161,7 @@ void RandomRun::findKey() {
 }
 
 void RandomRun::typeIntoEntry() {
-    std::vector<QLineEdit*> open;
-    for (const char* name : Browser::kEntryBoxes) {
-        auto* box = w().control<QLineEdit>(name);
-        if (usable(box) && !box->isReadOnly())
-            open.push_back(box);
-    }
-    QLineEdit* box = dice_.pick(open);
+    QLineEdit* box = dice_.pick(openEntryBoxes());
     if (dice_.chance(0.6))
         clearBox(box);
     if (box->objectName() == QLatin1String("txtPartOfSpeech")) {
