@@ -37,6 +37,12 @@ MainWindow::MainWindow(const Services& services, QWidget* parent) : QWidget(pare
     font.setPointSizeF(14.25);
     font.setBold(true);
     setFont(font);
+}
+
+void MainWindow::build() {
+    if (built_)
+        return;
+    built_ = true;
     buildControls(mainWindowControls());
 
     // Each subsystem fills its own frames, then connects its handlers.
@@ -96,6 +102,19 @@ bool MainWindow::event(QEvent* event) {
 MainWindow::~MainWindow() = default;
 
 void MainWindow::start() {
+    if (!built_) {
+        // Mapped first, built after: the window system has the window while its controls are made
+        // and their captions measured, and its first paint, which waits for the event loop, still
+        // shows every one of them.
+        placeMainWindow(this);
+        show();
+        build();
+        // A child added to a window on the screen is not shown with it.
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!child->isWindow() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                child->show();
+        }
+    }
     shell_->load();
     show();
     practice_->focusSetSizeOk();

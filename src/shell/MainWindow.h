@@ -21,10 +21,10 @@ class FileUtilities;
 // The main window, Form1: it owns the program's state, the platform services and one controller per
 // subsystem (each a child QObject). Every control is created from a table with its name as objectName.
 //
-// The window shows itself before it builds the controls that start hidden (the panels of the other
-// screens): they are built right after its first paint, or at once when one is asked for by name, so
-// nothing can reach a control that does not exist yet. Whatever a subsystem does to such controls goes
-// into whenBuilt().
+// start() maps the window before it builds any control, and builds the controls that start hidden
+// (the panels of the other screens) right after its first paint. A control or a subsystem asked for
+// before then is built at once, so nothing can reach one that does not exist yet. Whatever a subsystem
+// does to the controls that start hidden goes into whenBuilt().
 class MainWindow final : public QWidget {
     Q_OBJECT
 
@@ -32,7 +32,7 @@ public:
     explicit MainWindow(const Services& services, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // The start-up procedure: runs the load handler, shows the window and focuses the set-size OK.
+    // The start-up procedure: shows the window, runs the load handler and focuses the set-size OK.
     void start();
 
     AppState& state() { return state_; }
@@ -47,11 +47,12 @@ public:
     void whenBuilt(std::function<void()> wire);
     // Builds the controls still held back, then runs what waits for them. Does nothing once done.
     void finishBuilding();
-    bool fullyBuilt() const { return heldBack_.empty(); }
+    bool fullyBuilt() const { return built_ && heldBack_.empty(); }
 
     // A control of this window by name; it must exist.
     template <class T = QWidget>
     T* control(const char* name) const {
+        built();
         T* w = qobject_cast<T*>(controls_.find(name));
         if (!w && !heldBack_.empty()) {
             // Asking for a control builds the rest; the window is not otherwise changed by it.
@@ -64,13 +65,13 @@ public:
         return w;
     }
 
-    Shell& shell() { return *shell_; }
-    FileSelection& files() { return *files_; }
-    Browser& browser() { return *browser_; }
-    Practice& practice() { return *practice_; }
-    Hangman& hangman() { return *hangman_; }
-    Printing& printing() { return *printing_; }
-    FileUtilities& fileUtilities() { return *fileUtilities_; }
+    Shell& shell() { return *built().shell_; }
+    FileSelection& files() { return *built().files_; }
+    Browser& browser() { return *built().browser_; }
+    Practice& practice() { return *built().practice_; }
+    Hangman& hangman() { return *built().hangman_; }
+    Printing& printing() { return *built().printing_; }
+    FileUtilities& fileUtilities() { return *built().fileUtilities_; }
 
 signals:
     // "E&xit" confirmed: the program ends at once, without close handlers.
@@ -83,10 +84,19 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The window's controls and subsystems, made once: by start(), or by the first that is asked for.
+    void build();
+    MainWindow& built() const {
+        auto* self = const_cast<MainWindow*>(this);
+        self->build();
+        return *self;
+    }
+
     // Every control made from a table lives as long as the window, so the index never dangles.
     ControlTable::Index controls_;
     ControlTable::HeldBack heldBack_;
     std::vector<std::function<void()>> whenBuilt_;
+    bool built_ = false;
     bool finishQueued_ = false;
     bool painted_ = false;
     AppState state_;

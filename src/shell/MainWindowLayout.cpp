@@ -107,3 +107,7 @@ void placeWindow(QWidget* window, int x, int y, int width, int height) {
     window->resize(std::max(1, outer.width() - frame.left() - frame.right()),
                    std::max(1, outer.height() - frame.top() - frame.bottom()));
 }
+
+void placeMainWindow(QWidget* window) {
+    placeWindow(window, 0, 525, 8640, 6900);
+}

@@ -10,3 +10,5 @@ std::span<const ControlTable::Row> mainWindowControls();
 
 // Moves and sizes a top-level window by twips, the size counting its frame where it has one.
 void placeWindow(QWidget* window, int x, int y, int width, int height);
+// Where the main window starts.
+void placeMainWindow(QWidget* window);

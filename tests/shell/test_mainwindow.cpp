@@ -61,6 +61,45 @@ QStringList tableStackingOrder() {
     return names;
 }
 
+// The window's visible controls as start-up leaves them: name, place and whether enabled.
+QStringList visibleControls(const QWidget& w) {
+    QStringList out;
+    for (const QWidget* c : w.findChildren<QWidget*>()) {
+        if (c->objectName().isEmpty() || c->isWindow() || !c->isVisible())
+            continue;
+        const QRect r = c->geometry();
+        out << QStringLiteral("%1 %2,%3 %4x%5 %6")
+                   .arg(c->objectName())
+                   .arg(r.x())
+                   .arg(r.y())
+                   .arg(r.width())
+                   .arg(r.height())
+                   .arg(c->isEnabled() ? "on" : "off");
+    }
+    out.sort();
+    return out;
+}
+
+// Whether a control of that name existed when the window was first shown.
+class ShowWatch final : public QObject {
+public:
+    ShowWatch(QWidget* window, const char* control) : control_(control) { window->installEventFilter(this); }
+    bool shown = false;
+    bool controlThen = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && !shown) {
+            shown = true;
+            controlThen = watched->findChild<QWidget*>(QString::fromLatin1(control_)) != nullptr;
+        }
+        return false;
+    }
+
+private:
+    const char* control_;
+};
+
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -73,6 +112,7 @@ private slots:
     void controls();
     void startUpPlacesFrames();
     void captionsAreShownWhole();
+    void windowIsShownBeforeItsControlsAreBuilt();
     void hiddenControlsAreBuiltAfterTheFirstPaint();
     void askingForAHiddenControlBuildsItAtOnce();
     void hiddenFramesGetTheirCaptionsWhenShownOrBuilt();
@@ -273,6 +313,29 @@ void MainWindowTest::captionsAreShownWhole() {
             QVERIFY2(e->fontMetrics().height() <= area.height(), qPrintable(name));
         }
     }
+}
+
+void MainWindowTest::windowIsShownBeforeItsControlsAreBuilt() {
+    ScriptedServices sv;
+    MainWindow w(sv.services());
+    ShowWatch watch(&w, "cmdPuzSizeOK");
+    w.start();
+    QVERIFY(watch.shown);
+    QVERIFY(!watch.controlThen);
+
+    // Start-up leaves the same screen as on a window built before it was shown, as one is when a
+    // control is asked for first.
+    ScriptedServices sv2;
+    MainWindow builtFirst(sv2.services());
+    QVERIFY(builtFirst.control("fraMenu"));
+    builtFirst.start();
+    QCOMPARE(w.frameGeometry(), builtFirst.frameGeometry());
+    QCOMPARE(visibleControls(w), visibleControls(builtFirst));
+    // Not two empty lists: the menu, the banner and the set-size panel are on the screen.
+    for (const char* name : {"cmdExit", "Label8", "cmdPuzSizeOK"})
+        QVERIFY2(w.control(name)->isVisible(), name);
+    QCOMPARE(w.focusWidget(), w.control("cmdPuzSizeOK"));
+    QCOMPARE(builtFirst.focusWidget(), builtFirst.control("cmdPuzSizeOK"));
 }
 
 void MainWindowTest::hiddenControlsAreBuiltAfterTheFirstPaint() {
