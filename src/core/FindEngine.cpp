@@ -34,9 +34,21 @@ std::int32_t findFrom(std::span<const VocabRecord> table, std::int32_t first, st
                       const QByteArray& text) {
     first = std::max<std::int32_t>(first, 1);
     last = std::min<std::int32_t>(last, static_cast<std::int32_t>(table.size()) - 1);
-    for (std::int32_t i = first; i <= last; ++i)
-        if (matches(table[static_cast<std::size_t>(i)], text))
+    const auto n = static_cast<std::size_t>(text.size());
+    if (first > last || n > VocabRecord::WordWidth)
+        return 0;
+    if (n == 0)
+        return first;
+    // The first byte settles almost every field, so it is tested here and the rest of the text only
+    // where it matched: one pass the compiler keeps tight, where a call per record was not.
+    const char* t = text.constData();
+    const char c = t[0];
+    const auto from = [&](const auto& field) { return field[0] == c && startsWith(field.data() + 1, t + 1, n - 1); };
+    for (std::int32_t i = first; i <= last; ++i) {
+        const VocabRecord& r = table[static_cast<std::size_t>(i)];
+        if (from(r.L1) || from(r.L21) || from(r.L22))
             return i;
+    }
     return 0;
 }
 

@@ -144,6 +144,9 @@ void BrowserEnginesTest::matches() {
     QFETCH(bool, hit);
     const VocabRecord r = Fixtures::record(l1, l21, l22, {}, {}, 0, blankFill ? Fill::Blank : Fill::Nul);
     QCOMPARE(FindEngine::matches(r, CodePage::encode(text)), hit);
+    // The scan decides the same, on its own path.
+    const std::vector<VocabRecord> table{VocabRecord{}, r};
+    QCOMPARE(FindEngine::findFrom(table, 1, 1, CodePage::encode(text)), hit ? 1 : 0);
 }
 
 void BrowserEnginesTest::findFromStartsAtFirstAndNeverWraps() {
@@ -159,6 +162,9 @@ void BrowserEnginesTest::findFromStartsAtFirstAndNeverWraps() {
     // The last record is searched; one beyond the file is not.
     QCOMPARE(FindEngine::findFrom(table, 5, 6, "cam"), 6);
     QCOMPARE(FindEngine::findFrom(table, 2, 1, "cam"), 0);
+    // No text yet matches the first record searched.
+    QCOMPARE(FindEngine::findFrom(table, 3, 6, ""), 3);
+    QCOMPARE(FindEngine::findFrom(table, 7, 6, ""), 0);
 }
 
 void BrowserEnginesTest::remainingBytesKeepsRecordsAsTheyStand() {
