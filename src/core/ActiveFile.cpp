@@ -34,8 +34,7 @@ RecordSlots& loadTable() {
 }
 
 // Takes in the `count` records just read into RecordTable from a file of `rounded` records: numbers
-// them as the file has them and puts them in the pool too. The pool gets them in one block copy, far
-// cheaper than a copy per slot.
+// them as the file has them and puts them in the pool too, in one block copy.
 void takeRecords(AppState& state, qint64 rounded, std::int32_t count) {
     for (std::int32_t n = 1; n <= count; ++n) {
         state.RecordTable[n].R2 = 1;
@@ -45,6 +44,34 @@ void takeRecords(AppState& state, qint64 rounded, std::int32_t count) {
     state.RecordCount = count;
     updateEffectiveSetSize(state);
     std::copy_n(state.RecordTable.begin() + 1, count, state.RecordPool.begin() + 1);
+}
+
+// The same for records that arrived in a table's slots as the file's `length` bytes, digesting them
+// on the way: a block of records at a time, so that each is digested, numbered and copied to the pool
+// while it is in the cache, rather than in three passes over a megabyte.
+void takeRecordsAsRead(AppState& state, qint64 rounded, std::int32_t count, qint64 length, FileDigest& digest) {
+    constexpr std::int32_t Block = 32;
+    const char* bytes = reinterpret_cast<const char*>(state.RecordTable.data() + 1);
+    qint64 digested = 0;
+    for (std::int32_t first = 1; first <= count; first += Block) {
+        const std::int32_t last = std::min(count, first + Block - 1);
+        const qint64 offset = (first - 1) * static_cast<qint64>(VocabRecord::Size);
+        if (offset < length) {
+            digested = std::min<qint64>(length, offset + Block * static_cast<qint64>(VocabRecord::Size));
+            digest.take(offset, bytes + offset, digested - offset);
+        }
+        for (std::int32_t n = first; n <= last; ++n) {
+            state.RecordTable[n].R2 = 1;
+            state.RecordTable[n].R1 = static_cast<std::int16_t>(n);
+        }
+        std::copy(state.RecordTable.begin() + first, state.RecordTable.begin() + last + 1, state.RecordPool.begin() + first);
+    }
+    // A part record too short to count as a record is still the file's.
+    if (digested < length)
+        digest.take(digested, bytes + digested, length - digested);
+    state.PoolCount = static_cast<std::int32_t>(rounded);
+    state.RecordCount = count;
+    updateEffectiveSetSize(state);
 }
 
 }  // namespace
@@ -75,16 +102,20 @@ FileResult read(AppState& state) {
         const qint64 stored = std::min(length, Capacity);
         if (const qint64 used = count * static_cast<qint64>(VocabRecord::Size); used > stored)
             std::memset(into + stored, 0, static_cast<std::size_t>(used - stored));
+        std::swap(state.RecordTable, table);
         // Of the bytes as read. (A part record past the table's last slot was only counted: that rare
         // file is read again.)
-        FileDigest digest;
-        if (QByteArray whole; length <= Capacity)
-            digest = FileDigest::of(into, length);
-        else if (VdbFile::readAll(state.ActiveFilePath, whole))
-            digest = FileDigest::of(whole.constData(), whole.size());
-        std::swap(state.RecordTable, table);
-        takeRecords(state, rounded, count);
-        state.ActiveFileDigest = std::move(digest);
+        if (length <= Capacity) {
+            FileDigest digest(length);
+            takeRecordsAsRead(state, rounded, count, length, digest);
+            state.ActiveFileDigest = std::move(digest);
+        } else {
+            FileDigest digest;
+            if (QByteArray whole; VdbFile::readAll(state.ActiveFilePath, whole))
+                digest = FileDigest::of(whole.constData(), whole.size());
+            takeRecords(state, rounded, count);
+            state.ActiveFileDigest = std::move(digest);
+        }
         return FileResult::success();
     }
 

@@ -137,11 +137,16 @@ std::uint64_t FileDigest::ofRecord(const char* data, std::size_t length) {
     return h;
 }
 
+FileDigest::FileDigest(qint64 length)
+    : length_(std::max<qint64>(0, length)), records_(static_cast<std::size_t>((length_ + kRecord - 1) / kRecord)) {}
+
+void FileDigest::take(qint64 offset, const char* data, qint64 length) {
+    digestsOf(data, length, records_.data() + offset / kRecord);
+}
+
 FileDigest FileDigest::of(const char* data, qint64 length) {
-    FileDigest d;
-    d.length_ = std::max<qint64>(0, length);
-    d.records_.resize(static_cast<std::size_t>((d.length_ + kRecord - 1) / kRecord));
-    digestsOf(data, d.length_, d.records_.data());
+    FileDigest d(length);
+    d.take(0, data, d.length_);
     return d;
 }
 

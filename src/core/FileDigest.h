@@ -14,6 +14,12 @@ public:
     // Nothing known: every comparison reports a change.
     FileDigest() = default;
     static FileDigest of(const char* data, qint64 length);
+    // Of a file of `length` bytes that a reader passes block by block: each block's records are taken
+    // with take(), every byte once, before the digest is compared or kept.
+    explicit FileDigest(qint64 length);
+    // The `length` bytes at `offset` (a whole number of records into the file) as read; only the
+    // block that ends the file may end in a part record.
+    void take(qint64 offset, const char* data, qint64 length);
 
     bool known() const { return length_ >= 0; }
     qint64 length() const { return length_; }

@@ -6,7 +6,11 @@
 #include <QTest>
 
 #include "Fixtures.h"
+#include "core/ActiveFile.h"
+#include "core/AppState.h"
 #include "core/FileDigest.h"
+
+#include <QRandomGenerator>
 
 using FileCheck::Verdict;
 
@@ -31,6 +35,8 @@ private slots:
     void ownWritesFollowed();
     void verdicts_data();
     void verdicts();
+    void loadDigestsTheBytesAsRead_data();
+    void loadDigestsTheBytesAsRead();
 };
 
 // One byte changed anywhere, to any other value, at the same length: never the same digest.
@@ -127,6 +133,35 @@ void FileDigestTest::verdicts() {
     QCOMPARE(r.verdict, verdict);
     if (verdict == Verdict::NotReadable)
         QCOMPARE(r.reason, QStringLiteral("It is a folder, not a file."));
+}
+
+void FileDigestTest::loadDigestsTheBytesAsRead_data() {
+    QTest::addColumn<qsizetype>("length");
+    QTest::newRow("empty") << qsizetype(0);
+    QTest::newRow("one record") << kRecord;
+    QTest::newRow("one block") << 32 * kRecord;
+    QTest::newRow("a block and one") << 33 * kRecord;
+    QTest::newRow("part record in the last block") << 100 * kRecord + 50;
+    QTest::newRow("part record alone in a block") << 64 * kRecord + 1;
+}
+
+// A load digests the records as the file holds them, before it numbers them in the tables: the same
+// digest as of the file's bytes, block boundaries and a part record at the end included.
+void FileDigestTest::loadDigestsTheBytesAsRead() {
+    QFETCH(qsizetype, length);
+    QByteArray bytes(length, Qt::Uninitialized);
+    QRandomGenerator random(static_cast<quint32>(length));
+    for (char& c : bytes)
+        c = static_cast<char>(random.bounded(256));
+    QTemporaryDir dir;
+    AppState state;
+    state.ActiveFilePath = dir.filePath(QStringLiteral("words.vdb"));
+    QFile file(state.ActiveFilePath);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == length);
+    file.close();
+    QVERIFY(ActiveFile::read(state));
+    QCOMPARE(state.ActiveFileDigest, FileDigest::of(bytes.constData(), bytes.size()));
+    QVERIFY(FileCheck::compare(state.ActiveFilePath, state.ActiveFileDigest).verdict == Verdict::Same);
 }
 
 QTEST_MAIN(FileDigestTest)
