@@ -62,6 +62,7 @@ void MainWindow::build() {
 }
 
 void MainWindow::whenBuilt(std::function<void()> wire) {
+    build();
     if (heldBack_.empty())
         wire();
     else
@@ -69,6 +70,7 @@ void MainWindow::whenBuilt(std::function<void()> wire) {
 }
 
 void MainWindow::finishBuilding() {
+    build();
     // The icon, F1 and the focus keeper wait for the first paint too: the icon's sizes handed to the
     // window system, and filters that see every event, would delay the window's mapping. The windows
     // made later take the icon from the application.
@@ -122,5 +124,5 @@ void MainWindow::start() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
-    shell_->refuseClose();
+    shell().refuseClose();
 }

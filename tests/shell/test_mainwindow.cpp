@@ -61,22 +61,29 @@ QStringList tableStackingOrder() {
     return names;
 }
 
-// The window's visible controls as start-up leaves them: name, place and whether enabled.
-QStringList visibleControls(const QWidget& w) {
+// Everything a user or a screen reader can tell of each control, in the order they were made: kind,
+// name, caption, place, visibility, state, font, names, tab successor and place in the stacking order.
+QStringList describe(const QWidget& w) {
     QStringList out;
     for (const QWidget* c : w.findChildren<QWidget*>()) {
-        if (c->objectName().isEmpty() || c->isWindow() || !c->isVisible())
+        if (c->isWindow())
             continue;
         const QRect r = c->geometry();
-        out << QStringLiteral("%1 %2,%3 %4x%5 %6")
-                   .arg(c->objectName())
+        const QWidget* next = c->nextInFocusChain();
+        out << QStringLiteral("%1 %2 [%3] %4,%5 %6x%7 visible:%8/%9 enabled:%10 font:%11 name:%12 tip:%13 "
+                              "next:%14 stacked:%15")
+                   .arg(QLatin1String(c->metaObject()->className()), c->objectName(), captionOf(c))
                    .arg(r.x())
                    .arg(r.y())
                    .arg(r.width())
                    .arg(r.height())
-                   .arg(c->isEnabled() ? "on" : "off");
+                   .arg(c->isVisible())
+                   .arg(c->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                   .arg(c->isEnabled())
+                   .arg(c->font().toString(), c->accessibleName(), c->toolTip(),
+                        next ? next->objectName() : QString())
+                   .arg(c->parentWidget()->children().indexOf(c));
     }
-    out.sort();
     return out;
 }
 
@@ -323,19 +330,29 @@ void MainWindowTest::windowIsShownBeforeItsControlsAreBuilt() {
     QVERIFY(watch.shown);
     QVERIFY(!watch.controlThen);
 
-    // Start-up leaves the same screen as on a window built before it was shown, as one is when a
-    // control is asked for first.
+    // Start-up leaves the same window as one built before it was shown, as one is when a control is
+    // asked for first; so does the build after the first paint.
     ScriptedServices sv2;
     MainWindow builtFirst(sv2.services());
     QVERIFY(builtFirst.control("fraMenu"));
     builtFirst.start();
     QCOMPARE(w.frameGeometry(), builtFirst.frameGeometry());
-    QCOMPARE(visibleControls(w), visibleControls(builtFirst));
+    QCOMPARE(describe(w), describe(builtFirst));
+    QCOMPARE(w.focusWidget(), w.control("cmdPuzSizeOK"));
+    QCOMPARE(builtFirst.focusWidget(), builtFirst.control("cmdPuzSizeOK"));
     // Not two empty lists: the menu, the banner and the set-size panel are on the screen.
     for (const char* name : {"cmdExit", "Label8", "cmdPuzSizeOK"})
         QVERIFY2(w.control(name)->isVisible(), name);
-    QCOMPARE(w.focusWidget(), w.control("cmdPuzSizeOK"));
-    QCOMPARE(builtFirst.focusWidget(), builtFirst.control("cmdPuzSizeOK"));
+    QVERIFY(QTest::qWaitFor([&] { return w.fullyBuilt() && builtFirst.fullyBuilt(); }));
+    QCOMPARE(describe(w), describe(builtFirst));
+
+    // A window not yet started refuses to close as a started one does.
+    ScriptedServices sv3;
+    MainWindow unstarted(sv3.services());
+    sv3.prompter.answer(Prompter::Answer::Cancel);
+    QVERIFY(!unstarted.close());
+    QCOMPARE(sv3.prompter.messages.size(), 1);
+    QCOMPARE(sv3.prompter.messages[0].text, QStringLiteral("Please Exit through Main Menu"));
 }
 
 void MainWindowTest::hiddenControlsAreBuiltAfterTheFirstPaint() {
