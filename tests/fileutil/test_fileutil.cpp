@@ -7,10 +7,8 @@
 #include "chooser/FileChooser.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
-#include <QTimer>
 #include <QFile>
 #include <QLabel>
 #include <QTest>
@@ -349,30 +347,19 @@ void FileUtilTest::realChooserOkAndCancel() {
     Form f;
     showActive(f, 8);
     const QByteArray active = Fixtures::readFile(f.path(QStringLiteral("Active.vdb")));
-    // Once the modal chooser is up: a typed name and OK, or Cancel.
-    auto onChooser = [](std::function<void(FileChooser&)> act) {
-        QTimer::singleShot(0, [act] {
-            auto* chooser = qobject_cast<FileChooser*>(QApplication::activeModalWidget());
-            QVERIFY(chooser);
-            act(*chooser);
-            if (chooser->isVisible())
-                chooser->cancel();
-        });
-    };
-    onChooser([](FileChooser& c) {
+    // On the modal chooser: a typed name and OK, or Cancel.
+    QVERIFY(f.clickWithChooser("cmdTransfer", [](FileChooser& c) {
         auto* box = c.findChild<QLineEdit*>(QStringLiteral("txtFileName"));
         box->clear();
         QTest::keyClicks(box, QStringLiteral("Kept.vdb"));
         QTest::mouseClick(c.findChild<QAbstractButton*>(QStringLiteral("cmdOkay")), Qt::LeftButton);
-    });
-    f.click("cmdTransfer");
+    }));
     QCOMPARE(Fixtures::readFile(f.path(QStringLiteral("Kept.vdb"))).mid(126), recordBytes(f.state().RecordTable[8]));
     QCOMPARE(f.control<QLabel>("lblActiveFile")->text(), QStringLiteral("Active.vdb"));
 
-    onChooser([](FileChooser& c) {
+    QVERIFY(f.clickWithChooser("cmdTransfer", [](FileChooser& c) {
         QTest::mouseClick(c.findChild<QAbstractButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
-    });
-    f.click("cmdTransfer");
+    }));
     QCOMPARE(Fixtures::readFile(f.path(QStringLiteral("Kept.vdb"))).size(), 252);
     QCOMPARE(Fixtures::readFile(f.path(QStringLiteral("Active.vdb"))), active);
     QCOMPARE(f.state().ActiveFilePath, f.path(QStringLiteral("Active.vdb")));

@@ -17,7 +17,6 @@
 #include <QPixmap>
 #include <QTest>
 #include <QTextBrowser>
-#include <QTimer>
 
 using Fixtures::Form;
 
@@ -107,17 +106,9 @@ void HelpTest::f1OpensTheHelpInEveryWindow() {
 void HelpTest::f1InAModalWindow() {
     // Over the modal chooser the help is its child, so that it can be read and scrolled there.
     Form f;
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-        auto* c = qobject_cast<FileChooser*>(QApplication::activeModalWidget());
-        if (!c)
-            return;
-        ran = true;
-        helpOpensOver(c->findChild<QWidget*>(QStringLiteral("txtFileName")), c);
-        c->cancel();
-    });
-    f.click("cmdSelectFile");
-    QVERIFY(ran);
+    QVERIFY(f.clickWithChooser("cmdSelectFile", [](FileChooser& c) {
+        helpOpensOver(c.findChild<QWidget*>(QStringLiteral("txtFileName")), &c);
+    }));
 }
 
 void HelpTest::everyWindowHasTheProgramIcon() {

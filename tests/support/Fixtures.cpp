@@ -3,6 +3,7 @@
 #include "hangman/Hangman.h"
 #include "hangman/HangmanWindow.h"
 #include "core/FieldText.h"
+#include "chooser/FileChooser.h"
 #include "chooser/FileSelection.h"
 #include "core/VdbFile.h"
 
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 
 #include <pwd.h>
 
@@ -192,6 +194,21 @@ HangmanWindow& Form::openHangman() {
 void Form::click(const char* name) {
     auto* b = window_->control<QAbstractButton>(name);
     QTest::mouseClick(b, Qt::LeftButton);
+}
+
+bool Form::clickWithChooser(const char* button, const std::function<void(FileChooser&)>& act) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* c = qobject_cast<FileChooser*>(QApplication::activeModalWidget());
+        if (!c)
+            return;
+        ran = true;
+        act(*c);
+        if (c->isVisible())
+            c->cancel();
+    });
+    click(button);
+    return ran;
 }
 
 }  // namespace Fixtures

@@ -11,10 +11,12 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
 
+class FileChooser;
 class HangmanWindow;
 
 namespace Fixtures {
@@ -82,6 +84,9 @@ public:
     bool loadPath(const QString& path, const QString& shownName = {});
     // Clicks a button of the main window by name.
     void click(const char* name);
+    // Clicks `button` and, once the modal file chooser it opens is up, runs `act` on it; a chooser
+    // still up afterwards is cancelled, so that a failing test cannot hang. Whether the chooser came up.
+    bool clickWithChooser(const char* button, const std::function<void(FileChooser&)>& act);
 
     // Opens the Hangman window from the main menu and waits until it is the active window.
     HangmanWindow& openHangman();

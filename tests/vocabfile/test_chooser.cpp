@@ -5,7 +5,6 @@
 #include "chooser/FileSelection.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -13,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 
@@ -57,21 +55,9 @@ void press(FileChooser& c, const char* name) {
     QTest::mouseClick(part<QAbstractButton>(c, name), Qt::LeftButton);
 }
 
-// Clicks "Select File" and, once the modal chooser is up, runs `act` on it. A chooser still up
-// afterwards is cancelled so that a failing test cannot hang.
+// Clicks "Select File" and runs `act` on the modal chooser.
 void selectFile(Form& f, const std::function<void(FileChooser&)>& act) {
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-        auto* c = qobject_cast<FileChooser*>(QApplication::activeModalWidget());
-        if (!c)
-            return;
-        ran = true;
-        act(*c);
-        if (c->isVisible())
-            c->cancel();
-    });
-    f.click("cmdSelectFile");
-    QVERIFY2(ran, "the chooser was not shown modally");
+    QVERIFY2(f.clickWithChooser("cmdSelectFile", act), "the chooser was not shown modally");
 }
 
 }  // namespace
