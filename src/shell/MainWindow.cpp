@@ -104,11 +104,12 @@ bool MainWindow::event(QEvent* event) {
 MainWindow::~MainWindow() = default;
 
 void MainWindow::start() {
+    // Placed before it is shown, so that the window system maps it where it belongs.
+    placeMainWindow(this);
     if (!built_) {
         // Mapped first, built after: the window system has the window while its controls are made
         // and their captions measured, and its first paint, which waits for the event loop, still
         // shows every one of them.
-        placeMainWindow(this);
         show();
         build();
         // A child added to a window on the screen is not shown with it.

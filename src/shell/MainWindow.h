@@ -32,7 +32,7 @@ public:
     explicit MainWindow(const Services& services, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // The start-up procedure: shows the window, runs the load handler and focuses the set-size OK.
+    // The start-up procedure: places and shows the window, runs the load handler and focuses the set-size OK.
     void start();
 
     AppState& state() { return state_; }

@@ -10,7 +10,6 @@
 #include "platform/Prompter.h"
 #include "shell/ExitHandler.h"
 #include "shell/MainWindow.h"
-#include "shell/MainWindowLayout.h"
 #include "shell/MenuStates.h"
 #include "ui/Twips.h"
 
@@ -30,7 +29,6 @@ void Shell::load() {
     form_.services().cues->play(CuePlayer::Cue::Boops);
     form_.services().cues->beep();
     form_.state().ActiveFilePath.clear();
-    placeMainWindow(&form_);
     form_.control("fraPrintOptions")->setGeometry(Twips::rect(3740, 1800, 2895, 3325));
     form_.control("fraMyMsgBox")->setGeometry(Twips::rect(6000, 1920, 1335, 1575));
     form_.control("Label8")->setGeometry(Twips::rect(120, 5400, 5295, 900));
