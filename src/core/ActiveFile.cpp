@@ -34,31 +34,22 @@ RecordSlots& loadTable() {
 }
 
 // Takes in the `count` records just read into RecordTable from a file of `rounded` records: numbers
-// them as the file has them and puts them in the pool too, in one block copy.
-void takeRecords(AppState& state, qint64 rounded, std::int32_t count) {
-    for (std::int32_t n = 1; n <= count; ++n) {
-        state.RecordTable[n].R2 = 1;
-        state.RecordTable[n].R1 = static_cast<std::int16_t>(n);
-    }
-    state.PoolCount = static_cast<std::int32_t>(rounded);
-    state.RecordCount = count;
-    updateEffectiveSetSize(state);
-    std::copy_n(state.RecordTable.begin() + 1, count, state.RecordPool.begin() + 1);
-}
-
-// The same for records that arrived in a table's slots as the file's `length` bytes, digesting them
-// on the way: a block of records at a time, so that each is digested, numbered and copied to the pool
-// while it is in the cache, rather than in three passes over a megabyte.
-void takeRecordsAsRead(AppState& state, qint64 rounded, std::int32_t count, qint64 length, FileDigest& digest) {
+// them as the file has them and puts them in the pool too. With `digest`, the table's slots hold the
+// file's `length` bytes as read, and each record is digested before it is numbered. A block of records
+// at a time, so that each is digested, numbered and copied to the pool while it is in the cache,
+// rather than in three passes over a megabyte.
+void takeRecords(AppState& state, qint64 rounded, std::int32_t count, FileDigest* digest = nullptr,
+                 qint64 length = 0) {
     constexpr std::int32_t Block = 32;
+    constexpr qint64 BlockBytes = Block * static_cast<qint64>(VocabRecord::Size);
     const char* bytes = reinterpret_cast<const char*>(state.RecordTable.data() + 1);
     qint64 digested = 0;
     for (std::int32_t first = 1; first <= count; first += Block) {
         const std::int32_t last = std::min(count, first + Block - 1);
         const qint64 offset = (first - 1) * static_cast<qint64>(VocabRecord::Size);
-        if (offset < length) {
-            digested = std::min<qint64>(length, offset + Block * static_cast<qint64>(VocabRecord::Size));
-            digest.take(offset, bytes + offset, digested - offset);
+        if (digest && offset < length) {
+            digested = std::min(length, offset + BlockBytes);
+            digest->take(offset, bytes + offset, digested - offset);
         }
         for (std::int32_t n = first; n <= last; ++n) {
             state.RecordTable[n].R2 = 1;
@@ -67,8 +58,8 @@ void takeRecordsAsRead(AppState& state, qint64 rounded, std::int32_t count, qint
         std::copy(state.RecordTable.begin() + first, state.RecordTable.begin() + last + 1, state.RecordPool.begin() + first);
     }
     // A part record too short to count as a record is still the file's.
-    if (digested < length)
-        digest.take(digested, bytes + digested, length - digested);
+    if (digest && digested < length)
+        digest->take(digested, bytes + digested, length - digested);
     state.PoolCount = static_cast<std::int32_t>(rounded);
     state.RecordCount = count;
     updateEffectiveSetSize(state);
@@ -107,7 +98,7 @@ FileResult read(AppState& state) {
         // file is read again.)
         if (length <= Capacity) {
             FileDigest digest(length);
-            takeRecordsAsRead(state, rounded, count, length, digest);
+            takeRecords(state, rounded, count, &digest, length);
             state.ActiveFileDigest = std::move(digest);
         } else {
             FileDigest digest;
