@@ -13,6 +13,15 @@ bool startsWith(const char* field, const char* text, std::size_t n) {
     return true;
 }
 
+// Whether the key word or a meaning begins with the `n` (1 to 20) bytes of `text`. The first byte
+// settles almost every field, so it is tested first and the rest only where it matched; inlined into
+// the scan, this keeps it one tight pass where a call per record was not.
+inline bool anyFieldStartsWith(const VocabRecord& r, const char* text, std::size_t n) {
+    const char c = text[0];
+    const auto from = [&](const auto& field) { return field[0] == c && startsWith(field.data() + 1, text + 1, n - 1); };
+    return from(r.L1) || from(r.L21) || from(r.L22);
+}
+
 }  // namespace
 
 namespace FindEngine {
@@ -23,11 +32,7 @@ bool acceptsKey(int code) {
 
 bool matches(const VocabRecord& record, const QByteArray& text) {
     const auto n = static_cast<std::size_t>(text.size());
-    if (n > VocabRecord::WordWidth)
-        return false;
-    const char* t = text.constData();
-    return startsWith(record.L1.data(), t, n) || startsWith(record.L21.data(), t, n) ||
-           startsWith(record.L22.data(), t, n);
+    return n == 0 || (n <= VocabRecord::WordWidth && anyFieldStartsWith(record, text.constData(), n));
 }
 
 std::int32_t findFrom(std::span<const VocabRecord> table, std::int32_t first, std::int32_t last,
@@ -39,16 +44,9 @@ std::int32_t findFrom(std::span<const VocabRecord> table, std::int32_t first, st
         return 0;
     if (n == 0)
         return first;
-    // The first byte settles almost every field, so it is tested here and the rest of the text only
-    // where it matched: one pass the compiler keeps tight, where a call per record was not.
-    const char* t = text.constData();
-    const char c = t[0];
-    const auto from = [&](const auto& field) { return field[0] == c && startsWith(field.data() + 1, t + 1, n - 1); };
-    for (std::int32_t i = first; i <= last; ++i) {
-        const VocabRecord& r = table[static_cast<std::size_t>(i)];
-        if (from(r.L1) || from(r.L21) || from(r.L22))
+    for (std::int32_t i = first; i <= last; ++i)
+        if (anyFieldStartsWith(table[static_cast<std::size_t>(i)], text.constData(), n))
             return i;
-    }
     return 0;
 }
 
