@@ -182,6 +182,15 @@ const char* opName(Op op) {
     return names[static_cast<int>(op)];
 }
 
+constexpr std::initializer_list<Op> kEveryWriter = {Op::Add, Op::Edit, Op::Delete, Op::Copy, Op::Combine, Op::Relearn};
+
+// A row for each of `ops`, named after it.
+void opRows(std::initializer_list<Op> ops) {
+    QTest::addColumn<Op>("op");
+    for (Op op : ops)
+        QTest::newRow(opName(op)) << op;
+}
+
 // The file every writer row works on: a header and three entries, named Relearn.vdb so that the
 // exit's save writes into it too.
 QString activeName() {
@@ -218,9 +227,7 @@ private slots:
 // Two copies of the program on one file: B adds an entry, then A, whose tables are older, writes.
 // A's first write is refused and reloads; its second goes in beside B's entry.
 void OutsideChangesTest::secondCopy_data() {
-    QTest::addColumn<Op>("op");
-    for (Op op : {Op::Add, Op::Edit, Op::Delete, Op::Copy, Op::Combine, Op::Relearn})
-        QTest::newRow(opName(op)) << op;
+    opRows(kEveryWriter);
 }
 
 void OutsideChangesTest::secondCopy() {
@@ -275,7 +282,7 @@ void OutsideChangesTest::secondCopy() {
 void OutsideChangesTest::otherProgram_data() {
     QTest::addColumn<Op>("op");
     QTest::addColumn<QString>("change");
-    for (Op op : {Op::Add, Op::Edit, Op::Delete, Op::Copy, Op::Combine, Op::Relearn})
+    for (Op op : kEveryWriter)
         for (const char* change : {"truncated", "one byte, same length", "record appended", "replaced", "removed",
                                    "rewritten as it was"})
             QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(opName(op), change))) << op << QString::fromLatin1(change);
@@ -539,9 +546,7 @@ void OutsideChangesTest::textPastTheValidator() {
 
 // A file system that is full: the message gives the system's reason, and the file is as it was.
 void OutsideChangesTest::fullFileSystem_data() {
-    QTest::addColumn<Op>("op");
-    for (Op op : {Op::Add, Op::Delete, Op::Copy, Op::Relearn})
-        QTest::newRow(opName(op)) << op;
+    opRows({Op::Add, Op::Delete, Op::Copy, Op::Relearn});
 }
 
 void OutsideChangesTest::fullFileSystem() {
@@ -593,9 +598,7 @@ void OutsideChangesTest::fullFileSystem() {
 // A file system mounted read-only: the file loads as before (the mark is made elsewhere), and every
 // writer says why it cannot write.
 void OutsideChangesTest::readOnlyFileSystem_data() {
-    QTest::addColumn<Op>("op");
-    for (Op op : {Op::Add, Op::Edit, Op::Delete, Op::Copy, Op::Combine, Op::Relearn})
-        QTest::newRow(opName(op)) << op;
+    opRows(kEveryWriter);
 }
 
 void OutsideChangesTest::readOnlyFileSystem() {
