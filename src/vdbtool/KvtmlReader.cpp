@@ -137,91 +137,86 @@ void readContainer(QXmlStreamReader& xml, std::int16_t outer, Document& doc, int
         doc.wordTypes.emplace(m, code);
 }
 
+// Runs `read` on each child of the current element named `name`, which reads it to its end, and
+// skips the other children.
+template <class Read>
+void eachChild(QXmlStreamReader& xml, QLatin1StringView name, Read read) {
+    while (xml.readNextStartElement()) {
+        if (xml.name() == name)
+            read();
+        else
+            xml.skipCurrentElement();
+    }
+}
+
+void readInformation(QXmlStreamReader& xml, Document& doc) {
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String("title"))
+            doc.title = textOf(xml);
+        else if (xml.name() == QLatin1String("author"))
+            doc.author = textOf(xml);
+        else
+            xml.skipCurrentElement();
+    }
+}
+
+void readIdentifier(QXmlStreamReader& xml, Document& doc) {
+    Identifier id;
+    id.id = xml.attributes().value(QLatin1String("id")).toString();
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String("locale"))
+            id.locale = textOf(xml);
+        else if (xml.name() == QLatin1String("name"))
+            id.name = textOf(xml);
+        else
+            xml.skipCurrentElement();
+    }
+    doc.identifiers.push_back(id);
+}
+
+void readEntry(QXmlStreamReader& xml, Document& doc) {
+    RawEntry entry;
+    entry.id = xml.attributes().value(QLatin1String("id")).toString();
+    entry.line = static_cast<int>(xml.lineNumber());
+    eachChild(xml, QLatin1String("translation"), [&] {
+        Translation t;
+        const QString language = xml.attributes().value(QLatin1String("id")).toString();
+        while (xml.readNextStartElement()) {
+            if (xml.name() == QLatin1String("text"))
+                t.text = textOf(xml);
+            else if (xml.name() == QLatin1String("example") && t.example.isEmpty())
+                t.example = textOf(xml);
+            else
+                xml.skipCurrentElement();
+        }
+        entry.translations.insert(language, t);
+    });
+    doc.firstWithId.emplace(entry.id, doc.entries.size());
+    doc.entries.push_back(std::move(entry));
+}
+
+void readSynonymPair(QXmlStreamReader& xml, Document& doc) {
+    std::vector<Member> pair;
+    eachChild(xml, QLatin1String("entry"), [&] { readMembers(xml, pair); });
+    if (pair.size() == 2)
+        doc.synonyms.emplace_back(pair[0], pair[1]);
+}
+
 void readDocument(QXmlStreamReader& xml, Document& doc) {
     while (xml.readNextStartElement()) {
         const auto tag = xml.name();
-        if (tag == QLatin1String("information")) {
-            while (xml.readNextStartElement()) {
-                if (xml.name() == QLatin1String("title"))
-                    doc.title = textOf(xml);
-                else if (xml.name() == QLatin1String("author"))
-                    doc.author = textOf(xml);
-                else
-                    xml.skipCurrentElement();
-            }
-        } else if (tag == QLatin1String("identifiers")) {
-            while (xml.readNextStartElement()) {
-                if (xml.name() != QLatin1String("identifier")) {
-                    xml.skipCurrentElement();
-                    continue;
-                }
-                Identifier id;
-                id.id = xml.attributes().value(QLatin1String("id")).toString();
-                while (xml.readNextStartElement()) {
-                    if (xml.name() == QLatin1String("locale"))
-                        id.locale = textOf(xml);
-                    else if (xml.name() == QLatin1String("name"))
-                        id.name = textOf(xml);
-                    else
-                        xml.skipCurrentElement();
-                }
-                doc.identifiers.push_back(id);
-            }
-        } else if (tag == QLatin1String("entries")) {
-            while (xml.readNextStartElement()) {
-                if (xml.name() != QLatin1String("entry")) {
-                    xml.skipCurrentElement();
-                    continue;
-                }
-                RawEntry entry;
-                entry.id = xml.attributes().value(QLatin1String("id")).toString();
-                entry.line = static_cast<int>(xml.lineNumber());
-                while (xml.readNextStartElement()) {
-                    if (xml.name() != QLatin1String("translation")) {
-                        xml.skipCurrentElement();
-                        continue;
-                    }
-                    Translation t;
-                    const QString language = xml.attributes().value(QLatin1String("id")).toString();
-                    while (xml.readNextStartElement()) {
-                        if (xml.name() == QLatin1String("text"))
-                            t.text = textOf(xml);
-                        else if (xml.name() == QLatin1String("example") && t.example.isEmpty())
-                            t.example = textOf(xml);
-                        else
-                            xml.skipCurrentElement();
-                    }
-                    entry.translations.insert(language, t);
-                }
-                doc.firstWithId.emplace(entry.id, doc.entries.size());
-                doc.entries.push_back(std::move(entry));
-            }
-        } else if (tag == QLatin1String("wordtypes")) {
-            while (xml.readNextStartElement()) {
-                if (xml.name() == QLatin1String("container"))
-                    readContainer(xml, 0, doc);
-                else
-                    xml.skipCurrentElement();
-            }
-        } else if (tag == QLatin1String("synonym")) {
-            while (xml.readNextStartElement()) {
-                if (xml.name() != QLatin1String("pair")) {
-                    xml.skipCurrentElement();
-                    continue;
-                }
-                std::vector<Member> pair;
-                while (xml.readNextStartElement()) {
-                    if (xml.name() == QLatin1String("entry"))
-                        readMembers(xml, pair);
-                    else
-                        xml.skipCurrentElement();
-                }
-                if (pair.size() == 2)
-                    doc.synonyms.emplace_back(pair[0], pair[1]);
-            }
-        } else {
+        if (tag == QLatin1String("information"))
+            readInformation(xml, doc);
+        else if (tag == QLatin1String("identifiers"))
+            eachChild(xml, QLatin1String("identifier"), [&] { readIdentifier(xml, doc); });
+        else if (tag == QLatin1String("entries"))
+            eachChild(xml, QLatin1String("entry"), [&] { readEntry(xml, doc); });
+        else if (tag == QLatin1String("wordtypes"))
+            eachChild(xml, QLatin1String("container"), [&] { readContainer(xml, 0, doc); });
+        else if (tag == QLatin1String("synonym"))
+            eachChild(xml, QLatin1String("pair"), [&] { readSynonymPair(xml, doc); });
+        else
             xml.skipCurrentElement();
-        }
     }
 }
 
