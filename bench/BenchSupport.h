@@ -2,19 +2,17 @@
 // What the benchmark programs share: quiet platform services, the 10,000-record sample file, and
 // showing a window until its first paint.
 
+#include "core/AppState.h"
+#include "core/FieldText.h"
+#include "core/RandomSource.h"
+#include "core/VdbFile.h"
+#include "core/VocabRecord.h"
 #include "platform/CuePlayer.h"
 #include "platform/Launcher.h"
 #include "platform/Prompter.h"
-#include "core/RandomSource.h"
 #include "platform/Services.h"
-#include "core/AppState.h"
 #include "shell/MainWindow.h"
 #include "ui/ControlTable.h"
-#include "core/FieldText.h"
-#include "core/VdbFile.h"
-#include "core/VocabRecord.h"
-
-#include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QByteArray>
@@ -35,6 +33,8 @@
 #include <cstdlib>
 #include <functional>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 namespace BenchSupport {
 

@@ -1,16 +1,12 @@
 // The browser's operations that grow with the file, at 10,000 records, each beside its floor.
 #include "BenchSupport.h"
 #include "browser/Browser.h"
-#include "core/FindEngine.h"
 #include "browser/Finder.h"
+#include "chooser/FileSelection.h"
+#include "core/FindEngine.h"
 #include "core/RecordDeletion.h"
 #include "shell/MainWindow.h"
 #include "ui/ControlTable.h"
-#include "chooser/FileSelection.h"
-
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,10 +14,12 @@
 #include <QKeyEvent>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -48,8 +46,7 @@ std::vector<VocabRecord> table() {
 void BM_FindKey(benchmark::State& state) {
     const std::vector<VocabRecord> t = table();
     const QByteArray text("pz");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(FindEngine::findFrom(t, 2, kRecords, text));
+    for (auto _ : state) benchmark::DoNotOptimize(FindEngine::findFrom(t, 2, kRecords, text));
 }
 BENCHMARK(BM_FindKey)->Unit(benchmark::kMicrosecond);
 

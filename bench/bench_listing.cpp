@@ -8,8 +8,6 @@
 #include "core/RecordingSink.h"
 #include "platform/QtPrintService.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -24,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 namespace {
 
 // A RecordTable with the largest file a listing takes: the header and 499 entries in random order.
@@ -33,8 +33,7 @@ std::vector<VocabRecord> fullTable() {
     std::uniform_int_distribution<int> letter('a', 'z');
     for (int p = 1; p <= Listing::MaxRecords; ++p) {
         QByteArray word;
-        for (int i = 0; i < 8; ++i)
-            word.append(static_cast<char>(letter(random)));
+        for (int i = 0; i < 8; ++i) word.append(static_cast<char>(letter(random)));
         table[static_cast<std::size_t>(p)].L1 = FieldText::filled<20>(word, '\0');
         table[static_cast<std::size_t>(p)].L21 = FieldText::filled<20>(word.toUpper(), '\0');
         table[static_cast<std::size_t>(p)].L1Example = FieldText::filled<30>(word + " " + word, '\0');
@@ -80,7 +79,8 @@ void BM_Listing500_Floor(benchmark::State& state) {
     const int perPage = wordsOnly ? Listing::WordsOnlyPerPage : Listing::WithExamplesPerPage;
     const QString title = field(table[1].L1.data(), 20);
     const QString subtitle = field(table[1].L21.data(), 20);
-    const QString header = QStringLiteral("     Key Word               1st Meaning            2nd Meaning          No.");
+    const QString header =
+        QStringLiteral("     Key Word               1st Meaning            2nd Meaning          No.");
     const QString separator = Listing::separatorLine(true);
     for (auto _ : state) {
         std::vector<std::pair<VocabRecord::Word, std::int16_t>> keys;
@@ -94,15 +94,16 @@ void BM_Listing500_Floor(benchmark::State& state) {
         lines.reserve(wordsOnly ? 560 : 1100);
         int pageNumber = 1;
         const auto heading = [&] {
-            lines << QStringLiteral("     Page  %1   %2 %3  File: big.vdb").arg(pageNumber).arg(title, subtitle) << header
-                  << QString();
+            lines << QStringLiteral("     Page  %1   %2 %3  File: big.vdb").arg(pageNumber).arg(title, subtitle)
+                  << header << QString();
         };
         heading();
         int printed = 0;
         for (const auto& [key, p] : keys) {
             const VocabRecord& e = table[static_cast<std::size_t>(p)];
-            lines << QStringLiteral("     ") + field(e.L1.data(), 20) + QStringLiteral("   ") + field(e.L21.data(), 20) +
-                         QStringLiteral("   ") + field(e.L22.data(), 20) + QString::number(e.R1).rightJustified(5);
+            lines << QStringLiteral("     ") + field(e.L1.data(), 20) + QStringLiteral("   ") +
+                         field(e.L21.data(), 20) + QStringLiteral("   ") + field(e.L22.data(), 20) +
+                         QString::number(e.R1).rightJustified(5);
             if (!wordsOnly)
                 lines << QStringLiteral("         ") + field(e.L1Example.data(), 30) + QStringLiteral("   ") +
                              field(e.L2Example.data(), 30);

@@ -1,11 +1,11 @@
 // Load File of a 10,000-record file beside its floor, one read of the same file into memory.
 
 #include "BenchSupport.h"
+#include "chooser/FileSelection.h"
+#include "core/ActiveFile.h"
 #include "core/AppState.h"
 #include "shell/MainWindow.h"
 #include "ui/ControlTable.h"
-#include "core/ActiveFile.h"
-#include "chooser/FileSelection.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -17,10 +17,10 @@
 // started as a process on a real X server beside a bare window of its own (bare_window.cpp), is measured
 // by startup_watch.py, which uses the sample file written here.
 #include "BenchSupport.h"
+#include "chooser/FileSelection.h"
 #include "platform/ModuleCuePlayer.h"
 #include "shell/MainWindow.h"
 #include "ui/ControlTable.h"
-#include "chooser/FileSelection.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -45,10 +45,10 @@ long peakRssKiB() {
 
 void print(const char* mode, int widgets, QSize size, double firstPaintMs, const QString& check,
            const QString& fonts = {}) {
-    std::printf("{\"mode\": \"%s\", \"widgets\": %d, \"width\": %d, \"height\": %d, "
-                "\"first_paint_ms\": %.3f, \"peak_rss_kib\": %ld, \"check\": \"%s\", \"fonts\": \"%s\"}\n",
-                mode, widgets, size.width(), size.height(), firstPaintMs, peakRssKiB(), qPrintable(check),
-                qPrintable(fonts));
+    std::printf(
+        "{\"mode\": \"%s\", \"widgets\": %d, \"width\": %d, \"height\": %d, "
+        "\"first_paint_ms\": %.3f, \"peak_rss_kib\": %ld, \"check\": \"%s\", \"fonts\": \"%s\"}\n",
+        mode, widgets, size.width(), size.height(), firstPaintMs, peakRssKiB(), qPrintable(check), qPrintable(fonts));
 }
 
 // A font as "family|points|bold|italic", and a list of them joined by ";".
@@ -120,8 +120,7 @@ int runFloor(const QString& path, int widgets, QSize size, const QString& fonts,
     BenchSupport::fillBareWindow(window, widgets, size);
     if (const QList<QFont> list = parseFonts(fonts); !list.isEmpty()) {
         const QList<QLabel*> labels = window.findChildren<QLabel*>();
-        for (qsizetype i = 0; i < labels.size(); ++i)
-            labels[i]->setFont(list[i % list.size()]);
+        for (qsizetype i = 0; i < labels.size(); ++i) labels[i]->setFont(list[i % list.size()]);
     }
     BenchSupport::PaintSpy spy(&window);
     window.show();

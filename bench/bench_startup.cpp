@@ -5,11 +5,11 @@
 #include "shell/MainWindow.h"
 #include "ui/ControlTable.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
 
 #include <memory>
+
+#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -55,10 +55,14 @@ void startUp(benchmark::State& state, bool complete) {
     state.counters["widgets"] = mainWindowShape().widgets;
 }
 
-void BM_StartUp(benchmark::State& state) { startUp(state, false); }
+void BM_StartUp(benchmark::State& state) {
+    startUp(state, false);
+}
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
 
-void BM_StartUpComplete(benchmark::State& state) { startUp(state, true); }
+void BM_StartUpComplete(benchmark::State& state) {
+    startUp(state, true);
+}
 BENCHMARK(BM_StartUpComplete)->Unit(benchmark::kMillisecond);
 
 void BM_StartUp_Floor(benchmark::State& state) {

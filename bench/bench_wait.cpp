@@ -1,21 +1,22 @@
 // CPU time the program spends while a practice set waits for an answer. The figure that matters is
 // cpu_percent: process CPU time over wall time during a 5-second wait, as a share of one core.
 
-#include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include "BenchSupport.h"
+#include "chooser/FileSelection.h"
+#include "platform/ClockRandomSource.h"
+#include "practice/Practice.h"
+#include "shell/MainWindow.h"
+#include "ui/ControlTable.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTimer>
+
 #include <chrono>
 
-#include "BenchSupport.h"
-#include "platform/ClockRandomSource.h"
-#include "practice/Practice.h"
-#include "shell/MainWindow.h"
-#include "ui/ControlTable.h"
-#include "chooser/FileSelection.h"
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 namespace {
 

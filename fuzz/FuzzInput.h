@@ -18,8 +18,8 @@
 namespace FuzzInput {
 
 // Record counts the lengths gather around; an offset of -8 to +7 records goes with each.
-inline constexpr std::array<std::int32_t, 8> kAround = {1, 2, 64, 499, 500, 501, AppState::MaxRecords,
-                                                        AppState::MaxRecords + 1};
+inline constexpr std::array<std::int32_t, 8> kAround = {
+    1, 2, 64, 499, 500, 501, AppState::MaxRecords, AppState::MaxRecords + 1};
 
 inline QByteArray fileBytes(const std::uint8_t* data, std::size_t size) {
     if (size == 0)

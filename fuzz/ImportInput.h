@@ -56,24 +56,27 @@ inline Input parse(const std::uint8_t* data, std::size_t size) {
     const std::uint8_t first = data[0];
     in.bytes = QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     switch (first & 3) {
-    case 0: {
-        in.format = Format::Kvtml;
-        // 0: en to es, 1: es to en, 2: de to es, 3: en_GB to en.
-        static constexpr std::array<std::array<int, 2>, 4> pairs = {{{0, 1}, {1, 0}, {2, 1}, {3, 0}}};
-        const auto& pair = pairs[(first >> 2) & 3];
-        in.languages.key = QString::fromLatin1(kLanguages[static_cast<std::size_t>(pair[0])]);
-        in.languages.meaning = QString::fromLatin1(kLanguages[static_cast<std::size_t>(pair[1])]);
-        break;
-    }
-    case 1: in.format = Format::Anki; break;
-    default: {
-        in.format = Format::Sheet;
-        if (const char16_t s = kSeparators[(first >> 2) & 7])
-            in.sheet.separator = QChar(s);
-        if (const char* c = kColumns[(first >> 5) & 7])
-            in.sheet.columns = std::get<std::vector<SheetReader::Column>>(SheetReader::parseColumns(QString::fromLatin1(c)));
-        break;
-    }
+        case 0: {
+            in.format = Format::Kvtml;
+            // 0: en to es, 1: es to en, 2: de to es, 3: en_GB to en.
+            static constexpr std::array<std::array<int, 2>, 4> pairs = {{{0, 1}, {1, 0}, {2, 1}, {3, 0}}};
+            const auto& pair = pairs[(first >> 2) & 3];
+            in.languages.key = QString::fromLatin1(kLanguages[static_cast<std::size_t>(pair[0])]);
+            in.languages.meaning = QString::fromLatin1(kLanguages[static_cast<std::size_t>(pair[1])]);
+            break;
+        }
+        case 1:
+            in.format = Format::Anki;
+            break;
+        default: {
+            in.format = Format::Sheet;
+            if (const char16_t s = kSeparators[(first >> 2) & 7])
+                in.sheet.separator = QChar(s);
+            if (const char* c = kColumns[(first >> 5) & 7])
+                in.sheet.columns =
+                    std::get<std::vector<SheetReader::Column>>(SheetReader::parseColumns(QString::fromLatin1(c)));
+            break;
+        }
     }
     return in;
 }

@@ -3,7 +3,6 @@
 // holds what the reader found; a refusal of a text file names one of its lines. vdbtool's own CSV of
 // what was taken must read back to the same records.
 #include "ImportInput.h"
-
 #include "core/AppState.h"
 #include "core/CodePage.h"
 #include "core/FieldText.h"
@@ -86,8 +85,7 @@ void checkRecords(const Vocabulary& v, const std::vector<VocabRecord>& records, 
         checkRecord(records[0], *v.header, 1, cut);
     else
         checkRecord(records[0], Entry{}, 1, cut);
-    for (std::size_t i = 0; i < v.entries.size(); ++i)
-        checkRecord(records[i + 1], v.entries[i], i + 2, cut);
+    for (std::size_t i = 0; i < v.entries.size(); ++i) checkRecord(records[i + 1], v.entries[i], i + 2, cut);
 }
 
 // The records written as vdbtool's own CSV, header record first, read back the same.
@@ -131,8 +129,7 @@ void checkRead(const std::variant<Vocabulary, Refusal>& read, int lines, bool te
         expect(!refusal->reason.isEmpty(), "a refusal without a reason");
         expect(refusal->line <= lines, "a refusal past the file's end");
         // Only the header has no line of its own in a KVTML file.
-        expect(refusal->line >= 1 || (!textFile && v.header), "a refused entry's line is not named",
-               refusal->reason);
+        expect(refusal->line >= 1 || (!textFile && v.header), "a refused entry's line is not named", refusal->reason);
     } else {
         checkRecords(v, whole, false);
         expect(!cutRefusal && cuts.isEmpty() && cut.size() == whole.size(), "cutting changed a file that fits");
@@ -154,7 +151,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const DecodedText decoded = decodeText(in.bytes);
     if (decoded.errorLine) {
         expect(!decoded.error.isEmpty(), "a decoding refusal without a reason");
-        expect(decoded.errorLine <= static_cast<int>(in.bytes.count('\n')) + 1, "a decoding refusal past the file's end");
+        expect(decoded.errorLine <= static_cast<int>(in.bytes.count('\n')) + 1,
+               "a decoding refusal past the file's end");
         return 0;
     }
     expect(!decoded.encoding.isEmpty(), "no encoding named");

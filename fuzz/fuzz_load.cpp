@@ -1,12 +1,12 @@
 // Arbitrary bytes as a VDB file (see FuzzInput.h) through the whole load path and what reads the
 // loaded tables: decoding every field, the find scan and the listing in all four forms.
 #include "FuzzInput.h"
+#include "core/ActiveFile.h"
+#include "core/AppState.h"
+#include "core/CodePage.h"
 #include "core/FindEngine.h"
 #include "core/Listing.h"
 #include "core/RecordingSink.h"
-#include "core/AppState.h"
-#include "core/ActiveFile.h"
-#include "core/CodePage.h"
 #include "core/VdbFile.h"
 
 #include <QDir>
@@ -33,10 +33,8 @@ Scratch& scratch() {
 void readEveryField(const AppState& s) {
     for (std::int32_t n = 1; n <= s.RecordCount; ++n) {
         const VocabRecord& r = s.RecordTable[n];
-        for (const auto* f : {&r.L1, &r.L21, &r.L22})
-            (void)CodePage::decodeField(*f);
-        for (const auto* f : {&r.L1Example, &r.L2Example})
-            (void)CodePage::decodeField(*f);
+        for (const auto* f : {&r.L1, &r.L21, &r.L22}) (void)CodePage::decodeField(*f);
+        for (const auto* f : {&r.L1Example, &r.L2Example}) (void)CodePage::decodeField(*f);
     }
 }
 

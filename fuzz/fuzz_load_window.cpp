@@ -4,9 +4,8 @@
 // (only a file past 10,000 records may be) must say so, naming the file, and leave the file loaded
 // before, its tables, labels and menu as they were. A loaded file is then printed through Print File:
 // refused past the listing's 500 records, listed whole up to them.
-#include "FuzzInput.h"
-
 #include "Fixtures.h"
+#include "FuzzInput.h"
 #include "chooser/FileChooser.h"
 #include "chooser/FileSelection.h"
 #include "core/Listing.h"

@@ -61,20 +61,25 @@ int main(int argc, char** argv) {
                 "English,Spanish,Example\r\nhouse,casa,My house\r\ncat,gato,\r\n");
     ok &= write(dir, QStringLiteral("names.tsv"), sheetByte(1),
                 "English\tSpanish\tEnglish example\tSpanish example\nhouse\tcasa\tMy house.\tMi casa.\n");
-    ok &= write(dir, QStringLiteral("pos.csv"), sheetByte(),
-                "Key word;Meaning;Meaning;Part of speech\nyear;a\xC3\xB1o;curso;Masculine Noun\nto be;ser;estar;verb\n");
+    ok &=
+        write(dir, QStringLiteral("pos.csv"), sheetByte(),
+              "Key word;Meaning;Meaning;Part of speech\nyear;a\xC3\xB1o;curso;Masculine Noun\nto be;ser;estar;verb\n");
     ok &= write(dir, QStringLiteral("excel.csv"), sheetByte(),
                 "sep=;\r\n\"English\";\"Spanish\"\r\n\"house, home\";\"casa\"\r\n");
     ok &= write(dir, QStringLiteral("six.csv"), sheetByte(), "dog;perro;can;The dog;El perro;32\r\n");
-    ok &= write(dir, QStringLiteral("own.csv"), sheetByte(),
-                "1,Title,Second line,,,,0\r\n2,year,a\xC3\xB1o,curso,Happy new year,\"Feliz a\xC3\xB1o, \"\"amigo\"\"\",32\r\n"
-                "3,what,\xC2\xBFqu\xC3\xA9?,,\"line\nbreak\",,-7\r\n");
+    ok &= write(
+        dir, QStringLiteral("own.csv"), sheetByte(),
+        "1,Title,Second line,,,,0\r\n2,year,a\xC3\xB1o,curso,Happy new year,\"Feliz a\xC3\xB1o, \"\"amigo\"\"\",32\r\n"
+        "3,what,\xC2\xBFqu\xC3\xA9?,,\"line\nbreak\",,-7\r\n");
     ok &= write(dir, QStringLiteral("cp1252.csv"), sheetByte(), "boy;ni\xF1o\n\x80 sign;el \x80\n");
-    ok &= write(dir, QStringLiteral("bom.csv"), sheetByte(), "\xEF\xBB\xBF" "boy,ni\xC3\xB1o\n");
+    ok &= write(dir, QStringLiteral("bom.csv"), sheetByte(),
+                "\xEF\xBB\xBF"
+                "boy,ni\xC3\xB1o\n");
     {
         QStringEncoder encode(QStringConverter::Utf16LE);
-        ok &= write(dir, QStringLiteral("utf16.txt"), sheetByte(),
-                    QByteArray("\xFF\xFE") + QByteArray(encode(QStringLiteral("English\tSpanish\r\nboy\tni\u00F1o\r\n"))));
+        ok &= write(
+            dir, QStringLiteral("utf16.txt"), sheetByte(),
+            QByteArray("\xFF\xFE") + QByteArray(encode(QStringLiteral("English\tSpanish\r\nboy\tni\u00F1o\r\n"))));
     }
     ok &= write(dir, QStringLiteral("pipe.txt"), sheetByte(4, 2), "1|casa|house\n2|gato|cat\n");
     ok &= write(dir, QStringLiteral("quoted.csv"), sheetByte(3, 4),

@@ -8,9 +8,9 @@
 
 #include <QApplication>
 
-#include <fontconfig/fontconfig.h>
-
 #include <thread>
+
+#include <fontconfig/fontconfig.h>
 
 int main(int argc, char** argv) {
     // Fontconfig reads its configuration and its font caches on first use, a quarter of the work

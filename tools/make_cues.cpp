@@ -24,8 +24,7 @@ void put16(std::ofstream& out, std::uint16_t v) {
 }
 
 void put32(std::ofstream& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 4; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
 std::vector<std::int16_t> render(const std::vector<Tone>& tones) {
@@ -62,8 +61,7 @@ bool writeWav(const std::string& path, const std::vector<std::int16_t>& samples)
     put16(out, 16);
     out.write("data", 4);
     put32(out, dataBytes);
-    for (std::int16_t s : samples)
-        put16(out, static_cast<std::uint16_t>(s));
+    for (std::int16_t s : samples) put16(out, static_cast<std::uint16_t>(s));
     return static_cast<bool>(out);
 }
 

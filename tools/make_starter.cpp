@@ -1,9 +1,9 @@
 // Turns the starter vocabulary's text source into a VDB file, storing every entry as the editor's
 // Finish Add does, so practice judges the listed meanings right. Any entry the program could not hold
 // stops the build with the line that carries it.
-#include "core/PartOfSpeech.h"
 #include "core/CodePage.h"
 #include "core/FieldText.h"
+#include "core/PartOfSpeech.h"
 #include "core/VdbFile.h"
 #include "core/VocabRecord.h"
 
@@ -33,7 +33,10 @@ QString fieldProblem(const QString& what, const QString& text, int width) {
     if (!CodePage::canEncode(text))
         return QStringLiteral("%1 \"%2\" has a character outside Windows-1252").arg(what, text);
     if (text.size() > width)
-        return QStringLiteral("%1 \"%2\" is %3 characters long, more than %4").arg(what, text).arg(text.size()).arg(width);
+        return QStringLiteral("%1 \"%2\" is %3 characters long, more than %4")
+            .arg(what, text)
+            .arg(text.size())
+            .arg(width);
     return {};
 }
 
@@ -95,10 +98,11 @@ int main(int argc, char** argv) {
         if (records.empty()) {
             // The header record: the title and the instruction shown above the questions.
             if (f.size() != 2)
-                return fail(source, {lineNo, QStringLiteral("the header line needs 2 tab-separated fields, not %1")
-                                                 .arg(f.size())});
-            for (const auto& [what, value] : {std::pair{QStringLiteral("title"), f[0]},
-                                              std::pair{QStringLiteral("second title line"), f[1]}})
+                return fail(
+                    source,
+                    {lineNo, QStringLiteral("the header line needs 2 tab-separated fields, not %1").arg(f.size())});
+            for (const auto& [what, value] :
+                 {std::pair{QStringLiteral("title"), f[0]}, std::pair{QStringLiteral("second title line"), f[1]}})
                 if (QString p = wordProblem(what, value, true); !p.isEmpty())
                     return fail(source, {lineNo, p});
             VocabRecord header;
@@ -111,7 +115,8 @@ int main(int argc, char** argv) {
         }
 
         if (f.size() != 6)
-            return fail(source, {lineNo, QStringLiteral("an entry needs 6 tab-separated fields, not %1").arg(f.size())});
+            return fail(source,
+                        {lineNo, QStringLiteral("an entry needs 6 tab-separated fields, not %1").arg(f.size())});
         const QString problems[] = {
             wordProblem(QStringLiteral("key word"), f[0], true),
             wordProblem(QStringLiteral("meaning 1"), f[1], true),

@@ -2,6 +2,8 @@
 
 #include "browser/Editor.h"
 #include "browser/Finder.h"
+#include "core/CodePage.h"
+#include "core/FieldText.h"
 #include "core/LeadingNumber.h"
 #include "platform/CuePlayer.h"
 #include "platform/Prompter.h"
@@ -9,8 +11,6 @@
 #include "shell/MenuStates.h"
 #include "ui/CodePageValidator.h"
 #include "ui/ControlTable.h"
-#include "core/CodePage.h"
-#include "core/FieldText.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -99,8 +99,7 @@ Browser::Browser(MainWindow& form) : QObject(&form), form_(form) {
 }
 
 void Browser::setBoxesLocked(bool locked) {
-    for (const char* name : kEntryBoxes)
-        form_.control<QLineEdit>(name)->setReadOnly(locked);
+    for (const char* name : kEntryBoxes) form_.control<QLineEdit>(name)->setReadOnly(locked);
 }
 
 void Browser::manageFile() {
@@ -128,8 +127,7 @@ void Browser::manageFile() {
 
 void Browser::showRecord() {
     const AppState& s = form_.state();
-    for (const char* name : kEntryBoxes)
-        form_.control(name)->show();
+    for (const char* name : kEntryBoxes) form_.control(name)->show();
     form_.control("Label12")->show();
 
     auto set = [&](const char* name, const QString& text) { form_.control<QLineEdit>(name)->setText(text); };
@@ -145,8 +143,7 @@ void Browser::showRecord() {
         set("txtPartOfSpeech", QString::number(r.PartOfSpeech));
     } else {
         // A file without entries: its slot 2 holds nothing of this file.
-        for (const char* name : kEntryBoxes)
-            set(name, QString());
+        for (const char* name : kEntryBoxes) set(name, QString());
         r1->setText(QStringLiteral("***"));
     }
     finder_->recordShown();

@@ -2,17 +2,17 @@
 
 #include "browser/Browser.h"
 #include "browser/KeyCodeFilter.h"
+#include "chooser/FileSelection.h"
+#include "core/CodePage.h"
+#include "core/FieldText.h"
+#include "core/FileDigest.h"
 #include "core/LeadingNumber.h"
 #include "core/RecordDeletion.h"
+#include "core/VdbFile.h"
 #include "platform/Prompter.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuStates.h"
 #include "shell/Shell.h"
-#include "core/FieldText.h"
-#include "chooser/FileSelection.h"
-#include "core/VdbFile.h"
-#include "core/CodePage.h"
-#include "core/FileDigest.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr const char* kAddModeControls[] = {"txtL1",        "txtL21",       "txtL22",    "txtL1Example",
-                                            "txtL2Example", "txtPartOfSpeech", "Label12", "lblKeyWord",
+constexpr const char* kAddModeControls[] = {"txtL1",           "txtL21",          "txtL22",  "txtL1Example",
+                                            "txtL2Example",    "txtPartOfSpeech", "Label12", "lblKeyWord",
                                             "lblTranslation1", "lblTranslation2"};
 
 }  // namespace
@@ -101,10 +101,8 @@ void Editor::newEntry() {
     form_.control("Frame1")->hide();
     // Find works with the browser's buttons, which add mode takes away.
     form_.control("frFind")->hide();
-    for (const char* name : Browser::kEntryBoxes)
-        form_.control<QLineEdit>(name)->clear();
-    for (const char* name : kAddModeControls)
-        form_.control(name)->show();
+    for (const char* name : Browser::kEntryBoxes) form_.control<QLineEdit>(name)->clear();
+    for (const char* name : kAddModeControls) form_.control(name)->show();
     browser_.setBoxesLocked(false);
     form_.control("txtL1")->setFocus();
     form_.control("cmdCancelNew")->show();
@@ -163,9 +161,9 @@ void Editor::finishAdd() {
     s.RecordTable[static_cast<std::size_t>(n)] = *record;
     s.RecordCount = n;
     form_.control<QLabel>("lblRecordsInFile")->setText(QString::number(s.RecordCount - 1));
-    const Prompter::Answer again = form_.services().prompter->message(
-        QStringLiteral("Want to add another one?"), Prompter::applicationTitle(), Prompter::Buttons::YesNo,
-        Prompter::Icon::Question);
+    const Prompter::Answer again =
+        form_.services().prompter->message(QStringLiteral("Want to add another one?"), Prompter::applicationTitle(),
+                                           Prompter::Buttons::YesNo, Prompter::Icon::Question);
     if (again == Prompter::Answer::Yes) {
         newEntry();
         return;
@@ -177,8 +175,7 @@ void Editor::finishAdd() {
 }
 
 void Editor::hideAddControls() {
-    for (const char* name : kAddModeControls)
-        form_.control(name)->hide();
+    for (const char* name : kAddModeControls) form_.control(name)->hide();
     form_.control("cmdCancelNew")->hide();
     form_.control("cmdUpdate")->hide();
 }

@@ -1,11 +1,11 @@
 #include "browser/Finder.h"
 
 #include "browser/Browser.h"
-#include "core/FindEngine.h"
 #include "browser/KeyCodeFilter.h"
+#include "core/CodePage.h"
+#include "core/FindEngine.h"
 #include "platform/Prompter.h"
 #include "shell/MainWindow.h"
-#include "core/CodePage.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -44,8 +44,8 @@ bool Finder::keyTyped(int code) {
     SearchText.append(static_cast<char>(code));
     const std::int32_t hit = FindEngine::findFrom(s.RecordTable, start, s.RecordCount, SearchText);
     if (hit > 0) {
-        form_.control<QLabel>("lblFindEntry")->setText(CodePage::decode(SearchText.constData(),
-                                                                         static_cast<std::size_t>(SearchText.size())));
+        form_.control<QLabel>("lblFindEntry")
+            ->setText(CodePage::decode(SearchText.constData(), static_cast<std::size_t>(SearchText.size())));
         form_.control<QLabel>("lblFindRN")->setText(QString::number(hit));
         s.CurrentRecord = hit;
         browser_.showRecord();

@@ -25,15 +25,55 @@ using ControlTable::Row;
 constexpr auto Sans = ControlTable::MsSansSerif825;
 
 const Row kControls[] = {
-    {.kind = Kind::Frame, .name = "fraFileRoutines", .caption = "Directories", .x = 240, .y = 120, .width = 7095, .height = 3855, .font = Sans},
+    {.kind = Kind::Frame,
+     .name = "fraFileRoutines",
+     .caption = "Directories",
+     .x = 240,
+     .y = 120,
+     .width = 7095,
+     .height = 3855,
+     .font = Sans},
     {.kind = Kind::Label, .name = "Label4", .parent = "fraFileRoutines", .caption = "File Name", .x = 120, .y = 240},
-    {.kind = Kind::TextBox, .name = "txtFileName", .parent = "fraFileRoutines", .x = 120, .y = 480, .width = 2655, .height = 375, .accessibleName = "File Name"},
+    {.kind = Kind::TextBox,
+     .name = "txtFileName",
+     .parent = "fraFileRoutines",
+     .x = 120,
+     .y = 480,
+     .width = 2655,
+     .height = 375,
+     .accessibleName = "File Name"},
     {.kind = Kind::Label, .name = "Label1", .parent = "fraFileRoutines", .caption = "File Type", .x = 120, .y = 3000},
-    {.kind = Kind::ComboBox, .name = "cboFileType", .parent = "fraFileRoutines", .x = 120, .y = 3240, .width = 2655, .height = 315, .accessibleName = "File Type"},
-    {.kind = Kind::Label, .name = "Label2", .parent = "fraFileRoutines", .caption = "Directories:", .x = 3000, .y = 240},
+    {.kind = Kind::ComboBox,
+     .name = "cboFileType",
+     .parent = "fraFileRoutines",
+     .x = 120,
+     .y = 3240,
+     .width = 2655,
+     .height = 315,
+     .accessibleName = "File Type"},
+    {.kind = Kind::Label,
+     .name = "Label2",
+     .parent = "fraFileRoutines",
+     .caption = "Directories:",
+     .x = 3000,
+     .y = 240},
     {.kind = Kind::Label, .name = "Label3", .parent = "fraFileRoutines", .caption = "Drive", .x = 3000, .y = 3000},
-    {.kind = Kind::Button, .name = "cmdOkay", .parent = "fraFileRoutines", .caption = "O&K", .x = 6000, .y = 2280, .width = 855, .height = 495},
-    {.kind = Kind::Button, .name = "cmdCancel", .parent = "fraFileRoutines", .caption = "&Cancel", .x = 6000, .y = 3000, .width = 855, .height = 495},
+    {.kind = Kind::Button,
+     .name = "cmdOkay",
+     .parent = "fraFileRoutines",
+     .caption = "O&K",
+     .x = 6000,
+     .y = 2280,
+     .width = 855,
+     .height = 495},
+    {.kind = Kind::Button,
+     .name = "cmdCancel",
+     .parent = "fraFileRoutines",
+     .caption = "&Cancel",
+     .x = 6000,
+     .y = 3000,
+     .width = 855,
+     .height = 495},
 };
 
 struct FileType {
@@ -59,17 +99,16 @@ FileChooser::FileChooser(MainWindow& form) : QDialog(&form), form_(form) {
     txtFileName_ = findChild<QLineEdit*>(QStringLiteral("txtFileName"));
     cboFileType_ = findChild<QComboBox*>(QStringLiteral("cboFileType"));
 
-    lists_ = new FileListGroup(frame, {.files = {120, 960, 2655, 1650}, .directories = {3000, 480, 2775, 2280},
-                                       .drive = {3000, 3240, 2775, 315}},
-                               *form_.services().prompter);
+    lists_ = new FileListGroup(
+        frame,
+        {.files = {120, 960, 2655, 1650}, .directories = {3000, 480, 2775, 2280}, .drive = {3000, 3240, 2775, 315}},
+        *form_.services().prompter);
     // A drop-down is named by its entry; its label reaches a screen reader through the buddy.
-    const std::pair<const char*, QWidget*> buddies[] = {
-        {"Label4", txtFileName_},
-        {"Label1", cboFileType_},
-        {"Label2", lists_->directories()},
-        {"Label3", lists_->drive()}};
-    for (const auto& [label, box] : buddies)
-        findChild<QLabel*>(QString::fromLatin1(label))->setBuddy(box);
+    const std::pair<const char*, QWidget*> buddies[] = {{"Label4", txtFileName_},
+                                                        {"Label1", cboFileType_},
+                                                        {"Label2", lists_->directories()},
+                                                        {"Label3", lists_->drive()}};
+    for (const auto& [label, box] : buddies) findChild<QLabel*>(QString::fromLatin1(label))->setBuddy(box);
 
     auto* okButton = findChild<QAbstractButton*>(QStringLiteral("cmdOkay"));
     auto* cancelButton = findChild<QAbstractButton*>(QStringLiteral("cmdCancel"));
@@ -79,8 +118,7 @@ FileChooser::FileChooser(MainWindow& form) : QDialog(&form), form_(form) {
     connect(cboFileType_, &QComboBox::currentIndexChanged, this, &FileChooser::fileTypeChanged);
 
     // First showing: the two file types, the first selected, and the working directory.
-    for (const FileType& t : kFileTypes)
-        cboFileType_->addItem(QString::fromLatin1(t.entry));
+    for (const FileType& t : kFileTypes) cboFileType_->addItem(QString::fromLatin1(t.entry));
     cboFileType_->setCurrentIndex(0);
     lists_->show(QDir::currentPath());
 }

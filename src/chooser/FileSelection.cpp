@@ -1,14 +1,13 @@
 #include "chooser/FileSelection.h"
 
-#include "platform/Prompter.h"
-#include "shell/MainWindow.h"
-#include "shell/MenuStates.h"
-#include "core/ActiveFile.h"
 #include "chooser/FileChooser.h"
-
+#include "core/ActiveFile.h"
 #include "core/FileDigest.h"
 #include "core/RecordDeletion.h"
 #include "core/VdbFile.h"
+#include "platform/Prompter.h"
+#include "shell/MainWindow.h"
+#include "shell/MenuStates.h"
 
 #include <QAbstractButton>
 #include <QCryptographicHash>
@@ -19,7 +18,8 @@
 #include <QLockFile>
 
 FileSelection::FileSelection(MainWindow& form) : QObject(&form), form_(form) {
-    connect(form.control<QAbstractButton>("cmdSelectFile"), &QAbstractButton::clicked, this, &FileSelection::selectFile);
+    connect(form.control<QAbstractButton>("cmdSelectFile"), &QAbstractButton::clicked, this,
+            &FileSelection::selectFile);
 }
 
 FileSelection::~FileSelection() = default;
@@ -39,8 +39,7 @@ void FileSelection::selectFile() {
     AppState& s = form_.state();
     // Step one of the old procedure closed every open file; no file stays open here between actions.
     form_.control("Frame1")->hide();
-    for (const char* name : {"txtL1", "txtL21", "txtL22"})
-        form_.control<QLineEdit>(name)->clear();
+    for (const char* name : {"txtL1", "txtL21", "txtL22"}) form_.control<QLineEdit>(name)->clear();
     form_.control<QLabel>("lblR1")->setText(QStringLiteral("1"));
     s.HangmanPosition = 1;
     s.HomeFileHeld = false;

@@ -20,10 +20,9 @@ void updateEffectiveSetSize(AppState& state) {
 namespace {
 
 FileResult tooManyRecords(const QString& path, qint64 rounded) {
-    return FileResult::failure(QStringLiteral("load"), path,
-                               QStringLiteral("It holds %1 records; at most %2 can be loaded.")
-                                   .arg(rounded)
-                                   .arg(AppState::MaxRecords));
+    return FileResult::failure(
+        QStringLiteral("load"), path,
+        QStringLiteral("It holds %1 records; at most %2 can be loaded.").arg(rounded).arg(AppState::MaxRecords));
 }
 
 // The table a load reads into; on success it changes places with RecordTable, so the table that was
@@ -38,8 +37,7 @@ RecordSlots& loadTable() {
 // file's `length` bytes as read, and each record is digested before it is numbered. A block of records
 // at a time, so that each is digested, numbered and copied to the pool while it is in the cache,
 // rather than in three passes over a megabyte.
-void takeRecords(AppState& state, qint64 rounded, std::int32_t count, FileDigest* digest = nullptr,
-                 qint64 length = 0) {
+void takeRecords(AppState& state, qint64 rounded, std::int32_t count, FileDigest* digest = nullptr, qint64 length = 0) {
     constexpr std::int32_t Block = 32;
     constexpr qint64 BlockBytes = Block * static_cast<qint64>(VocabRecord::Size);
     const char* bytes = reinterpret_cast<const char*>(state.RecordTable.data() + 1);
@@ -55,7 +53,8 @@ void takeRecords(AppState& state, qint64 rounded, std::int32_t count, FileDigest
             state.RecordTable[n].R2 = 1;
             state.RecordTable[n].R1 = static_cast<std::int16_t>(n);
         }
-        std::copy(state.RecordTable.begin() + first, state.RecordTable.begin() + last + 1, state.RecordPool.begin() + first);
+        std::copy(state.RecordTable.begin() + first, state.RecordTable.begin() + last + 1,
+                  state.RecordPool.begin() + first);
     }
     // A part record too short to count as a record is still the file's.
     if (digest && digested < length)

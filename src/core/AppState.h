@@ -14,7 +14,7 @@
 struct AppState {
     static constexpr int TableSlots = 10001;  // slots 0 to 10000
     static constexpr int MaxRecords = 10000;
-    static constexpr int MissedSlots = 201;   // slots 0 to 200
+    static constexpr int MissedSlots = 201;  // slots 0 to 200
 
     // The active file.
     QString ActiveFilePath;

@@ -52,8 +52,7 @@ QByteArray encode(const QString& text) {
 QString decode(const char* data, std::size_t length) {
     QString out(static_cast<qsizetype>(length), Qt::Uninitialized);
     QChar* dst = out.data();
-    for (std::size_t i = 0; i < length; ++i)
-        dst[i] = toUnicode(static_cast<unsigned char>(data[i]));
+    for (std::size_t i = 0; i < length; ++i) dst[i] = toUnicode(static_cast<unsigned char>(data[i]));
     return out;
 }
 

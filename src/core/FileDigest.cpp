@@ -61,8 +61,7 @@ std::uint64_t pairSum(const char* block, const std::uint32_t* k) {
 // blocks, the last one ending with its last byte (two bytes count twice).
 std::uint64_t wholeRecordPlain(const char* data) {
     std::uint64_t h = K3 ^ VocabRecord::Size;
-    for (std::size_t b = 0; b < kBlocks; ++b)
-        h += pairSum(data + blockOffset(b), kKeys.word + 4 * b);
+    for (std::size_t b = 0; b < kBlocks; ++b) h += pairSum(data + blockOffset(b), kKeys.word + 4 * b);
     return h;
 }
 
@@ -82,9 +81,10 @@ __attribute__((target("avx2"))) void wholeRecordsAvx2(const char* data, std::siz
         const __m256i s1 = _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + 32)), k1);
         const __m256i s2 = _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + 64)), k2);
         const __m256i s3 = _mm256_add_epi32(last, k3);
-        const __m256i sum = _mm256_add_epi64(
-            _mm256_add_epi64(_mm256_mul_epu32(s0, _mm256_srli_epi64(s0, 32)), _mm256_mul_epu32(s1, _mm256_srli_epi64(s1, 32))),
-            _mm256_add_epi64(_mm256_mul_epu32(s2, _mm256_srli_epi64(s2, 32)), _mm256_mul_epu32(s3, _mm256_srli_epi64(s3, 32))));
+        const __m256i sum = _mm256_add_epi64(_mm256_add_epi64(_mm256_mul_epu32(s0, _mm256_srli_epi64(s0, 32)),
+                                                              _mm256_mul_epu32(s1, _mm256_srli_epi64(s1, 32))),
+                                             _mm256_add_epi64(_mm256_mul_epu32(s2, _mm256_srli_epi64(s2, 32)),
+                                                              _mm256_mul_epu32(s3, _mm256_srli_epi64(s3, 32))));
         const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
         out[r] = (K3 ^ VocabRecord::Size) + static_cast<std::uint64_t>(_mm_cvtsi128_si64(half)) +
                  static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(half, half)));
@@ -93,8 +93,7 @@ __attribute__((target("avx2"))) void wholeRecordsAvx2(const char* data, std::siz
 #endif
 
 void wholeRecordsPlain(const char* data, std::size_t count, std::uint64_t* out) {
-    for (std::size_t r = 0; r < count; ++r, data += VocabRecord::Size)
-        out[r] = wholeRecordPlain(data);
+    for (std::size_t r = 0; r < count; ++r, data += VocabRecord::Size) out[r] = wholeRecordPlain(data);
 }
 
 using WholeRecords = void (*)(const char*, std::size_t, std::uint64_t*);
@@ -113,8 +112,7 @@ std::uint64_t partRecord(const char* data, std::size_t length) {
     char padded[16 * kBlocks] = {};
     std::memcpy(padded, data, std::min(length, sizeof padded));
     std::uint64_t h = K3 ^ length;
-    for (std::size_t b = 0; b < kBlocks; ++b)
-        h += pairSum(padded + 16 * b, kKeys.word + 4 * b);
+    for (std::size_t b = 0; b < kBlocks; ++b) h += pairSum(padded + 16 * b, kKeys.word + 4 * b);
     return h;
 }
 
@@ -221,8 +219,9 @@ Result compare(const QString& path, const FileDigest& known) {
 }  // namespace FileCheck
 
 QString FileCheck::partRecordRefusal(const QString& path, qint64 length) {
-    return QStringLiteral("%1 is %2 bytes long, not a whole number of 126-byte records: its last bytes are not part of "
-                          "any entry, and a write could cover them. Nothing was written.")
+    return QStringLiteral(
+               "%1 is %2 bytes long, not a whole number of 126-byte records: its last bytes are not part of "
+               "any entry, and a write could cover them. Nothing was written.")
         .arg(QDir::toNativeSeparators(path))
         .arg(length);
 }

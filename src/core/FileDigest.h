@@ -43,10 +43,10 @@ private:
 namespace FileCheck {
 
 enum class Verdict {
-    Same,       // as known
-    Changed,    // another length or other bytes
-    Missing,    // nothing there (a link to nothing counts as nothing)
-    NotReadable // a folder, a device or a file that cannot be read: the writer's own failure tells why
+    Same,        // as known
+    Changed,     // another length or other bytes
+    Missing,     // nothing there (a link to nothing counts as nothing)
+    NotReadable  // a folder, a device or a file that cannot be read: the writer's own failure tells why
 };
 
 struct Result {

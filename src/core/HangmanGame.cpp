@@ -6,7 +6,8 @@
 namespace {
 
 // Key 0 is the blank; the Spanish letters stand after their plain forms.
-const char16_t kKeys[HangmanGame::KeyCount + 1] = u" a\u00e1bcde\u00e9fghi\u00edjklmn\u00f1o\u00f3pqrstu\u00fa\u00fcvwxyz";
+const char16_t kKeys[HangmanGame::KeyCount + 1] =
+    u" a\u00e1bcde\u00e9fghi\u00edjklmn\u00f1o\u00f3pqrstu\u00fa\u00fcvwxyz";
 
 }  // namespace
 
@@ -32,20 +33,26 @@ bool HangmanGame::isHideable(QChar ch) {
 
 QString HangmanGame::lowered(const QString& text) {
     QString out = text;
-    for (QChar& ch : out)
-        ch = ch.toLower();
+    for (QChar& ch : out) ch = ch.toLower();
     return out;
 }
 
 QStringList HangmanGame::figurePartsFor(int misses) {
     switch (misses) {
-    case 1: return {QStringLiteral("linRope"), QStringLiteral("shaHead")};
-    case 2: return {QStringLiteral("linTorso")};
-    case 3: return {QStringLiteral("linLeftArm")};
-    case 4: return {QStringLiteral("linRightArm")};
-    case 5: return {QStringLiteral("linLeftLeg")};
-    case 6: return {QStringLiteral("linMouth"), QStringLiteral("linRightLeg"), QStringLiteral("lblEyes")};
-    default: return {};
+        case 1:
+            return {QStringLiteral("linRope"), QStringLiteral("shaHead")};
+        case 2:
+            return {QStringLiteral("linTorso")};
+        case 3:
+            return {QStringLiteral("linLeftArm")};
+        case 4:
+            return {QStringLiteral("linRightArm")};
+        case 5:
+            return {QStringLiteral("linLeftLeg")};
+        case 6:
+            return {QStringLiteral("linMouth"), QStringLiteral("linRightLeg"), QStringLiteral("lblEyes")};
+        default:
+            return {};
     }
 }
 
@@ -107,8 +114,7 @@ QString HangmanGame::letterSlot(int place) const {
 
 QString HangmanGame::shownWord() const {
     QString out;
-    for (int place = 1; place <= wordLength(); ++place)
-        out += letterSlot(place);
+    for (int place = 1; place <= wordLength(); ++place) out += letterSlot(place);
     return out;
 }
 

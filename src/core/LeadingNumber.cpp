@@ -34,12 +34,10 @@ double read(const QString& text) {
         negative = s[i++] == '-';
     const std::size_t mantissaBegin = i;
     std::size_t digits = 0;
-    while (i < s.size() && isDigit(s[i]))
-        ++i, ++digits;
+    while (i < s.size() && isDigit(s[i])) ++i, ++digits;
     if (i < s.size() && s[i] == '.') {
         ++i;
-        while (i < s.size() && isDigit(s[i]))
-            ++i, ++digits;
+        while (i < s.size() && isDigit(s[i])) ++i, ++digits;
     }
     if (digits == 0)
         return 0.0;
@@ -50,8 +48,7 @@ double read(const QString& text) {
         if (j < s.size() && (s[j] == '+' || s[j] == '-'))
             negativeExponent = s[j++] == '-';
         const std::size_t expDigits = j;
-        while (j < s.size() && isDigit(s[j]))
-            ++j;
+        while (j < s.size() && isDigit(s[j])) ++j;
         if (j > expDigits)
             end = j;  // an "e" without digits is not part of the number
     }

@@ -1,7 +1,7 @@
 #include "core/Listing.h"
 
-#include "core/ListingSink.h"
 #include "core/CodePage.h"
+#include "core/ListingSink.h"
 
 #include <algorithm>
 #include <array>
@@ -27,12 +27,18 @@ const std::array<unsigned char, 256>& lowerTable() {
 
 char foldedFirst(char c) {
     switch (static_cast<unsigned char>(c)) {
-    case 0xE1: return 'a';  // á
-    case 0xE9: return 'e';  // é
-    case 0xED: return 'i';  // í
-    case 0xF3: return 'o';  // ó
-    case 0xFA: return 'u';  // ú
-    default: return c;
+        case 0xE1:
+            return 'a';  // á
+        case 0xE9:
+            return 'e';  // é
+        case 0xED:
+            return 'i';  // í
+        case 0xF3:
+            return 'o';  // ó
+        case 0xFA:
+            return 'u';  // ú
+        default:
+            return c;
     }
 }
 
@@ -58,8 +64,7 @@ VocabRecord::Word sortKey(const VocabRecord::Word& keyWord) {
     VocabRecord::Word key = keyWord;
     key[0] = foldedFirst(key[0]);
     const auto& lower = lowerTable();
-    for (char& c : key)
-        c = static_cast<char>(lower[static_cast<unsigned char>(c)]);
+    for (char& c : key) c = static_cast<char>(lower[static_cast<unsigned char>(c)]);
     return key;
 }
 
@@ -112,8 +117,7 @@ QString examplesLine(const VocabRecord& entry) {
 QString separatorLine(bool alphabetic) {
     QString line(alphabetic ? 6 : 7, QLatin1Char(' '));
     const int hyphens = alphabetic ? 22 : 21;
-    for (int i = 0; i < hyphens; ++i)
-        line += i == 0 ? QStringLiteral("-") : QStringLiteral("  -");
+    for (int i = 0; i < hyphens; ++i) line += i == 0 ? QStringLiteral("-") : QStringLiteral("  -");
     return line;
 }
 
@@ -129,8 +133,7 @@ bool write(ListingSink& sink, const Request& request) {
     if (request.alphabetic) {
         order = alphabeticOrder(table, last);
     } else {
-        for (std::int32_t p = 2; p <= last; ++p)
-            order.push_back(static_cast<std::int16_t>(p));
+        for (std::int32_t p = 2; p <= last; ++p) order.push_back(static_cast<std::int16_t>(p));
     }
 
     const QString title = printedText(table[1].L1);

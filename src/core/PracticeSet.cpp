@@ -1,12 +1,12 @@
 #include "core/PracticeSet.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include "core/RandomSource.h"
-#include "core/Score.h"
 #include "core/AppState.h"
 #include "core/FieldText.h"
+#include "core/RandomSource.h"
+#include "core/Score.h"
+
+#include <algorithm>
+#include <cmath>
 
 bool isRightAnswer(const QString& typed, const VocabRecord& entry) {
     const QString trimmed = FieldText::trimBlanks(typed);

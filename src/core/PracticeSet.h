@@ -1,11 +1,12 @@
 #pragma once
 
+#include "core/VocabRecord.h"
+
 #include <QString>
+
 #include <array>
 #include <cstdint>
 #include <vector>
-
-#include "core/VocabRecord.h"
 
 class RandomSource;
 struct AppState;

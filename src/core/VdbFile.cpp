@@ -2,6 +2,10 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -9,10 +13,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -127,7 +127,8 @@ FileResult writeWhole(const QString& target, const QString& shown, const QByteAr
         return FileResult::failure(actions.open, shown, reason);
 
     const QByteArray folder = QFile::encodeName(info.absolutePath());
-    const QByteArray pattern = folder + '/' + temporaryPrefix(QFile::encodeName(info.fileName())) + QByteArray(kTempSuffix, 'X');
+    const QByteArray pattern =
+        folder + '/' + temporaryPrefix(QFile::encodeName(info.fileName())) + QByteArray(kTempSuffix, 'X');
     QByteArray temp;
     int fd = -1;
     for (int attempt = 0;; ++attempt) {
@@ -485,8 +486,8 @@ FileResult RecordWriter::undo(qint64 offset, const QByteArray& saved, qint64 old
         back = file_.resize(oldSize) && back;
     if (back)
         return failure;
-    return {false, failure.message + QStringLiteral("\nThe file could not be put back as it was: ") +
-                       file_.errorString()};
+    return {false,
+            failure.message + QStringLiteral("\nThe file could not be put back as it was: ") + file_.errorString()};
 }
 
 FileResult RecordWriter::close() {

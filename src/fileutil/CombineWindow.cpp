@@ -1,15 +1,15 @@
 #include "fileutil/CombineWindow.h"
 
 #include "browser/Browser.h"
+#include "chooser/FileSelection.h"
+#include "core/AppState.h"
 #include "core/FileCombine.h"
+#include "core/VdbFile.h"
 #include "fileutil/FilePicker.h"
 #include "platform/Prompter.h"
-#include "core/AppState.h"
 #include "shell/MainWindow.h"
 #include "shell/MainWindowLayout.h"
 #include "ui/ControlTable.h"
-#include "chooser/FileSelection.h"
-#include "core/VdbFile.h"
 
 #include <QAbstractButton>
 #include <QByteArray>

@@ -1,15 +1,15 @@
 #include "fileutil/CopyEntry.h"
 
 #include "browser/Browser.h"
-#include "core/FileCombine.h"
-#include "core/ReceivingFile.h"
-#include "platform/Prompter.h"
-#include "core/AppState.h"
-#include "shell/MainWindow.h"
 #include "chooser/FileChooser.h"
 #include "chooser/FileSelection.h"
-#include "core/VdbFile.h"
+#include "core/AppState.h"
+#include "core/FileCombine.h"
 #include "core/FileDigest.h"
+#include "core/ReceivingFile.h"
+#include "core/VdbFile.h"
+#include "platform/Prompter.h"
+#include "shell/MainWindow.h"
 
 #include <QDir>
 #include <QFileInfo>

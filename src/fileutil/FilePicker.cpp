@@ -13,9 +13,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QShowEvent>
 #include <QWindow>
-#include <QMouseEvent>
 
 namespace {
 
@@ -58,9 +58,10 @@ FilePicker::FilePicker(MainWindow& form) : QDialog(&form), form_(form) {
     ControlTable::build(this, kPickerControls);
     txtFileName_ = findChild<QLineEdit*>(QStringLiteral("txtFileName"));
     cboFileType_ = findChild<QComboBox*>(QStringLiteral("cboFileType"));
-    lists_ = new FileListGroup(this, {.files = {120, 840, 2655, 1890}, .directories = {3000, 840, 2295, 1890},
-                                      .drive = {3000, 3120, 2295, 315}},
-                               *form_.services().prompter);
+    lists_ = new FileListGroup(
+        this,
+        {.files = {120, 840, 2655, 1890}, .directories = {3000, 840, 2295, 1890}, .drive = {3000, 3120, 2295, 315}},
+        *form_.services().prompter);
 
     // A drop-down is named by its entry; its label is its buddy.
     findChild<QLabel*>(QStringLiteral("lblFileType"))->setBuddy(cboFileType_);

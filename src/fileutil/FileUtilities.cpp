@@ -9,8 +9,7 @@
 
 FileUtilities::FileUtilities(MainWindow& form) : QObject(&form), form_(form), copyEntry_(new CopyEntry(form)) {
     form.whenBuilt([this] {
-        connect(form_.control<QAbstractButton>("cmdTransfer"), &QAbstractButton::clicked, copyEntry_,
-                &CopyEntry::run);
+        connect(form_.control<QAbstractButton>("cmdTransfer"), &QAbstractButton::clicked, copyEntry_, &CopyEntry::run);
         connect(form_.control<QAbstractButton>("cmdConcantenate"), &QAbstractButton::clicked, this,
                 &FileUtilities::openCombine);
     });

@@ -1,21 +1,21 @@
 #include "hangman/HangmanWindow.h"
 
+#include "core/CodePage.h"
+#include "core/PartOfSpeech.h"
+#include "core/RandomSource.h"
 #include "platform/CuePlayer.h"
 #include "platform/Prompter.h"
-#include "core/RandomSource.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuStates.h"
-#include "core/PartOfSpeech.h"
 #include "ui/ControlTable.h"
 #include "ui/Twips.h"
-#include "core/CodePage.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QScreen>
@@ -111,15 +111,28 @@ std::vector<Row> letterKeys() {
         return c;
     }();
     std::vector<Row> keys;
-    keys.push_back({.kind = Kind::TextBox, .name = names[0].constData(), .caption = captions[0].constData(),
-                    .x = 1680, .y = 5760, .width = 735, .height = 405, .font = {"Arial Narrow", 8.25, true},
-                    .flags = Box | Key, .accessibleName = "Space"});
+    keys.push_back({.kind = Kind::TextBox,
+                    .name = names[0].constData(),
+                    .caption = captions[0].constData(),
+                    .x = 1680,
+                    .y = 5760,
+                    .width = 735,
+                    .height = 405,
+                    .font = {"Arial Narrow", 8.25, true},
+                    .flags = Box | Key,
+                    .accessibleName = "Space"});
     for (int i = 1; i < HangmanGame::KeyCount; ++i) {
         const int row = (i - 1) / 5;
         const int column = (i - 1) % 5;
-        keys.push_back({.kind = Kind::TextBox, .name = names[static_cast<std::size_t>(i)].constData(),
-                        .caption = captions[static_cast<std::size_t>(i)].constData(), .x = 600 + 360 * column,
-                        .y = 3600 + 360 * row, .width = 375, .height = 405, .font = Times1425Bold, .flags = Box | Key,
+        keys.push_back({.kind = Kind::TextBox,
+                        .name = names[static_cast<std::size_t>(i)].constData(),
+                        .caption = captions[static_cast<std::size_t>(i)].constData(),
+                        .x = 600 + 360 * column,
+                        .y = 3600 + 360 * row,
+                        .width = 375,
+                        .height = 405,
+                        .font = Times1425Bold,
+                        .flags = Box | Key,
                         .accessibleName = captions[static_cast<std::size_t>(i)].constData()});
     }
     return keys;
@@ -147,8 +160,7 @@ HangmanWindow::HangmanWindow(MainWindow& form)
         box->setFocusPolicy(Qt::NoFocus);
         boxes_[static_cast<std::size_t>(i)] = box;
     }
-    for (QWidget* child : findChildren<QWidget*>())
-        child->installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
     ControlTable::orderTabsByLayout(this);
     QFont condensed = boxes_[0]->font();
     condensed.setStretch(QFont::Condensed);
@@ -191,8 +203,7 @@ void HangmanWindow::mainMenu() {
 }
 
 void HangmanWindow::disableLetters() {
-    for (QLineEdit* box : boxes_)
-        box->setEnabled(false);
+    for (QLineEdit* box : boxes_) box->setEnabled(false);
 }
 
 void HangmanWindow::redrawWord() {
@@ -335,12 +346,9 @@ void HangmanWindow::newWord() {
 void HangmanWindow::layOut(int slot) {
     control<QLineEdit>("txtMisses")->setText(QStringLiteral("0"));
     control<QLineEdit>("txtHits")->setText(QStringLiteral("0"));
-    for (QLineEdit* box : boxes_)
-        box->setEnabled(true);
-    for (const char* name : {"lbllabel", "lblE1", "lblE2", "txtAlternate", "Label8"})
-        control(name)->hide();
-    for (const char* name : kFigure)
-        control(name)->hide();
+    for (QLineEdit* box : boxes_) box->setEnabled(true);
+    for (const char* name : {"lbllabel", "lblE1", "lblE2", "txtAlternate", "Label8"}) control(name)->hide();
+    for (const char* name : kFigure) control(name)->hide();
 
     const VocabRecord& e = form_.state().RecordTable[static_cast<std::size_t>(slot)];
     auto* partOfSpeech = control<QLabel>("lblPartOfSpeech");
@@ -385,8 +393,7 @@ void HangmanWindow::guess(int key) {
 }
 
 void HangmanWindow::showFigureParts(int misses) {
-    for (const QString& name : HangmanGame::figurePartsFor(misses))
-        control(name.toLatin1().constData())->show();
+    for (const QString& name : HangmanGame::figurePartsFor(misses)) control(name.toLatin1().constData())->show();
 }
 
 void HangmanWindow::revealEntry() {

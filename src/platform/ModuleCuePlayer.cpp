@@ -1,8 +1,8 @@
 #include "platform/ModuleCuePlayer.h"
 
-#include <QApplication>
-
 #include "modules/SoundModule.h"
+
+#include <QApplication>
 
 ModuleCuePlayer::ModuleCuePlayer(QStringList folders, QStringList moduleFolders)
     : folders_(std::move(folders)), module_("palabrix_sound", std::move(moduleFolders)) {}

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/CuePlayer.h"
+#include "platform/PlatformModule.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 #include <optional>
-
-#include "platform/CuePlayer.h"
-#include "platform/PlatformModule.h"
 
 // The cue player of the sound module (QtCuePlayer on Qt Multimedia), made when load() is called:
 // main() calls it right after the first paint. A cue asked for before then waits for it (a later one

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
-
 #include "platform/PlatformModule.h"
 #include "platform/PrintService.h"
+
+#include <memory>
 
 class QWidget;
 

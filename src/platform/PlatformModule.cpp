@@ -19,8 +19,7 @@ QStringList PlatformModule::programFolders(const QString& binFolder) {
 QStringList PlatformModule::candidates() const {
     const QStringList folders = folders_.isEmpty() ? programFolders(QCoreApplication::applicationDirPath()) : folders_;
     QStringList paths;
-    for (const QString& folder : folders)
-        paths << QDir(folder).filePath(name_ + QStringLiteral(".so"));
+    for (const QString& folder : folders) paths << QDir(folder).filePath(name_ + QStringLiteral(".so"));
     return paths;
 }
 
@@ -37,8 +36,7 @@ QFunctionPointer PlatformModule::resolve(const char* symbol) {
             error_ = library_.errorString();
         }
         if (!library_.isLoaded() && error_.isEmpty())
-            error_ = QStringLiteral("%1 is not installed (looked for %2)")
-                         .arg(name_, paths.join(QStringLiteral(", ")));
+            error_ = QStringLiteral("%1 is not installed (looked for %2)").arg(name_, paths.join(QStringLiteral(", ")));
     }
     if (!library_.isLoaded())
         return nullptr;

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "platform/CuePlayer.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <array>
 
-#include "platform/CuePlayer.h"
+#include <array>
 
 class QSoundEffect;
 

@@ -53,11 +53,10 @@ public:
 
     bool begin(QString* error) {
         if (!painter_.begin(printer_.get())) {
-            *error = pdfPath_.isEmpty()
-                         ? QStringLiteral("The printer %1 could not be started. Nothing was printed.")
-                               .arg(printer_->printerName())
-                         : QStringLiteral("%1 could not be written. Nothing was saved.")
-                               .arg(QDir::toNativeSeparators(pdfPath_));
+            *error = pdfPath_.isEmpty() ? QStringLiteral("The printer %1 could not be started. Nothing was printed.")
+                                              .arg(printer_->printerName())
+                                        : QStringLiteral("%1 could not be written. Nothing was saved.")
+                                              .arg(QDir::toNativeSeparators(pdfPath_));
             return false;
         }
         painter_.setFont(font_);
@@ -140,7 +139,8 @@ private:
         return pdfPath_.isEmpty()
                    ? QStringLiteral("The printer %1 reported an error. The listing may not have been printed.")
                          .arg(printer_->printerName())
-                   : QStringLiteral("%1 could not be written. Nothing was saved.").arg(QDir::toNativeSeparators(pdfPath_));
+                   : QStringLiteral("%1 could not be written. Nothing was saved.")
+                         .arg(QDir::toNativeSeparators(pdfPath_));
     }
 
     // The PDF was rendered into a scratch file beside the target; it replaces the target whole or not at all.
@@ -175,8 +175,8 @@ QString QtPrintService::defaultPrinter() const {
 }
 
 std::optional<QString> QtPrintService::askPdfPath(const QString& suggestedPath) {
-    QFileDialog dialog(dialogParent_, QStringLiteral("Save the listing as PDF"), QFileInfo(suggestedPath).absolutePath(),
-                       QStringLiteral("PDF files (*.pdf)"));
+    QFileDialog dialog(dialogParent_, QStringLiteral("Save the listing as PDF"),
+                       QFileInfo(suggestedPath).absolutePath(), QStringLiteral("PDF files (*.pdf)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     dialog.selectFile(QFileInfo(suggestedPath).fileName());
@@ -197,8 +197,9 @@ std::unique_ptr<ListingSink> QtPrintService::open(const QString& documentName, c
         }
         if (info.state() == QPrinter::Error) {
             // A stopped queue would hold the listing without printing it.
-            *error = QStringLiteral("The printer %1 is not ready (it is stopped or reports an error). Nothing was printed.")
-                         .arg(info.printerName());
+            *error =
+                QStringLiteral("The printer %1 is not ready (it is stopped or reports an error). Nothing was printed.")
+                    .arg(info.printerName());
             return nullptr;
         }
         printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
@@ -206,9 +207,10 @@ std::unique_ptr<ListingSink> QtPrintService::open(const QString& documentName, c
         const QFileInfo target(pdfPath);
         scratch = std::make_unique<QTemporaryFile>(target.absolutePath() + QStringLiteral("/.listing-XXXXXX.pdf"));
         if (!target.absoluteDir().exists() || !scratch->open()) {
-            *error = QStringLiteral("%1 could not be written (%2). Nothing was saved.")
-                         .arg(QDir::toNativeSeparators(pdfPath),
-                              target.absoluteDir().exists() ? scratch->errorString() : QStringLiteral("no such folder"));
+            *error =
+                QStringLiteral("%1 could not be written (%2). Nothing was saved.")
+                    .arg(QDir::toNativeSeparators(pdfPath),
+                         target.absoluteDir().exists() ? scratch->errorString() : QStringLiteral("no such folder"));
             return nullptr;
         }
         scratch->close();

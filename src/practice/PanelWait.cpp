@@ -1,8 +1,8 @@
 #include "practice/PanelWait.h"
 
-#include <QEventLoop>
-
 #include "core/AppState.h"
+
+#include <QEventLoop>
 
 PanelWait::PanelWait(AppState& state, QObject* parent) : QObject(parent), state_(state) {}
 

@@ -1,8 +1,9 @@
 #include "practice/Pictures.h"
 
 #include <QPainter>
-#include <QPixmapCache>
 #include <QPainterPath>
+#include <QPixmapCache>
+
 #include <cmath>
 #include <numbers>
 

@@ -1,5 +1,22 @@
 #include "practice/Practice.h"
 
+#include "browser/Browser.h"
+#include "core/ActiveFile.h"
+#include "core/CodePage.h"
+#include "core/FieldText.h"
+#include "core/PartOfSpeech.h"
+#include "core/RandomSource.h"
+#include "core/Score.h"
+#include "hangman/Hangman.h"
+#include "platform/CuePlayer.h"
+#include "platform/Prompter.h"
+#include "practice/Pictures.h"
+#include "shell/MainWindow.h"
+#include "shell/MenuStates.h"
+#include "shell/Shell.h"
+#include "ui/CodePageValidator.h"
+#include "ui/ControlTable.h"
+
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
@@ -10,23 +27,6 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTimer>
-
-#include "browser/Browser.h"
-#include "hangman/Hangman.h"
-#include "platform/CuePlayer.h"
-#include "platform/Prompter.h"
-#include "core/RandomSource.h"
-#include "practice/Pictures.h"
-#include "core/Score.h"
-#include "shell/MainWindow.h"
-#include "shell/MenuStates.h"
-#include "core/PartOfSpeech.h"
-#include "shell/Shell.h"
-#include "ui/CodePageValidator.h"
-#include "ui/ControlTable.h"
-#include "core/ActiveFile.h"
-#include "core/CodePage.h"
-#include "core/FieldText.h"
 
 namespace {
 

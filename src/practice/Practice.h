@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/PracticeSet.h"
+#include "practice/PanelWait.h"
+
 #include <QObject>
 #include <QString>
-
-#include "practice/PanelWait.h"
-#include "core/PracticeSet.h"
 
 class MainWindow;
 struct VocabRecord;

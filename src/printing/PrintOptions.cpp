@@ -77,23 +77,24 @@ bool PrintOptions::eventFilter(QObject* watched, QEvent* event) {
     if (!box)
         return false;
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        // Any button: the partner goes off at once, the box itself on at the release. The toolkit's own
-        // toggle never sees the click, so it cannot turn a checked box off.
-        if (!box->isEnabled())
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            // Any button: the partner goes off at once, the box itself on at the release. The toolkit's own
+            // toggle never sees the click, so it cannot turn a checked box off.
+            if (!box->isEnabled())
+                return true;
+            pressed_ = box;
+            box->setFocus(Qt::MouseFocusReason);
+            partner(box)->setChecked(false);
             return true;
-        pressed_ = box;
-        box->setFocus(Qt::MouseFocusReason);
-        partner(box)->setChecked(false);
-        return true;
-    case QEvent::MouseButtonRelease:
-        // Over the box or dragged away from it, the pressed box ends checked.
-        if (pressed_ == box)
-            select(box);
-        pressed_ = nullptr;
-        return true;
-    default: return false;
+        case QEvent::MouseButtonRelease:
+            // Over the box or dragged away from it, the pressed box ends checked.
+            if (pressed_ == box)
+                select(box);
+            pressed_ = nullptr;
+            return true;
+        default:
+            return false;
     }
 }
 

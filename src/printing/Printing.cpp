@@ -1,9 +1,9 @@
 #include "printing/Printing.h"
 
+#include "core/Listing.h"
 #include "core/ListingSink.h"
 #include "platform/PrintService.h"
 #include "platform/Prompter.h"
-#include "core/Listing.h"
 #include "printing/PrintOptions.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuStates.h"
@@ -50,7 +50,8 @@ void Printing::printListing() {
         if (answer != Prompter::Answer::Yes)
             return;
         const QString suggested =
-            QDir(state.ActiveDirectory).filePath(QFileInfo(state.ActiveFileName).completeBaseName() + QStringLiteral(".pdf"));
+            QDir(state.ActiveDirectory)
+                .filePath(QFileInfo(state.ActiveFileName).completeBaseName() + QStringLiteral(".pdf"));
         const std::optional<QString> chosen = service->askPdfPath(suggested);
         if (!chosen || chosen->isEmpty())
             return;

@@ -1,20 +1,18 @@
 #include "shell/ExitHandler.h"
 
+#include "chooser/FileSelection.h"
+#include "core/FieldText.h"
+#include "core/FileCombine.h"
+#include "core/FileDigest.h"
+#include "core/VdbFile.h"
+#include "platform/Prompter.h"
+#include "shell/MainWindow.h"
+
 #include <QAbstractButton>
 #include <QDir>
 #include <QFileInfo>
 
 #include <span>
-
-#include "core/FileCombine.h"
-#include "platform/Prompter.h"
-#include "shell/MainWindow.h"
-#include "core/FieldText.h"
-#include "chooser/FileSelection.h"
-#include "core/VdbFile.h"
-#include "core/FileDigest.h"
-
-#include <QFileInfo>
 
 ExitHandler::ExitHandler(MainWindow& form) : QObject(&form), form_(form) {
     connect(form.control<QAbstractButton>("cmdExit"), &QAbstractButton::clicked, this, &ExitHandler::exitClicked);
@@ -59,9 +57,9 @@ bool ExitHandler::withRetry(const std::function<FileResult()>& step) {
             return true;
         // Which file failed and why, before the old drive message that says neither.
         prompter.message(r.message, Prompter::applicationTitle(), Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
-        const auto answer = prompter.message(QStringLiteral("Put a disk in Drive A: and start over"),
-                                                               QStringLiteral("Drive Error"),
-                                                               Prompter::Buttons::OkCancel, Prompter::Icon::None);
+        const auto answer =
+            prompter.message(QStringLiteral("Put a disk in Drive A: and start over"), QStringLiteral("Drive Error"),
+                             Prompter::Buttons::OkCancel, Prompter::Icon::None);
         if (answer != Prompter::Answer::Ok)
             return false;
     }

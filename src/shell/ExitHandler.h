@@ -1,11 +1,12 @@
 #pragma once
 
+#include "core/FileResult.h"
+#include "core/ReceivingFile.h"
+
 #include <QObject>
 #include <QString>
-#include <functional>
 
-#include "core/ReceivingFile.h"
-#include "core/FileResult.h"
+#include <functional>
 
 class MainWindow;
 

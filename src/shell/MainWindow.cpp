@@ -1,6 +1,7 @@
 #include "shell/MainWindow.h"
 
 #include "browser/Browser.h"
+#include "chooser/FileSelection.h"
 #include "fileutil/FileUtilities.h"
 #include "hangman/Hangman.h"
 #include "practice/Practice.h"
@@ -10,13 +11,12 @@
 #include "shell/Shell.h"
 #include "ui/ControlTable.h"
 #include "ui/WindowFocus.h"
-#include "chooser/FileSelection.h"
 
 #include <QCloseEvent>
 #include <QEvent>
-#include <QMetaObject>
 #include <QFont>
 #include <QGuiApplication>
+#include <QMetaObject>
 #include <QScreen>
 
 namespace {
@@ -83,8 +83,7 @@ void MainWindow::finishBuilding() {
     // Taken first: wiring may ask for controls, which must not run it again.
     const std::vector<std::function<void()>> wiring = std::move(whenBuilt_);
     whenBuilt_.clear();
-    for (const auto& wire : wiring)
-        wire();
+    for (const auto& wire : wiring) wire();
     ControlTable::orderTabsByLayout(this, kEntryBoxes);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Services.h"
 #include "core/AppState.h"
+#include "platform/Services.h"
 #include "ui/ControlTable.h"
 
 #include <QString>

@@ -1,10 +1,11 @@
 #include "shell/MainWindowLayout.h"
 
+#include "ui/Twips.h"
+
 #include <QWidget>
 #include <QWindow>
-#include <algorithm>
 
-#include "ui/Twips.h"
+#include <algorithm>
 
 namespace {
 

@@ -1,10 +1,5 @@
 #include "shell/Shell.h"
 
-#include <QAbstractButton>
-#include <QDir>
-#include <QGroupBox>
-#include <QLabel>
-
 #include "platform/CuePlayer.h"
 #include "platform/Launcher.h"
 #include "platform/Prompter.h"
@@ -12,6 +7,11 @@
 #include "shell/MainWindow.h"
 #include "shell/MenuStates.h"
 #include "ui/Twips.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
 
 Shell::Shell(MainWindow& form) : QObject(&form), form_(form) {
     exit_ = new ExitHandler(form);

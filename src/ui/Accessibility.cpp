@@ -30,8 +30,8 @@ public:
         return (name.isEmpty() ? own : own.isEmpty() ? name : name + QLatin1Char(' ') + own).simplified();
     }
 
-    QList<std::pair<QAccessibleInterface*, QAccessible::Relation>>
-    relations(QAccessible::Relation match) const override {
+    QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation match) const override {
         auto out = QAccessibleWidget::relations(match);
         if (match & QAccessible::Label) {
             if (QLabel* caption = static_cast<NamedLabel*>(widget())->caption()) {

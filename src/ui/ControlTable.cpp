@@ -17,8 +17,8 @@
 #include <QRadioButton>
 
 #include <algorithm>
-#include <utility>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace ControlTable {
@@ -36,10 +36,10 @@ constexpr std::pair<QLatin1StringView, QLatin1StringView> kInstalled[] = {
 }  // namespace
 
 void installFontSubstitutions() {
-    for (const auto& [named, here] : kInstalled)
-        QFont::insertSubstitution(named, here);
+    for (const auto& [named, here] : kInstalled) QFont::insertSubstitution(named, here);
     // Where Liberation is missing, the sans serif faces most systems have.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
     // Only substituted, never named directly: fonts-liberation2 has no narrow face to name.
     QFont::insertSubstitution(QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"));
 }
@@ -91,74 +91,79 @@ namespace {
 // Made without their caption: the caption is set once the font is, so its text is laid out once.
 QWidget* create(const Row& s, QWidget* parent) {
     switch (s.kind) {
-    case Kind::Frame: return new CaptionFrame(parent);
-    case Kind::Button: return new CaptionButton(parent);
-    case Kind::Label: {
-        auto* l = new NamedLabel(parent);
-        if (s.accessibleName)
-            l->setOwnName(QString::fromUtf8(s.accessibleName));
-        if (s.labelledBy)
-            l->setCaptionName(s.labelledBy);
-        l->setTextFormat(Qt::PlainText);
-        if (s.flags & Bordered)
-            l->setFrameShape(QFrame::Box);
-        l->setAlignment((s.flags & Centred) ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignTop));
-        l->setWordWrap(s.flags & WordWrap);
-        return l;
-    }
-    case Kind::TextBox: {
-        QLineEdit* e = nullptr;
-        if (s.flags & Key) {
-            auto* key = new KeyBox(parent);
-            key->setKeyName(QString::fromUtf8(s.accessibleName ? s.accessibleName : s.caption));
-            e = key;
-        } else {
-            e = new QLineEdit(parent);
+        case Kind::Frame:
+            return new CaptionFrame(parent);
+        case Kind::Button:
+            return new CaptionButton(parent);
+        case Kind::Label: {
+            auto* l = new NamedLabel(parent);
+            if (s.accessibleName)
+                l->setOwnName(QString::fromUtf8(s.accessibleName));
+            if (s.labelledBy)
+                l->setCaptionName(s.labelledBy);
+            l->setTextFormat(Qt::PlainText);
+            if (s.flags & Bordered)
+                l->setFrameShape(QFrame::Box);
+            l->setAlignment((s.flags & Centred) ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignTop));
+            l->setWordWrap(s.flags & WordWrap);
+            return l;
         }
-        if (s.flags & Locked) {
-            e->setReadOnly(true);
-            // A text wider than its box (a larger scale, a long entry) shows its start, where a box
-            // left with the cursor at the end by setText would cut off the first letters. The user's
-            // own moves in a focused box stay.
-            QObject::connect(e, &QLineEdit::cursorPositionChanged, e, [e](int, int now) {
-                if (now != 0 && e->isReadOnly() && !e->hasFocus())
-                    e->setCursorPosition(0);
-            });
+        case Kind::TextBox: {
+            QLineEdit* e = nullptr;
+            if (s.flags & Key) {
+                auto* key = new KeyBox(parent);
+                key->setKeyName(QString::fromUtf8(s.accessibleName ? s.accessibleName : s.caption));
+                e = key;
+            } else {
+                e = new QLineEdit(parent);
+            }
+            if (s.flags & Locked) {
+                e->setReadOnly(true);
+                // A text wider than its box (a larger scale, a long entry) shows its start, where a box
+                // left with the cursor at the end by setText would cut off the first letters. The user's
+                // own moves in a focused box stay.
+                QObject::connect(e, &QLineEdit::cursorPositionChanged, e, [e](int, int now) {
+                    if (now != 0 && e->isReadOnly() && !e->hasFocus())
+                        e->setCursorPosition(0);
+                });
+            }
+            if (s.maxLength > 0)
+                e->setMaxLength(s.maxLength);
+            if (s.flags & Centred)
+                e->setAlignment(Qt::AlignCenter);
+            if (s.flags & NoBorder)
+                e->setFrame(false);
+            return e;
         }
-        if (s.maxLength > 0)
-            e->setMaxLength(s.maxLength);
-        if (s.flags & Centred)
-            e->setAlignment(Qt::AlignCenter);
-        if (s.flags & NoBorder)
-            e->setFrame(false);
-        return e;
-    }
-    case Kind::MultiLineText: {
-        auto* e = new QPlainTextEdit(parent);
-        if (s.flags & Locked)
-            e->setReadOnly(true);
-        if (s.flags & NoBorder)
-            e->setFrameShape(QFrame::NoFrame);
-        return e;
-    }
-    case Kind::CheckBox: {
-        auto* c = new QCheckBox(parent);
-        c->setChecked(s.flags & Checked);
-        return c;
-    }
-    case Kind::Option: {
-        auto* r = new QRadioButton(parent);
-        r->setChecked(s.flags & Checked);
-        return r;
-    }
-    case Kind::Picture: {
-        auto* l = new QLabel(parent);
-        l->setScaledContents(true);
-        return l;
-    }
-    case Kind::Line: return new LineWidget(parent, QPoint(s.x, s.y), QPoint(s.width, s.height), s.lineWidth);
-    case Kind::Oval: return new OvalWidget(parent, s.lineWidth);
-    case Kind::ComboBox: return new QComboBox(parent);
+        case Kind::MultiLineText: {
+            auto* e = new QPlainTextEdit(parent);
+            if (s.flags & Locked)
+                e->setReadOnly(true);
+            if (s.flags & NoBorder)
+                e->setFrameShape(QFrame::NoFrame);
+            return e;
+        }
+        case Kind::CheckBox: {
+            auto* c = new QCheckBox(parent);
+            c->setChecked(s.flags & Checked);
+            return c;
+        }
+        case Kind::Option: {
+            auto* r = new QRadioButton(parent);
+            r->setChecked(s.flags & Checked);
+            return r;
+        }
+        case Kind::Picture: {
+            auto* l = new QLabel(parent);
+            l->setScaledContents(true);
+            return l;
+        }
+        case Kind::Line:
+            return new LineWidget(parent, QPoint(s.x, s.y), QPoint(s.width, s.height), s.lineWidth);
+        case Kind::Oval:
+            return new OvalWidget(parent, s.lineWidth);
+        case Kind::ComboBox:
+            return new QComboBox(parent);
     }
     return nullptr;
 }
@@ -167,17 +172,28 @@ void setCaption(QWidget* w, Kind kind, const QString& caption) {
     if (caption.isEmpty())
         return;
     switch (kind) {
-    case Kind::Frame: static_cast<QGroupBox*>(w)->setTitle(caption); break;
-    case Kind::Button:
-    case Kind::CheckBox:
-    case Kind::Option: static_cast<QAbstractButton*>(w)->setText(caption); break;
-    case Kind::Label: static_cast<QLabel*>(w)->setText(caption); break;
-    case Kind::TextBox: static_cast<QLineEdit*>(w)->setText(caption); break;
-    case Kind::MultiLineText: static_cast<QPlainTextEdit*>(w)->setPlainText(caption); break;
-    case Kind::Picture:
-    case Kind::Line:
-    case Kind::Oval:
-    case Kind::ComboBox: break;
+        case Kind::Frame:
+            static_cast<QGroupBox*>(w)->setTitle(caption);
+            break;
+        case Kind::Button:
+        case Kind::CheckBox:
+        case Kind::Option:
+            static_cast<QAbstractButton*>(w)->setText(caption);
+            break;
+        case Kind::Label:
+            static_cast<QLabel*>(w)->setText(caption);
+            break;
+        case Kind::TextBox:
+            static_cast<QLineEdit*>(w)->setText(caption);
+            break;
+        case Kind::MultiLineText:
+            static_cast<QPlainTextEdit*>(w)->setPlainText(caption);
+            break;
+        case Kind::Picture:
+        case Kind::Line:
+        case Kind::Oval:
+        case Kind::ComboBox:
+            break;
     }
 }
 
@@ -279,8 +295,8 @@ void build(QWidget* root, std::span<const Row> rows, Index* index, HeldBack* lat
             }
         }
         // A hidden frame of a fixed size gets its caption with the held-back controls.
-        const bool captionLater = later && !s.visible && s.kind == Kind::Frame && s.caption &&
-                                  !(s.flags & AutoSize) && (s.width != 0 || s.height != 0);
+        const bool captionLater = later && !s.visible && s.kind == Kind::Frame && s.caption && !(s.flags & AutoSize) &&
+                                  (s.width != 0 || s.height != 0);
         QWidget* w = buildRow(parent, s, index, !captionLater);
         if (captionLater) {
             auto* frame = static_cast<CaptionFrame*>(w);
@@ -292,8 +308,7 @@ void build(QWidget* root, std::span<const Row> rows, Index* index, HeldBack* lat
 
 void buildHeldBack(QWidget* root, HeldBack& later, Index* index) {
     // Taken first: a control made here may not add to the list being built.
-    for (CaptionFrame* frame : std::exchange(later.captions_, {}))
-        frame->applyCaptionLater();
+    for (CaptionFrame* frame : std::exchange(later.captions_, {})) frame->applyCaptionLater();
     const std::vector<HeldBack::Entry> rows = std::move(later.rows_);
     later.rows_.clear();
     std::vector<QWidget*> places;
@@ -335,8 +350,7 @@ void collectInReadingOrder(QWidget* container, QList<QWidget*>& out) {
     const int rowSlack = Twips::toPixels(60);
     for (qsizetype start = 0; start < children.size();) {
         qsizetype end = start + 1;
-        while (end < children.size() && children[end]->y() - children[start]->y() <= rowSlack)
-            ++end;
+        while (end < children.size() && children[end]->y() - children[start]->y() <= rowSlack) ++end;
         std::stable_sort(children.begin() + start, children.begin() + end,
                          [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
         start = end;
@@ -373,12 +387,10 @@ void orderTabsByLayout(QWidget* window, std::span<const char* const> together) {
             }
         }
         if (at >= 0) {
-            for (qsizetype i = 0; i < block.size(); ++i)
-                order.insert(at + i, block[i]);
+            for (qsizetype i = 0; i < block.size(); ++i) order.insert(at + i, block[i]);
         }
     }
-    for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 }  // namespace ControlTable

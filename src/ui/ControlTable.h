@@ -45,7 +45,7 @@ struct Row {
     // Twips. For Line, (x, y) to (width, height) are the two end points.
     int x = 0;
     int y = 0;
-    int width = 0;   // 0 with height 0: sized to content
+    int width = 0;  // 0 with height 0: sized to content
     int height = 0;
     Font font = {};
     const char* tooltip = nullptr;

@@ -66,8 +66,7 @@ void DriveList::refresh() {
 
 void DriveList::setRoots(const QStringList& roots) {
     QStringList cleaned;
-    for (const QString& r : roots)
-        cleaned.append(clean(r));
+    for (const QString& r : roots) cleaned.append(clean(r));
     fill(cleaned);
 }
 
@@ -78,8 +77,7 @@ void DriveList::fill(QStringList roots) {
     const QString keep = drive();
     quiet_ = true;
     clear();
-    for (const QString& r : roots)
-        addItem(QDir::toNativeSeparators(r), r);
+    for (const QString& r : roots) addItem(QDir::toNativeSeparators(r), r);
     const int found = findData(keep);
     setCurrentIndex(found >= 0 ? found : (count() > 0 ? 0 : -1));
     quiet_ = false;
@@ -87,8 +85,7 @@ void DriveList::fill(QStringList roots) {
 
 QStringList DriveList::roots() const {
     QStringList out;
-    for (int i = 0; i < count(); ++i)
-        out.append(itemData(i).toString());
+    for (int i = 0; i < count(); ++i) out.append(itemData(i).toString());
     return out;
 }
 
@@ -268,8 +265,7 @@ void FileList::list(const QString& keep) {
     }
     if (filters.isEmpty())
         filters.append(QStringLiteral("*"));
-    const QStringList found =
-        QDir(path_).entryList(filters, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    const QStringList found = QDir(path_).entryList(filters, QDir::Files, QDir::Name | QDir::IgnoreCase);
     addItems(found);
     if (!keep.isEmpty())
         selectName(keep);
@@ -293,8 +289,7 @@ bool FileList::selectName(const QString& name) {
 
 QStringList FileList::names() const {
     QStringList out;
-    for (int i = 0; i < count(); ++i)
-        out.append(item(i)->text());
+    for (int i = 0; i < count(); ++i) out.append(item(i)->text());
     return out;
 }
 
@@ -319,10 +314,10 @@ void FileList::keyPressEvent(QKeyEvent* event) {
     } else {
         QListWidget::keyPressEvent(event);
         // Any other move that leaves a file framed but not selected (Home, End, type-ahead) selects it.
-        if (QListWidgetItem* at = currentItem(); at && selectedItems().isEmpty() && event->isAccepted() &&
-                                                 (step || !event->text().isEmpty() || key == Qt::Key_Home ||
-                                                  key == Qt::Key_End || key == Qt::Key_PageUp ||
-                                                  key == Qt::Key_PageDown))
+        if (QListWidgetItem* at = currentItem();
+            at && selectedItems().isEmpty() && event->isAccepted() &&
+            (step || !event->text().isEmpty() || key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_PageUp ||
+             key == Qt::Key_PageDown))
             at->setSelected(true);
     }
     if (const QString after = selectedName(); !after.isEmpty() && after != before)
@@ -353,8 +348,7 @@ void FileListGroup::show(const QString& dir) {
 
 void FileListGroup::attach(QLineEdit* name, QWidget* type, QAbstractButton* ok, QAbstractButton* cancel) const {
     QWidget* const chain[] = {name, files_, type, directories_, drive_, ok, cancel};
-    for (std::size_t i = 1; i < std::size(chain); ++i)
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    for (std::size_t i = 1; i < std::size(chain); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
     if (auto* button = qobject_cast<QPushButton*>(ok))
         button->setDefault(true);
     connect(files_, &FileList::fileSelected, name, &QLineEdit::setText);

@@ -1,10 +1,10 @@
+#include "core/VdbFile.h"
+#include "core/VocabRecord.h"
 #include "vdbtool/CommandLine.h"
 #include "vdbtool/Commands.h"
 #include "vdbtool/ExitStatus.h"
 #include "vdbtool/Help.h"
 #include "vdbtool/Streams.h"
-#include "core/VdbFile.h"
-#include "core/VocabRecord.h"
 
 #include <algorithm>
 
@@ -38,10 +38,11 @@ bool checkOne(const QString& path) {
                           counted(records - 1, "entry", "entries")));
     if (size % record != 0) {
         ++problems;
-        Streams::out(QStringLiteral("%1: the length is not a whole number of %2-byte records: %3 and %4 more\n")
-                         .arg(name)
-                         .arg(record)
-                         .arg(counted(size / record, "whole record", "whole records"), counted(size % record, "byte", "bytes")));
+        Streams::out(
+            QStringLiteral("%1: the length is not a whole number of %2-byte records: %3 and %4 more\n")
+                .arg(name)
+                .arg(record)
+                .arg(counted(size / record, "whole record", "whole records"), counted(size % record, "byte", "bytes")));
     }
     const qint64 present = (size + record - 1) / record;
     for (qint64 n = 1; n <= present; ++n) {
@@ -80,8 +81,7 @@ int checkCommand(const QStringList& args) {
     if (p.operands.isEmpty())
         return Help::usageError(QStringLiteral("check needs a VDB file"), self);
     bool clean = true;
-    for (const QString& path : p.operands)
-        clean = checkOne(path) && clean;
+    for (const QString& path : p.operands) clean = checkOne(path) && clean;
     if (const QString why = Streams::finish(); !why.isEmpty()) {
         Streams::err(QStringLiteral("vdbtool: cannot write to standard output: %1\n").arg(why));
         return ExitStatus::Problems;

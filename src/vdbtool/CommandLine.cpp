@@ -31,7 +31,8 @@ Parsed parse(const QStringList& args, const std::vector<Option>& options) {
             p.values.insert(name, {});
             continue;
         }
-        const auto known = std::find_if(options.begin(), options.end(), [&](const Option& o) { return o.name == name; });
+        const auto known =
+            std::find_if(options.begin(), options.end(), [&](const Option& o) { return o.name == name; });
         if (known == options.end()) {
             p.error = QStringLiteral("unknown option '--%1'").arg(name);
             return p;

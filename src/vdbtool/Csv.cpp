@@ -18,8 +18,7 @@ QString field(const QString& value, QChar separator) {
 QString row(const QStringList& fields, QChar separator) {
     QStringList quoted;
     quoted.reserve(fields.size());
-    for (const QString& f : fields)
-        quoted.append(field(f, separator));
+    for (const QString& f : fields) quoted.append(field(f, separator));
     return quoted.join(separator) + QStringLiteral("\r\n");
 }
 
@@ -29,7 +28,9 @@ ParseResult parse(const QString& text, QChar separator, int firstLine) {
     qsizetype i = 0;
     const qsizetype n = text.size();
     // LF, CR LF, or CR alone as older Macintosh spreadsheets end their lines.
-    const auto lineEndAt = [&](qsizetype at) { return text.at(at) == QLatin1Char('\n') || text.at(at) == QLatin1Char('\r'); };
+    const auto lineEndAt = [&](qsizetype at) {
+        return text.at(at) == QLatin1Char('\n') || text.at(at) == QLatin1Char('\r');
+    };
     while (i < n) {
         Row row;
         row.line = line;
@@ -52,7 +53,8 @@ ParseResult parse(const QString& text, QChar separator, int firstLine) {
                         closed = true;
                         break;
                     }
-                    if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && !(i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))))
+                    if (c == QLatin1Char('\n') ||
+                        (c == QLatin1Char('\r') && !(i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))))
                         ++line;
                     current.append(c);
                     ++i;
@@ -113,7 +115,7 @@ QChar guessSeparator(const QString& text) {
 std::optional<QChar> separatorOfName(const QString& name) {
     const QString lower = name.trimmed().toLower();
     static const std::pair<const char*, char16_t> names[] = {
-        {"comma", u','}, {"semicolon", u';'}, {"tab", u'\t'}, {"\\t", u'\t'},
+        {"comma", u','}, {"semicolon", u';'}, {"tab", u'\t'},  {"\\t", u'\t'},
         {"space", u' '}, {"pipe", u'|'},      {"colon", u':'},
     };
     for (const auto& [n, c] : names)

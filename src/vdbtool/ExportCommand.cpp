@@ -1,3 +1,4 @@
+#include "core/VocabRecord.h"
 #include "vdbtool/AnkiWriter.h"
 #include "vdbtool/CommandLine.h"
 #include "vdbtool/Commands.h"
@@ -8,31 +9,39 @@
 #include "vdbtool/Records.h"
 #include "vdbtool/SheetWriter.h"
 #include "vdbtool/Streams.h"
-#include "core/VocabRecord.h"
 
 int exportCommand(const QStringList& args) {
     const QString self = QStringLiteral("export");
-    const CommandLine::Parsed p = CommandLine::parse(
-        args, {{QStringLiteral("format"), true}, {QStringLiteral("header"), false}, {QStringLiteral("column-names"), false},
-               {QStringLiteral("separator"), true}, {QStringLiteral("key-lang"), true}, {QStringLiteral("meaning-lang"), true}});
+    const CommandLine::Parsed p = CommandLine::parse(args, {{QStringLiteral("format"), true},
+                                                            {QStringLiteral("header"), false},
+                                                            {QStringLiteral("column-names"), false},
+                                                            {QStringLiteral("separator"), true},
+                                                            {QStringLiteral("key-lang"), true},
+                                                            {QStringLiteral("meaning-lang"), true}});
     if (!p.error.isEmpty())
         return Help::usageError(p.error, self);
     if (p.has(QStringLiteral("help")))
         return Help::show(Help::of(self));
     if (p.operands.size() != 1)
-        return Help::usageError(p.operands.isEmpty() ? QStringLiteral("export needs a VDB file")
-                                                     : QStringLiteral("export takes one VDB file, not %1").arg(p.operands.size()),
+        return Help::usageError(p.operands.isEmpty()
+                                    ? QStringLiteral("export needs a VDB file")
+                                    : QStringLiteral("export takes one VDB file, not %1").arg(p.operands.size()),
                                 self);
-    const QString format = p.has(QStringLiteral("format")) ? p.value(QStringLiteral("format")).toLower() : QStringLiteral("csv");
-    static const QStringList formats{QStringLiteral("csv"), QStringLiteral("tsv"), QStringLiteral("anki"), QStringLiteral("kvtml")};
+    const QString format =
+        p.has(QStringLiteral("format")) ? p.value(QStringLiteral("format")).toLower() : QStringLiteral("csv");
+    static const QStringList formats{QStringLiteral("csv"), QStringLiteral("tsv"), QStringLiteral("anki"),
+                                     QStringLiteral("kvtml")};
     if (!formats.contains(format))
-        return Help::usageError(QStringLiteral("unknown format '%1' (csv, tsv, anki or kvtml)").arg(p.value(QStringLiteral("format"))), self);
+        return Help::usageError(
+            QStringLiteral("unknown format '%1' (csv, tsv, anki or kvtml)").arg(p.value(QStringLiteral("format"))),
+            self);
     SheetWriter::Options sheet;
     sheet.separator = format == QLatin1String("tsv") ? QChar(u'\t') : QChar(u',');
     if (p.has(QStringLiteral("separator"))) {
         const auto sep = Csv::separatorOfName(p.value(QStringLiteral("separator")));
         if (!sep)
-            return Help::usageError(QStringLiteral("unknown separator '%1'").arg(p.value(QStringLiteral("separator"))), self);
+            return Help::usageError(QStringLiteral("unknown separator '%1'").arg(p.value(QStringLiteral("separator"))),
+                                    self);
         sheet.separator = *sep;
     }
     sheet.withHeader = p.has(QStringLiteral("header"));
@@ -48,9 +57,10 @@ int exportCommand(const QStringList& args) {
     if (format == QLatin1String("anki"))
         Streams::out(AnkiWriter::write(vocabulary));
     else if (format == QLatin1String("kvtml"))
-        Streams::out(KvtmlWriter::write(vocabulary, p.has(QStringLiteral("key-lang")) ? p.value(QStringLiteral("key-lang")) : QStringLiteral("en"),
-                                        p.has(QStringLiteral("meaning-lang")) ? p.value(QStringLiteral("meaning-lang")) : QStringLiteral("es"),
-                                        Help::version().trimmed()));
+        Streams::out(KvtmlWriter::write(
+            vocabulary, p.has(QStringLiteral("key-lang")) ? p.value(QStringLiteral("key-lang")) : QStringLiteral("en"),
+            p.has(QStringLiteral("meaning-lang")) ? p.value(QStringLiteral("meaning-lang")) : QStringLiteral("es"),
+            Help::version().trimmed()));
     else
         Streams::out(SheetWriter::write(vocabulary, sheet));
     if (bytes.size() % static_cast<qsizetype>(VocabRecord::Size) != 0)

@@ -1,3 +1,4 @@
+#include "core/VdbFile.h"
 #include "vdbtool/AnkiReader.h"
 #include "vdbtool/CommandLine.h"
 #include "vdbtool/Commands.h"
@@ -9,7 +10,6 @@
 #include "vdbtool/SheetReader.h"
 #include "vdbtool/Streams.h"
 #include "vdbtool/TextDecoding.h"
-#include "core/VdbFile.h"
 
 #include <QFileInfo>
 
@@ -37,11 +37,15 @@ QString formatOf(const QString& named, const QString& path, const QByteArray& by
 
 int importCommand(const QStringList& args) {
     const QString self = QStringLiteral("import");
-    const CommandLine::Parsed p = CommandLine::parse(
-        args, {{QStringLiteral("format"), true},   {QStringLiteral("columns"), true},  {QStringLiteral("separator"), true},
-               {QStringLiteral("key-lang"), true}, {QStringLiteral("meaning-lang"), true},
-               {QStringLiteral("title"), true},    {QStringLiteral("subtitle"), true}, {QStringLiteral("truncate"), false},
-               {QStringLiteral("force"), false}});
+    const CommandLine::Parsed p = CommandLine::parse(args, {{QStringLiteral("format"), true},
+                                                            {QStringLiteral("columns"), true},
+                                                            {QStringLiteral("separator"), true},
+                                                            {QStringLiteral("key-lang"), true},
+                                                            {QStringLiteral("meaning-lang"), true},
+                                                            {QStringLiteral("title"), true},
+                                                            {QStringLiteral("subtitle"), true},
+                                                            {QStringLiteral("truncate"), false},
+                                                            {QStringLiteral("force"), false}});
     if (!p.error.isEmpty())
         return Help::usageError(p.error, self);
     if (p.has(QStringLiteral("help")))
@@ -55,13 +59,17 @@ int importCommand(const QStringList& args) {
 
     const QString named = p.value(QStringLiteral("format")).toLower();
     if (p.has(QStringLiteral("format")) &&
-        !QStringList{QStringLiteral("csv"), QStringLiteral("tsv"), QStringLiteral("anki"), QStringLiteral("kvtml")}.contains(named))
-        return Help::usageError(QStringLiteral("unknown format '%1' (csv, tsv, anki or kvtml)").arg(p.value(QStringLiteral("format"))), self);
+        !QStringList{QStringLiteral("csv"), QStringLiteral("tsv"), QStringLiteral("anki"), QStringLiteral("kvtml")}
+             .contains(named))
+        return Help::usageError(
+            QStringLiteral("unknown format '%1' (csv, tsv, anki or kvtml)").arg(p.value(QStringLiteral("format"))),
+            self);
     SheetReader::Options sheet;
     if (p.has(QStringLiteral("separator"))) {
         sheet.separator = Csv::separatorOfName(p.value(QStringLiteral("separator")));
         if (!sheet.separator)
-            return Help::usageError(QStringLiteral("unknown separator '%1'").arg(p.value(QStringLiteral("separator"))), self);
+            return Help::usageError(QStringLiteral("unknown separator '%1'").arg(p.value(QStringLiteral("separator"))),
+                                    self);
     }
     if (p.has(QStringLiteral("columns"))) {
         auto columns = SheetReader::parseColumns(p.value(QStringLiteral("columns")));
@@ -81,7 +89,8 @@ int importCommand(const QStringList& args) {
     };
     for (const char* option : {"title", "subtitle"})
         if (p.has(QLatin1String(option)))
-            if (QString problem = Records::titleProblem(QStringLiteral("--%1").arg(QLatin1String(option)), p.value(QLatin1String(option)));
+            if (QString problem = Records::titleProblem(QStringLiteral("--%1").arg(QLatin1String(option)),
+                                                        p.value(QLatin1String(option)));
                 !problem.isEmpty())
                 return nothingWritten(QStringLiteral("vdbtool: ") + problem);
     const bool toStdout = outPath == QLatin1String("-");
@@ -89,7 +98,8 @@ int importCommand(const QStringList& args) {
         if (const QString why = Streams::notWritable(outPath); !why.isEmpty())
             return nothingWritten(QStringLiteral("vdbtool: cannot write %1: %2").arg(Streams::shown(outPath), why));
         if (QFileInfo::exists(outPath) && !p.has(QStringLiteral("force")))
-            return nothingWritten(QStringLiteral("vdbtool: %1 exists already (--force replaces it)").arg(Streams::shown(outPath)));
+            return nothingWritten(
+                QStringLiteral("vdbtool: %1 exists already (--force replaces it)").arg(Streams::shown(outPath)));
     }
 
     QByteArray raw;
@@ -111,7 +121,8 @@ int importCommand(const QStringList& args) {
         if (decoded.errorLine)
             return refuse({decoded.errorLine, decoded.error});
         if (decoded.encoding == QLatin1String("Windows-1252"))
-            Streams::err(QStringLiteral("vdbtool: note: %1 is not UTF-8; it was read as Windows-1252\n").arg(Streams::shown(inPath)));
+            Streams::err(QStringLiteral("vdbtool: note: %1 is not UTF-8; it was read as Windows-1252\n")
+                             .arg(Streams::shown(inPath)));
         if (format == QLatin1String("anki")) {
             read = AnkiReader::read(decoded.text);
         } else {
@@ -137,8 +148,7 @@ int importCommand(const QStringList& args) {
     const bool truncate = p.has(QStringLiteral("truncate"));
     if (auto refusal = Records::build(vocabulary, records, truncate ? &cuts : nullptr))
         return refuse(*refusal);
-    for (const QString& cut : cuts)
-        Streams::err(QStringLiteral("%1:%2\n").arg(Streams::shown(inPath), cut));
+    for (const QString& cut : cuts) Streams::err(QStringLiteral("%1:%2\n").arg(Streams::shown(inPath), cut));
 
     const QByteArray bytes = VdbFile::imageOf(records);
     const QString written = QStringLiteral("%1: %2 written\n")

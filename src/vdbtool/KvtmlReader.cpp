@@ -37,22 +37,29 @@ QString textOf(QXmlStreamReader& xml) {
     int depth = 1;
     while (depth > 0 && !xml.atEnd()) {
         switch (xml.readNext()) {
-        case QXmlStreamReader::StartElement: ++depth; break;
-        case QXmlStreamReader::EndElement: --depth; break;
-        case QXmlStreamReader::Characters: text += xml.text(); break;
-        case QXmlStreamReader::EntityReference:
-            if (!xml.text().isEmpty()) {
+            case QXmlStreamReader::StartElement:
+                ++depth;
+                break;
+            case QXmlStreamReader::EndElement:
+                --depth;
+                break;
+            case QXmlStreamReader::Characters:
                 text += xml.text();
-            } else {
-                const QString known = HtmlEntities::text(xml.name().toString());
-                if (known.isNull())
-                    xml.raiseError(QStringLiteral("the entity &%1; is not one of HTML's, and this file does not "
-                                                  "say what it stands for")
-                                       .arg(xml.name()));
-                text += known;
-            }
-            break;
-        default: break;
+                break;
+            case QXmlStreamReader::EntityReference:
+                if (!xml.text().isEmpty()) {
+                    text += xml.text();
+                } else {
+                    const QString known = HtmlEntities::text(xml.name().toString());
+                    if (known.isNull())
+                        xml.raiseError(QStringLiteral("the entity &%1; is not one of HTML's, and this file does not "
+                                                      "say what it stands for")
+                                           .arg(xml.name()));
+                    text += known;
+                }
+                break;
+            default:
+                break;
         }
     }
     return text;
@@ -90,7 +97,7 @@ struct Document {
     // As they come, every one: a hand-made file may leave out the ids or repeat one.
     std::vector<RawEntry> entries;
     std::map<QString, std::size_t> firstWithId;
-    std::map<Member, std::int16_t> wordTypes;         // (entry, translation) -> code
+    std::map<Member, std::int16_t> wordTypes;  // (entry, translation) -> code
     std::vector<std::pair<Member, Member>> synonyms;
 };
 
@@ -133,8 +140,7 @@ void readContainer(QXmlStreamReader& xml, std::int16_t outer, Document& doc, int
     }
     ensureCode();
     // An inner container ends first: its finer code stays.
-    for (const Member& m : members)
-        doc.wordTypes.emplace(m, code);
+    for (const Member& m : members) doc.wordTypes.emplace(m, code);
 }
 
 // Runs `read` on each child of the current element named `name`, which reads it to its end, and
@@ -258,8 +264,7 @@ std::variant<Vocabulary, Refusal> read(const QByteArray& bytes, const Languages&
     const Identifier* meaning = find(languages.meaning);
     if (!key || !meaning || key == meaning) {
         QStringList known;
-        for (const Identifier& id : doc.identifiers)
-            known.append(id.locale.isEmpty() ? id.name : id.locale);
+        for (const Identifier& id : doc.identifiers) known.append(id.locale.isEmpty() ? id.name : id.locale);
         const QString missing = !key ? languages.key : languages.meaning;
         return Refusal{0, QStringLiteral("the file holds no language \"%1\" beside \"%2\" (its languages: %3); "
                                          "--key-lang and --meaning-lang choose them")
@@ -278,7 +283,8 @@ std::variant<Vocabulary, Refusal> read(const QByteArray& bytes, const Languages&
     for (const auto& [a, b] : doc.synonyms) {
         const auto textOfMember = [&](const Member& m) {
             const auto it = doc.firstWithId.find(m.first);
-            return it == doc.firstWithId.end() ? QString() : doc.entries[it->second].translations.value(meaning->id).text;
+            return it == doc.firstWithId.end() ? QString()
+                                               : doc.entries[it->second].translations.value(meaning->id).text;
         };
         if ((a.second.isEmpty() || a.second == meaning->id) && (b.second.isEmpty() || b.second == meaning->id)) {
             synonymOf.emplace(a.first, textOfMember(b));

@@ -39,8 +39,7 @@ void writeContainer(QXmlStreamWriter& xml, const WordTypes::Container& c, const 
         }
         xml.writeEndElement();
     }
-    for (const WordTypes::Container& inner : c.inner)
-        writeContainer(xml, inner, vocabulary);
+    for (const WordTypes::Container& inner : c.inner) writeContainer(xml, inner, vocabulary);
     xml.writeEndElement();
 }
 
@@ -101,8 +100,7 @@ QByteArray write(const Vocabulary& vocabulary, const QString& keyLocale, const Q
     xml.writeEndElement();
 
     xml.writeStartElement(QStringLiteral("wordtypes"));
-    for (const WordTypes::Container& c : WordTypes::kvtmlTree())
-        writeContainer(xml, c, vocabulary);
+    for (const WordTypes::Container& c : WordTypes::kvtmlTree()) writeContainer(xml, c, vocabulary);
     xml.writeEndElement();
 
     xml.writeEndElement();

@@ -55,7 +55,8 @@ std::optional<Refusal> toRecord(const Entry& e, qint64 number, VocabRecord& r, Q
             // A word field is stored without a trailing blank, and a cut may end on one.
             const QString left = f.text.left(static_cast<qsizetype>(f.width));
             const QString kept = f.width == VocabRecord::WordWidth ? FieldText::trimBlanks(left) : left;
-            cuts->append(QStringLiteral("%1 \"%2\" cut to %3 characters: \"%4\"").arg(what, f.text).arg(f.width).arg(kept));
+            cuts->append(
+                QStringLiteral("%1 \"%2\" cut to %3 characters: \"%4\"").arg(what, f.text).arg(f.width).arg(kept));
             f.text = kept;
         }
     }
@@ -92,12 +93,12 @@ std::optional<Refusal> build(const Vocabulary& vocabulary, std::vector<VocabReco
     const auto cutsAt = [&](const Entry& e, auto&& make) -> std::optional<Refusal> {
         QStringList here;
         auto refusal = make(cuts ? &here : nullptr);
-        for (const QString& c : here)
-            cuts->append(e.line ? QStringLiteral("%1: %2").arg(e.line).arg(c) : c);
+        for (const QString& c : here) cuts->append(e.line ? QStringLiteral("%1: %2").arg(e.line).arg(c) : c);
         return refusal;
     };
     if (vocabulary.header) {
-        if (auto r = cutsAt(*vocabulary.header, [&](QStringList* c) { return toRecord(*vocabulary.header, 1, header, c); }))
+        if (auto r =
+                cutsAt(*vocabulary.header, [&](QStringList* c) { return toRecord(*vocabulary.header, 1, header, c); }))
             return r;
     }
     records.push_back(header);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vdbtool/Entry.h"
 #include "core/VocabRecord.h"
+#include "vdbtool/Entry.h"
 
 #include <QByteArray>
 #include <QStringList>

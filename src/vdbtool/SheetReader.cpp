@@ -20,23 +20,38 @@ QString folded(const QString& name) {
 
 const QHash<QString, Column>& names() {
     static const QHash<QString, Column> table{
-        {QStringLiteral("record"), Column::Record},        {QStringLiteral("record number"), Column::Record},
-        {QStringLiteral("#"), Column::Record},             {QStringLiteral("no"), Column::Record},
-        {QStringLiteral("key word"), Column::Key},         {QStringLiteral("keyword"), Column::Key},
-        {QStringLiteral("key"), Column::Key},              {QStringLiteral("english"), Column::Key},
-        {QStringLiteral("word"), Column::Key},             {QStringLiteral("front"), Column::Key},
-        {QStringLiteral("term"), Column::Key},             {QStringLiteral("question"), Column::Key},
-        {QStringLiteral("meaning"), Column::Meaning1},     {QStringLiteral("meaning 1"), Column::Meaning1},
-        {QStringLiteral("spanish"), Column::Meaning1},     {QStringLiteral("español"), Column::Meaning1},
-        {QStringLiteral("espanol"), Column::Meaning1},     {QStringLiteral("translation"), Column::Meaning1},
-        {QStringLiteral("back"), Column::Meaning1},        {QStringLiteral("answer"), Column::Meaning1},
-        {QStringLiteral("meaning 2"), Column::Meaning2},   {QStringLiteral("second meaning"), Column::Meaning2},
+        {QStringLiteral("record"), Column::Record},
+        {QStringLiteral("record number"), Column::Record},
+        {QStringLiteral("#"), Column::Record},
+        {QStringLiteral("no"), Column::Record},
+        {QStringLiteral("key word"), Column::Key},
+        {QStringLiteral("keyword"), Column::Key},
+        {QStringLiteral("key"), Column::Key},
+        {QStringLiteral("english"), Column::Key},
+        {QStringLiteral("word"), Column::Key},
+        {QStringLiteral("front"), Column::Key},
+        {QStringLiteral("term"), Column::Key},
+        {QStringLiteral("question"), Column::Key},
+        {QStringLiteral("meaning"), Column::Meaning1},
+        {QStringLiteral("meaning 1"), Column::Meaning1},
+        {QStringLiteral("spanish"), Column::Meaning1},
+        {QStringLiteral("español"), Column::Meaning1},
+        {QStringLiteral("espanol"), Column::Meaning1},
+        {QStringLiteral("translation"), Column::Meaning1},
+        {QStringLiteral("back"), Column::Meaning1},
+        {QStringLiteral("answer"), Column::Meaning1},
+        {QStringLiteral("meaning 2"), Column::Meaning2},
+        {QStringLiteral("second meaning"), Column::Meaning2},
         {QStringLiteral("translation 2"), Column::Meaning2},
-        {QStringLiteral("example"), Column::Example1},     {QStringLiteral("example 1"), Column::Example1},
+        {QStringLiteral("example"), Column::Example1},
+        {QStringLiteral("example 1"), Column::Example1},
         {QStringLiteral("spanish example"), Column::Example1},
-        {QStringLiteral("example 2"), Column::Example2},   {QStringLiteral("english example"), Column::Example2},
-        {QStringLiteral("part of speech"), Column::PartOfSpeech}, {QStringLiteral("pos"), Column::PartOfSpeech},
-        {QStringLiteral("word type"), Column::PartOfSpeech},      {QStringLiteral("type"), Column::PartOfSpeech},
+        {QStringLiteral("example 2"), Column::Example2},
+        {QStringLiteral("english example"), Column::Example2},
+        {QStringLiteral("part of speech"), Column::PartOfSpeech},
+        {QStringLiteral("pos"), Column::PartOfSpeech},
+        {QStringLiteral("word type"), Column::PartOfSpeech},
+        {QStringLiteral("type"), Column::PartOfSpeech},
         {QStringLiteral("skip"), Column::Skipped},
     };
     return table;
@@ -107,8 +122,9 @@ std::variant<std::vector<Column>, QString> parseColumns(const QString& list) {
     for (const QString& name : list.split(QLatin1Char(','))) {
         const auto c = columnOfName(name.isEmpty() ? QStringLiteral("-") : name, columns);
         if (!c)
-            return QStringLiteral("unknown column name '%1' in --columns (known: key word, meaning 1, meaning 2, "
-                                  "example 1, example 2, part of speech, record, and - for a column to skip)")
+            return QStringLiteral(
+                       "unknown column name '%1' in --columns (known: key word, meaning 1, meaning 2, "
+                       "example 1, example 2, part of speech, record, and - for a column to skip)")
                 .arg(name);
         columns.push_back(*c);
     }
@@ -154,7 +170,7 @@ std::variant<Vocabulary, Refusal> read(const QString& text, const Options& optio
                                .arg(n)
                                .arg(n == 1 ? QStringLiteral("field") : QStringLiteral("fields"))};
         if (n == 7)
-            columns = {Column::Record, Column::Key, Column::Meaning1, Column::Meaning2,
+            columns = {Column::Record,   Column::Key,      Column::Meaning1,    Column::Meaning2,
                        Column::Example1, Column::Example2, Column::PartOfSpeech};
         else
             columns.assign(kByPlace, kByPlace + n);
@@ -168,13 +184,15 @@ std::variant<Vocabulary, Refusal> read(const QString& text, const Options& optio
         const Csv::Row& row = parsed.rows[i];
         if (static_cast<std::size_t>(row.fields.size()) != width) {
             if (ownLayout && width == 7)
-                return Refusal{row.line, QStringLiteral("%1 fields; a line holds 7 (record number, key word, meaning 1, "
-                                                        "meaning 2, example 1, example 2, part of speech)")
-                                             .arg(row.fields.size())};
-            return Refusal{row.line, QStringLiteral("%1 %2; the first line has %3")
-                                         .arg(row.fields.size())
-                                         .arg(row.fields.size() == 1 ? QStringLiteral("field") : QStringLiteral("fields"))
-                                         .arg(width)};
+                return Refusal{row.line,
+                               QStringLiteral("%1 fields; a line holds 7 (record number, key word, meaning 1, "
+                                              "meaning 2, example 1, example 2, part of speech)")
+                                   .arg(row.fields.size())};
+            return Refusal{row.line,
+                           QStringLiteral("%1 %2; the first line has %3")
+                               .arg(row.fields.size())
+                               .arg(row.fields.size() == 1 ? QStringLiteral("field") : QStringLiteral("fields"))
+                               .arg(width)};
         }
         Entry e;
         e.line = row.line;
@@ -182,33 +200,46 @@ std::variant<Vocabulary, Refusal> read(const QString& text, const Options& optio
         for (std::size_t c = 0; c < width; ++c) {
             const QString& value = row.fields.at(static_cast<qsizetype>(c));
             switch (columns[c]) {
-            case Column::Record: {
-                const QString number = value.trimmed();
-                bool numeric = false;
-                const qint64 n = number.toLongLong(&numeric);
-                if (!number.isEmpty() && !numeric)
-                    return Refusal{row.line, QStringLiteral("record number \"%1\" is not a whole number (seven columns "
-                                                            "without a header row are vdbtool's own CSV; --columns "
-                                                            "names them otherwise)")
-                                                 .arg(value)};
-                isHeader = numeric && n == 1;
-                break;
-            }
-            case Column::Key: e.key = value; break;
-            case Column::Meaning1: e.meaning1 = value; break;
-            case Column::Meaning2: e.meaning2 = value; break;
-            case Column::Example1: e.example1 = value; break;
-            case Column::Example2: e.example2 = value; break;
-            case Column::PartOfSpeech:
-                if (auto r = readPartOfSpeech(value, row.line, e.partOfSpeech))
-                    return *r;
-                break;
-            case Column::Skipped: break;
+                case Column::Record: {
+                    const QString number = value.trimmed();
+                    bool numeric = false;
+                    const qint64 n = number.toLongLong(&numeric);
+                    if (!number.isEmpty() && !numeric)
+                        return Refusal{row.line,
+                                       QStringLiteral("record number \"%1\" is not a whole number (seven columns "
+                                                      "without a header row are vdbtool's own CSV; --columns "
+                                                      "names them otherwise)")
+                                           .arg(value)};
+                    isHeader = numeric && n == 1;
+                    break;
+                }
+                case Column::Key:
+                    e.key = value;
+                    break;
+                case Column::Meaning1:
+                    e.meaning1 = value;
+                    break;
+                case Column::Meaning2:
+                    e.meaning2 = value;
+                    break;
+                case Column::Example1:
+                    e.example1 = value;
+                    break;
+                case Column::Example2:
+                    e.example2 = value;
+                    break;
+                case Column::PartOfSpeech:
+                    if (auto r = readPartOfSpeech(value, row.line, e.partOfSpeech))
+                        return *r;
+                    break;
+                case Column::Skipped:
+                    break;
             }
         }
         if (isHeader) {
             if (i != first)
-                return Refusal{row.line, QStringLiteral("record 1 is the header record and can only be the first line")};
+                return Refusal{row.line,
+                               QStringLiteral("record 1 is the header record and can only be the first line")};
             v.header = e;
         } else {
             v.entries.push_back(e);

@@ -23,7 +23,7 @@ std::optional<Column> columnOfName(const QString& name, const std::vector<Column
 std::variant<std::vector<Column>, QString> parseColumns(const QString& list);
 
 struct Options {
-    std::optional<QChar> separator;       // found from the text when not given
+    std::optional<QChar> separator;              // found from the text when not given
     std::optional<std::vector<Column>> columns;  // from the header row or the count of fields when not given
 };
 

@@ -18,8 +18,7 @@ QString write(const Vocabulary& vocabulary, const Options& options) {
                         options.separator);
     if (options.withHeader && vocabulary.header)
         line(1, *vocabulary.header);
-    for (const Entry& e : vocabulary.entries)
-        line(e.line, e);
+    for (const Entry& e : vocabulary.entries) line(e.line, e);
     return out;
 }
 

@@ -7,7 +7,7 @@
 // with one, and Windows-1252 where the bytes are not UTF-8.
 struct DecodedText {
     QString text;
-    QString encoding;  // "UTF-8", "UTF-16" or "Windows-1252"
+    QString encoding;   // "UTF-8", "UTF-16" or "Windows-1252"
     int errorLine = 0;  // a file that says UTF-8 or UTF-16 but breaks it: the line, from 1
     QString error;
 };

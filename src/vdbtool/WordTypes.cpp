@@ -19,18 +19,18 @@ QString folded(const QString& name) {
 // Other names for the codes, beside the program's own.
 const QHash<QString, std::int16_t>& otherNames() {
     static const QHash<QString, std::int16_t> names{
-        {QStringLiteral("adj"), 1},          {QStringLiteral("adjectives"), 1},
-        {QStringLiteral("adv"), 2},          {QStringLiteral("adverbs"), 2},
-        {QStringLiteral("n"), 3},            {QStringLiteral("nouns"), 3},
-        {QStringLiteral("noun f"), 31},      {QStringLiteral("nf"), 31},
-        {QStringLiteral("feminine"), 31},    {QStringLiteral("noun (feminine)"), 31},
-        {QStringLiteral("noun m"), 32},      {QStringLiteral("nm"), 32},
-        {QStringLiteral("masculine"), 32},   {QStringLiteral("noun (masculine)"), 32},
-        {QStringLiteral("v"), 4},            {QStringLiteral("verbs"), 4},
-        {QStringLiteral("vt"), 41},          {QStringLiteral("vi"), 42},
-        {QStringLiteral("misc"), 5},         {QStringLiteral("other"), 5},
-        {QStringLiteral("interj"), 51},      {QStringLiteral("conj"), 52},
-        {QStringLiteral("prep"), 6},         {QStringLiteral("prepositions"), 6},
+        {QStringLiteral("adj"), 1},        {QStringLiteral("adjectives"), 1},
+        {QStringLiteral("adv"), 2},        {QStringLiteral("adverbs"), 2},
+        {QStringLiteral("n"), 3},          {QStringLiteral("nouns"), 3},
+        {QStringLiteral("noun f"), 31},    {QStringLiteral("nf"), 31},
+        {QStringLiteral("feminine"), 31},  {QStringLiteral("noun (feminine)"), 31},
+        {QStringLiteral("noun m"), 32},    {QStringLiteral("nm"), 32},
+        {QStringLiteral("masculine"), 32}, {QStringLiteral("noun (masculine)"), 32},
+        {QStringLiteral("v"), 4},          {QStringLiteral("verbs"), 4},
+        {QStringLiteral("vt"), 41},        {QStringLiteral("vi"), 42},
+        {QStringLiteral("misc"), 5},       {QStringLiteral("other"), 5},
+        {QStringLiteral("interj"), 51},    {QStringLiteral("conj"), 52},
+        {QStringLiteral("prep"), 6},       {QStringLiteral("prepositions"), 6},
     };
     return names;
 }
@@ -43,8 +43,8 @@ std::int16_t refinement(std::int16_t outer, const QString& name) {
         std::int16_t code;
     };
     static const Fine table[] = {
-        {3, "feminine", 31}, {3, "female", 31},        {3, "masculine", 32},   {3, "male", 32},
-        {4, "transitive", 41}, {4, "intransitive", 42}, {1, "ser", 11},        {1, "estar", 12},
+        {3, "feminine", 31},     {3, "female", 31},       {3, "masculine", 32}, {3, "male", 32},
+        {4, "transitive", 41},   {4, "intransitive", 42}, {1, "ser", 11},       {1, "estar", 12},
         {5, "interjection", 51}, {5, "conjunction", 52},
     };
     for (const Fine& f : table)
@@ -69,9 +69,9 @@ std::optional<std::int16_t> codeOfName(const QString& name) {
 
 std::int16_t codeOfContainer(const QString& special, const QString& name, std::int16_t outer) {
     static const QHash<QString, std::int16_t> specials{
-        {QStringLiteral("noun"), 3},      {QStringLiteral("noun/male"), 32},      {QStringLiteral("noun/female"), 31},
+        {QStringLiteral("noun"), 3},         {QStringLiteral("noun/male"), 32},   {QStringLiteral("noun/female"), 31},
         {QStringLiteral("noun/neutral"), 3}, {QStringLiteral("verb"), 4},         {QStringLiteral("adjective"), 1},
-        {QStringLiteral("adverb"), 2},    {QStringLiteral("conjunction"), 52},
+        {QStringLiteral("adverb"), 2},       {QStringLiteral("conjunction"), 52},
     };
     if (const auto it = specials.constFind(special.trimmed().toLower()); it != specials.constEnd())
         return *it;
@@ -85,17 +85,26 @@ std::int16_t codeOfContainer(const QString& special, const QString& name, std::i
 
 const std::vector<Container>& kvtmlTree() {
     static const std::vector<Container> tree{
-        {QStringLiteral("Noun"), QStringLiteral("noun"), 3,
+        {QStringLiteral("Noun"),
+         QStringLiteral("noun"),
+         3,
          {{QStringLiteral("Masculine"), QStringLiteral("noun/male"), 32, {}},
           {QStringLiteral("Feminine"), QStringLiteral("noun/female"), 31, {}}}},
-        {QStringLiteral("Verb"), QStringLiteral("verb"), 4,
+        {QStringLiteral("Verb"),
+         QStringLiteral("verb"),
+         4,
          {{QStringLiteral("Transitive"), {}, 41, {}}, {QStringLiteral("Intransitive"), {}, 42, {}}}},
-        {QStringLiteral("Adjective"), QStringLiteral("adjective"), 1,
+        {QStringLiteral("Adjective"),
+         QStringLiteral("adjective"),
+         1,
          {{QStringLiteral("Ser"), {}, 11, {}}, {QStringLiteral("Estar"), {}, 12, {}}}},
         {QStringLiteral("Adverb"), QStringLiteral("adverb"), 2, {}},
         {QStringLiteral("Preposition"), {}, 6, {}},
-        {QStringLiteral("Miscellaneous"), {}, 5,
-         {{QStringLiteral("Interjection"), {}, 51, {}}, {QStringLiteral("Conjunction"), QStringLiteral("conjunction"), 52, {}}}},
+        {QStringLiteral("Miscellaneous"),
+         {},
+         5,
+         {{QStringLiteral("Interjection"), {}, 51, {}},
+          {QStringLiteral("Conjunction"), QStringLiteral("conjunction"), 52, {}}}},
     };
     return tree;
 }

@@ -1,5 +1,6 @@
 #include "Fixtures.h"
-
+#include "chooser/FileChooser.h"
+#include "chooser/FileSelection.h"
 #include "fileutil/CombineWindow.h"
 #include "fileutil/FilePicker.h"
 #include "fileutil/FileUtilities.h"
@@ -7,8 +8,6 @@
 #include "hangman/HangmanWindow.h"
 #include "practice/PanelWait.h"
 #include "practice/Practice.h"
-#include "chooser/FileChooser.h"
-#include "chooser/FileSelection.h"
 #include "ui/Accessibility.h"
 
 #include <QAbstractButton>
@@ -18,11 +17,11 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHash>
-#include <QSet>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 
@@ -69,8 +68,8 @@ QStringList unnamedControls(QWidget* window) {
 QStringList namesShared(QWidget* window) {
     QHash<QString, QStringList> byName;
     for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (w->isVisible() && w->isEnabled() && w->window() == window && isControl(w) &&
-            !qobject_cast<QGroupBox*>(w) && !w->objectName().isEmpty())
+        if (w->isVisible() && w->isEnabled() && w->window() == window && isControl(w) && !qobject_cast<QGroupBox*>(w) &&
+            !w->objectName().isEmpty())
             byName[accessibleName(w)] << w->objectName();
     }
     QStringList out;
@@ -120,8 +119,7 @@ void duringPractice(Form& f, bool atVerdict, const std::function<void()>& check)
     });
     stepper.start(0);
     // Five draws out of a pool of nine: slot 2, the first entry, each time, the pool shrinking.
-    for (int left = 9; left > 4; --left)
-        f.sv().random.draws.push_back(1.5 / left);
+    for (int left = 9; left > 4; --left) f.sv().random.draws.push_back(1.5 / left);
     f.click("cmdRunASet");
     QVERIFY(done);
 }
@@ -134,8 +132,8 @@ void sendText(QWidget* to, const QString& text, int key = 0) {
 }
 
 HangmanWindow& openHangmanOn(Form& f, const QString& firstMeaning) {
-    f.load(QStringLiteral("one.vdb"),
-           {Fixtures::header(QStringLiteral("T")), record(QStringLiteral("word"), firstMeaning, QStringLiteral("otra"))});
+    f.load(QStringLiteral("one.vdb"), {Fixtures::header(QStringLiteral("T")),
+                                       record(QStringLiteral("word"), firstMeaning, QStringLiteral("otra"))});
     HangmanWindow& w = f.openHangman();
     w.control<QAbstractButton>("optSequential")->click();
     f.state().HangmanPosition = 1;
@@ -204,57 +202,59 @@ void AccessTest::everyControlHasAName() {
             controls += (w->isVisible() && w->window() == window && isControl(w)) ? 1 : 0;
     };
     switch (screen) {
-    case Screen::Start: look(&f.window()); break;
-    case Screen::Browser:
-        f.click("cmdScroll");
-        look(&f.window());
-        break;
-    case Screen::Find:
-        f.click("cmdScroll");
-        f.click("cmdBroswerFind");
-        QVERIFY(f.control("frFind")->isVisible());
-        look(&f.window());
-        break;
-    case Screen::Adding:
-        f.click("cmdScroll");
-        f.click("cmdAddNewEntry");
-        QVERIFY(f.control("cmdUpdate")->isVisible());
-        look(&f.window());
-        break;
-    case Screen::Question:
-    case Screen::Verdict:
-        duringPractice(f, screen == Screen::Verdict, [&] {
-            QVERIFY(f.control(screen == Screen::Verdict ? "fraMyMsgBox" : "fraMyInput")->isVisible());
+        case Screen::Start:
             look(&f.window());
-        });
-        break;
-    case Screen::Hangman: {
-        HangmanWindow& w = openHangmanOn(f, QStringLiteral("casa"));
-        look(&w);
-        break;
-    }
-    case Screen::Chooser: {
-        FileChooser& chooser = f.window().files().chooser();
-        chooser.show();
-        look(&chooser);
-        chooser.hide();
-        break;
-    }
-    case Screen::Combine: {
-        f.click("cmdScroll");
-        f.click("cmdConcantenate");
-        CombineWindow* combine = f.window().fileUtilities().combineWindow();
-        QVERIFY(combine && combine->isVisible());
-        look(combine);
-        break;
-    }
-    case Screen::Picker: {
-        FilePicker& picker = f.window().fileUtilities().picker();
-        picker.show();
-        look(&picker);
-        picker.hide();
-        break;
-    }
+            break;
+        case Screen::Browser:
+            f.click("cmdScroll");
+            look(&f.window());
+            break;
+        case Screen::Find:
+            f.click("cmdScroll");
+            f.click("cmdBroswerFind");
+            QVERIFY(f.control("frFind")->isVisible());
+            look(&f.window());
+            break;
+        case Screen::Adding:
+            f.click("cmdScroll");
+            f.click("cmdAddNewEntry");
+            QVERIFY(f.control("cmdUpdate")->isVisible());
+            look(&f.window());
+            break;
+        case Screen::Question:
+        case Screen::Verdict:
+            duringPractice(f, screen == Screen::Verdict, [&] {
+                QVERIFY(f.control(screen == Screen::Verdict ? "fraMyMsgBox" : "fraMyInput")->isVisible());
+                look(&f.window());
+            });
+            break;
+        case Screen::Hangman: {
+            HangmanWindow& w = openHangmanOn(f, QStringLiteral("casa"));
+            look(&w);
+            break;
+        }
+        case Screen::Chooser: {
+            FileChooser& chooser = f.window().files().chooser();
+            chooser.show();
+            look(&chooser);
+            chooser.hide();
+            break;
+        }
+        case Screen::Combine: {
+            f.click("cmdScroll");
+            f.click("cmdConcantenate");
+            CombineWindow* combine = f.window().fileUtilities().combineWindow();
+            QVERIFY(combine && combine->isVisible());
+            look(combine);
+            break;
+        }
+        case Screen::Picker: {
+            FilePicker& picker = f.window().fileUtilities().picker();
+            picker.show();
+            look(&picker);
+            picker.hide();
+            break;
+        }
     }
     QVERIFY2(controls >= 2, "the screen was not shown");
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char(' '))));
@@ -264,17 +264,28 @@ void AccessTest::everyControlHasAName() {
 void AccessTest::boxesAreNamedByTheirLabels_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("name");
-    QTest::newRow("key word") << "txtL1" << "Key Word";
-    QTest::newRow("meaning 2") << "txtL22" << "Meaning 2";
-    QTest::newRow("example 1, whose text is its caption") << "txtL1Example" << "Example 1";
-    QTest::newRow("answer box") << "txtMyInputBoxGuess" << "Your translation";
-    QTest::newRow("find box") << "txtFind" << "Searching for";
-    QTest::newRow("button: caption without the access key") << "cmdRunASet" << "Play a Set";
-    QTest::newRow("chooser's name box") << "txtFileName" << "File Name";
-    QTest::newRow("chooser's file list") << "filFiles" << "Files";
-    QTest::newRow("Hangman's hidden word") << "txtTranslation" << "Translation";
-    QTest::newRow("Hangman's blank key") << "txtABC(0)" << "Space";
-    QTest::newRow("Hangman's key for ñ") << "txtABC(18)" << "ñ";
+    QTest::newRow("key word") << "txtL1"
+                              << "Key Word";
+    QTest::newRow("meaning 2") << "txtL22"
+                               << "Meaning 2";
+    QTest::newRow("example 1, whose text is its caption") << "txtL1Example"
+                                                          << "Example 1";
+    QTest::newRow("answer box") << "txtMyInputBoxGuess"
+                                << "Your translation";
+    QTest::newRow("find box") << "txtFind"
+                              << "Searching for";
+    QTest::newRow("button: caption without the access key") << "cmdRunASet"
+                                                            << "Play a Set";
+    QTest::newRow("chooser's name box") << "txtFileName"
+                                        << "File Name";
+    QTest::newRow("chooser's file list") << "filFiles"
+                                         << "Files";
+    QTest::newRow("Hangman's hidden word") << "txtTranslation"
+                                           << "Translation";
+    QTest::newRow("Hangman's blank key") << "txtABC(0)"
+                                         << "Space";
+    QTest::newRow("Hangman's key for ñ") << "txtABC(18)"
+                                         << "ñ";
 }
 
 void AccessTest::boxesAreNamedByTheirLabels() {
@@ -293,8 +304,10 @@ void AccessTest::boxesAreNamedByTheirLabels() {
 void AccessTest::dropDownsAreLabelled_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("label");
-    QTest::newRow("file type") << "cboFileType" << "File Type";
-    QTest::newRow("drive") << "drvDrive" << "Drive";
+    QTest::newRow("file type") << "cboFileType"
+                               << "File Type";
+    QTest::newRow("drive") << "drvDrive"
+                           << "Drive";
 }
 
 void AccessTest::dropDownsAreLabelled() {
@@ -316,39 +329,49 @@ void AccessTest::tabFollowsTheLayout_data() {
     QTest::addColumn<QStringList>("chain");
     // Tab stops at the chosen one of the two options, as in any group of them; the arrow keys choose
     // the other.
-    QTest::newRow("set-size panel") << "set size" << "cmdSizeOfSet"
-                                    << QStringList{"cmdSizeOfSet", "cmdExit", "txtInstructions",
-                                                   "optFive", "cmdPuzSizeOK", "cmdResetRS", "cmdLaunchDictionary"};
+    QTest::newRow("set-size panel") << "set size"
+                                    << "cmdSizeOfSet"
+                                    << QStringList{"cmdSizeOfSet", "cmdExit",    "txtInstructions",    "optFive",
+                                                   "cmdPuzSizeOK", "cmdResetRS", "cmdLaunchDictionary"};
     QTest::newRow("main menu with a file")
-        << "menu" << "cmdSizeOfSet"
-        << QStringList{"cmdSizeOfSet", "cmdSelectFile", "cmdScroll", "cmdRunASet", "cmdHangman",
-                       "cmdPrint", "cmdExit", "cmdResetRS", "cmdLaunchDictionary"};
-    QTest::newRow("browser") << "browser" << "cmdShowFirst"
-                             << QStringList{"cmdShowFirst", "cmdShowNext", "cmdGoTo", "cmdShowPrevious",
-                                            "cmdShowLast", "cmdBroswerFind", "cmdTransfer", "cmdConcantenate",
-                                            "txtL1", "txtPartOfSpeech", "txtL21", "txtL22", "txtL1Example",
-                                            "txtL2Example", "cmdResetRS", "cmdAddNewEntry", "cmdEditEntry",
-                                            "cmdDeleteEntry", "cmdLaunchDictionary", "cmdCloseScroll"};
+        << "menu"
+        << "cmdSizeOfSet"
+        << QStringList{"cmdSizeOfSet", "cmdSelectFile", "cmdScroll",  "cmdRunASet",         "cmdHangman",
+                       "cmdPrint",     "cmdExit",       "cmdResetRS", "cmdLaunchDictionary"};
+    QTest::newRow("browser") << "browser"
+                             << "cmdShowFirst"
+                             << QStringList{"cmdShowFirst",        "cmdShowNext",     "cmdGoTo",
+                                            "cmdShowPrevious",     "cmdShowLast",     "cmdBroswerFind",
+                                            "cmdTransfer",         "cmdConcantenate", "txtL1",
+                                            "txtPartOfSpeech",     "txtL21",          "txtL22",
+                                            "txtL1Example",        "txtL2Example",    "cmdResetRS",
+                                            "cmdAddNewEntry",      "cmdEditEntry",    "cmdDeleteEntry",
+                                            "cmdLaunchDictionary", "cmdCloseScroll"};
     // The find box lets Tab through, so the keyboard reaches Close.
-    QTest::newRow("find panel") << "find" << "txtFind"
-                                << QStringList{"txtFind", "cmdCloseFind", "cmdAddNewEntry", "cmdEditEntry",
-                                               "cmdDeleteEntry", "cmdLaunchDictionary", "cmdCloseScroll",
-                                               "cmdShowFirst", "cmdShowNext", "cmdGoTo", "cmdShowPrevious",
-                                               "cmdShowLast", "cmdBroswerFind", "cmdTransfer", "cmdConcantenate",
-                                               "txtL1", "txtPartOfSpeech", "txtL21", "txtL22", "txtL1Example",
-                                               "txtL2Example", "cmdResetRS"};
+    QTest::newRow("find panel") << "find"
+                                << "txtFind" << QStringList{"txtFind",        "cmdCloseFind",    "cmdAddNewEntry",
+                                                            "cmdEditEntry",   "cmdDeleteEntry",  "cmdLaunchDictionary",
+                                                            "cmdCloseScroll", "cmdShowFirst",    "cmdShowNext",
+                                                            "cmdGoTo",        "cmdShowPrevious", "cmdShowLast",
+                                                            "cmdBroswerFind", "cmdTransfer",     "cmdConcantenate",
+                                                            "txtL1",          "txtPartOfSpeech", "txtL21",
+                                                            "txtL22",         "txtL1Example",    "txtL2Example",
+                                                            "cmdResetRS"};
     // The entry is typed in its order, the buttons after it, although Finish Add stands between the
     // meanings and the examples.
-    QTest::newRow("adding an entry") << "add" << "txtL1"
-                                     << QStringList{"txtL1", "txtPartOfSpeech", "txtL21", "txtL22",
-                                                    "txtL1Example", "txtL2Example", "cmdResetRS", "cmdUpdate",
+    QTest::newRow("adding an entry") << "add"
+                                     << "txtL1"
+                                     << QStringList{"txtL1",        "txtPartOfSpeech",    "txtL21",     "txtL22",
+                                                    "txtL1Example", "txtL2Example",       "cmdResetRS", "cmdUpdate",
                                                     "cmdCancelNew", "cmdLaunchDictionary"};
-    QTest::newRow("editing an entry") << "edit" << "txtL1"
-                                      << QStringList{"txtL1", "txtPartOfSpeech", "txtL21", "txtL22",
-                                                     "txtL1Example", "txtL2Example", "cmdResetRS",
-                                                     "cmdCorrectRecord", "cmdLaunchDictionary", "cmdShowFirst",
-                                                     "cmdShowNext", "cmdGoTo", "cmdShowPrevious", "cmdShowLast",
-                                                     "cmdBroswerFind", "cmdTransfer", "cmdConcantenate"};
+    QTest::newRow("editing an entry") << "edit"
+                                      << "txtL1"
+                                      << QStringList{"txtL1",           "txtPartOfSpeech",  "txtL21",
+                                                     "txtL22",          "txtL1Example",     "txtL2Example",
+                                                     "cmdResetRS",      "cmdCorrectRecord", "cmdLaunchDictionary",
+                                                     "cmdShowFirst",    "cmdShowNext",      "cmdGoTo",
+                                                     "cmdShowPrevious", "cmdShowLast",      "cmdBroswerFind",
+                                                     "cmdTransfer",     "cmdConcantenate"};
 }
 
 void AccessTest::tabFollowsTheLayout() {
@@ -400,8 +423,8 @@ void AccessTest::hangmanTabSkipsTheLetterKeys() {
     Form f;
     HangmanWindow& w = openHangmanOn(f, QStringLiteral("casa"));
     QCOMPARE(tabChain(&w, w.control("optSequential")),
-             (QStringList{"optSequential", "txtDefinition", "cmdNewWord", "txtTranslation", "txtRecordNo",
-                          "txtMisses", "txtHits", "cmdNewWordDup", "cmdMainMenu"}));
+             (QStringList{"optSequential", "txtDefinition", "cmdNewWord", "txtTranslation", "txtRecordNo", "txtMisses",
+                          "txtHits", "cmdNewWordDup", "cmdMainMenu"}));
 }
 
 void AccessTest::typedLettersAreGuesses_data() {
@@ -410,21 +433,21 @@ void AccessTest::typedLettersAreGuesses_data() {
     QTest::addColumn<QString>("texts");    // one character a key; "." for a key sent without text
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("misses");
-    QTest::newRow("plain letters") << "casa" << QList<int>{Qt::Key_C, Qt::Key_A, Qt::Key_X}
-                                   << "cax" << "ca-a" << 1;
-    QTest::newRow("capitals are the small letters") << "sol" << QList<int>{Qt::Key_S, Qt::Key_O}
-                                                    << "SO" << "so-" << 0;
-    QTest::newRow("accented letters typed as text")
-        << "niño" << QList<int>{0, Qt::Key_N} << "ñn" << "n-ñ-" << 0;
-    QTest::newRow("dead acute then a vowel")
-        << "está" << QList<int>{Qt::Key_Dead_Acute, Qt::Key_A, Qt::Key_A} << ".aa" << "---á" << 1;
+    QTest::newRow("plain letters") << "casa" << QList<int>{Qt::Key_C, Qt::Key_A, Qt::Key_X} << "cax"
+                                   << "ca-a" << 1;
+    QTest::newRow("capitals are the small letters") << "sol" << QList<int>{Qt::Key_S, Qt::Key_O} << "SO"
+                                                    << "so-" << 0;
+    QTest::newRow("accented letters typed as text") << "niño" << QList<int>{0, Qt::Key_N} << "ñn"
+                                                    << "n-ñ-" << 0;
+    QTest::newRow("dead acute then a vowel") << "está" << QList<int>{Qt::Key_Dead_Acute, Qt::Key_A, Qt::Key_A} << ".aa"
+                                             << "---á" << 1;
     QTest::newRow("dead tilde then n, dead diaeresis then u")
-        << "pingüino"
-        << QList<int>{Qt::Key_Dead_Tilde, Qt::Key_N, Qt::Key_Dead_Diaeresis, Qt::Key_U}
-        << ".n.u" << "----ü---" << 1;
-    QTest::newRow("a key that sends no text") << "ñu" << QList<int>{Qt::Key_Ntilde} << "." << "ñ-" << 0;
-    QTest::newRow("space is the blank") << "por favor" << QList<int>{Qt::Key_Space, Qt::Key_O}
-                                        << " o" << "-o- ---o-" << 0;
+        << "pingüino" << QList<int>{Qt::Key_Dead_Tilde, Qt::Key_N, Qt::Key_Dead_Diaeresis, Qt::Key_U} << ".n.u"
+        << "----ü---" << 1;
+    QTest::newRow("a key that sends no text") << "ñu" << QList<int>{Qt::Key_Ntilde} << "."
+                                              << "ñ-" << 0;
+    QTest::newRow("space is the blank") << "por favor" << QList<int>{Qt::Key_Space, Qt::Key_O} << " o"
+                                        << "-o- ---o-" << 0;
 }
 
 void AccessTest::typedLettersAreGuesses() {
@@ -457,8 +480,7 @@ void AccessTest::typedKeysReachOnlyEnabledBoxes() {
     QCOMPARE(w.control<QLineEdit>("txtMisses")->text(), QStringLiteral("1"));
     QVERIFY(f.sv().cues.played.isEmpty());
     // Won: every key is off, typing changes nothing.
-    for (const char* t : {"c", "a", "s"})
-        sendText(w.focusWidget(), QString::fromLatin1(t));
+    for (const char* t : {"c", "a", "s"}) sendText(w.focusWidget(), QString::fromLatin1(t));
     QCOMPARE(w.game().state(), HangmanGame::State::Won);
     const QString hits = w.control<QLineEdit>("txtHits")->text();
     sendText(w.focusWidget(), QStringLiteral("b"), Qt::Key_B);
@@ -498,12 +520,16 @@ void AccessTest::enterPressesTheFocusedButton_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("shown");  // a control the press brings up, or with "!" hides
-    QTest::newRow("set-size OK") << "set size" << "cmdPuzSizeOK" << int(Qt::Key_Return) << "!fraGetPuzSize";
-    QTest::newRow("set-size OK, keypad Enter") << "set size" << "cmdPuzSizeOK" << int(Qt::Key_Enter)
-                                               << "!fraGetPuzSize";
-    QTest::newRow("Manage File") << "menu" << "cmdScroll" << int(Qt::Key_Return) << "Frame1";
-    QTest::newRow("browser's Find") << "browser" << "cmdBroswerFind" << int(Qt::Key_Enter) << "frFind";
-    QTest::newRow("New Entry") << "browser" << "cmdAddNewEntry" << int(Qt::Key_Return) << "cmdUpdate";
+    QTest::newRow("set-size OK") << "set size"
+                                 << "cmdPuzSizeOK" << int(Qt::Key_Return) << "!fraGetPuzSize";
+    QTest::newRow("set-size OK, keypad Enter") << "set size"
+                                               << "cmdPuzSizeOK" << int(Qt::Key_Enter) << "!fraGetPuzSize";
+    QTest::newRow("Manage File") << "menu"
+                                 << "cmdScroll" << int(Qt::Key_Return) << "Frame1";
+    QTest::newRow("browser's Find") << "browser"
+                                    << "cmdBroswerFind" << int(Qt::Key_Enter) << "frFind";
+    QTest::newRow("New Entry") << "browser"
+                               << "cmdAddNewEntry" << int(Qt::Key_Return) << "cmdUpdate";
 }
 
 void AccessTest::enterPressesTheFocusedButton() {
@@ -549,17 +575,30 @@ void AccessTest::labelsAreReadWithTheirCaptions_data() {
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");  // the labelled-by relation; empty: only a frame's, if any
-    QTest::newRow("entries in the file") << true << "lblRecordsInFile" << "Total Entries in DataBase 3"
+    QTest::newRow("entries in the file") << true << "lblRecordsInFile"
+                                         << "Total Entries in DataBase 3"
                                          << "Total Entries in DataBase";
-    QTest::newRow("a caption's double blank is not said")
-        << true << "lblRecordsInPuz" << "Remaining Entries in Set ***" << "Remaining Entries  in Set";
-    QTest::newRow("active file") << true << "lblActiveFile" << "Active File words.vdb" << "Active File";
-    QTest::newRow("no file yet") << false << "lblActiveFile" << "Active File None Selected" << "Active File";
-    QTest::newRow("session score") << false << "LblSessScore" << "Session Score 0" << "Session Score";
-    QTest::newRow("empty title line, its own name") << false << "Label1" << "File title" << "";
-    QTest::newRow("find's empty hit, not the frame's caption") << true << "lblFindEntry" << "Possible hits:"
+    QTest::newRow("a caption's double blank is not said") << true << "lblRecordsInPuz"
+                                                          << "Remaining Entries in Set ***"
+                                                          << "Remaining Entries  in Set";
+    QTest::newRow("active file") << true << "lblActiveFile"
+                                 << "Active File words.vdb"
+                                 << "Active File";
+    QTest::newRow("no file yet") << false << "lblActiveFile"
+                                 << "Active File None Selected"
+                                 << "Active File";
+    QTest::newRow("session score") << false << "LblSessScore"
+                                   << "Session Score 0"
+                                   << "Session Score";
+    QTest::newRow("empty title line, its own name") << false << "Label1"
+                                                    << "File title"
+                                                    << "";
+    QTest::newRow("find's empty hit, not the frame's caption") << true << "lblFindEntry"
+                                                               << "Possible hits:"
                                                                << "Possible hits:";
-    QTest::newRow("asked word, empty") << false << "lblMyInputL1" << "Word to translate" << "";
+    QTest::newRow("asked word, empty") << false << "lblMyInputL1"
+                                       << "Word to translate"
+                                       << "";
 }
 
 void AccessTest::labelsAreReadWithTheirCaptions() {
@@ -578,8 +617,7 @@ void AccessTest::labelsAreReadWithTheirCaptions() {
     QCOMPARE(iface->role(), QAccessible::StaticText);
     QCOMPARE(iface->text(QAccessible::Name), name);
     QStringList labels;
-    for (const auto& [other, relation] : iface->relations(QAccessible::Label))
-        labels << other->text(QAccessible::Name);
+    for (const auto& [other, relation] : iface->relations(QAccessible::Label)) labels << other->text(QAccessible::Name);
     if (!caption.isEmpty())
         QVERIFY2(labels.contains(Accessibility::spoken(caption)), qPrintable(labels.join(QLatin1Char(','))));
 }

@@ -1,6 +1,5 @@
 #include "Fixtures.h"
 #include "Typing.h"
-
 #include "browser/Browser.h"
 #include "browser/Finder.h"
 #include "core/FieldText.h"
@@ -30,15 +29,15 @@ std::vector<VocabRecord> findFile() {
     using Fixtures::record;
     return {
         Fixtures::header("Animals and things", "Type the English"),
-        record("perro", "dog", "hound"),                                   // 2
-        record("Casa", "house"),                                           // 3
-        record("cama", "bed"),                                             // 4
-        record("casa", "home"),                                            // 5
-        record("sol", "sun", {}, {}, {}, 0, Fill::Blank),                  // 6
-        record("luna", "moon", "satélite"),                                // 7
-        record("año", "year"),                                             // 8
-        record("casero", "landlord"),                                      // 9
-        record("it's, well-done.", "bien hecho"),                          // 10
+        record("perro", "dog", "hound"),                   // 2
+        record("Casa", "house"),                           // 3
+        record("cama", "bed"),                             // 4
+        record("casa", "home"),                            // 5
+        record("sol", "sun", {}, {}, {}, 0, Fill::Blank),  // 6
+        record("luna", "moon", "satélite"),                // 7
+        record("año", "year"),                             // 8
+        record("casero", "landlord"),                      // 9
+        record("it's, well-done.", "bien hecho"),          // 10
     };
 }
 
@@ -100,8 +99,7 @@ void BrowserTest::controls_data() {
         {"lblFindRN", "frFind", "", ""},
         {"cmdCloseFind", "frFind", "Close", ""},
     };
-    for (const auto& r : rows)
-        QTest::newRow(r[0]) << r[0] << r[1] << r[2] << r[3];
+    for (const auto& r : rows) QTest::newRow(r[0]) << r[0] << r[1] << r[2] << r[3];
 }
 
 void BrowserTest::controls() {
@@ -164,8 +162,8 @@ void BrowserTest::manageFileEntersBrowseMode() {
         QVERIFY2(f.control<QLineEdit>(name)->isReadOnly(), name);
     }
     QVERIFY(f.control("cmdCloseScroll")->isEnabled());
-    for (const char* name : {"cmdScroll", "cmdSelectFile", "cmdSizeOfSet", "cmdExit", "cmdRunASet", "cmdHangman",
-                             "cmdPrint"})
+    for (const char* name :
+         {"cmdScroll", "cmdSelectFile", "cmdSizeOfSet", "cmdExit", "cmdRunASet", "cmdHangman", "cmdPrint"})
         QVERIFY2(!f.control(name)->isEnabled(), name);
     QCOMPARE(f.window().focusWidget(), f.control("cmdGoTo"));
     QCOMPARE(f.state().CurrentRecord, 2);
@@ -178,12 +176,11 @@ void BrowserTest::manageFileEntersBrowseMode() {
     QCOMPARE(shownRecord(f), QStringLiteral("2"));
 
     QStringList legend;
-    for (int i = 1; i <= 14; ++i)
-        legend << f.window().findChild<QLabel*>(QStringLiteral("lblLegend%1").arg(i))->text();
+    for (int i = 1; i <= 14; ++i) legend << f.window().findChild<QLabel*>(QStringLiteral("lblLegend%1").arg(i))->text();
     QCOMPARE(legend, (QStringList{"  1   Adjective", "11   Adjective Ser", "12   Adjective  Estar", "  2   Adverb",
                                   "  3   Noun", "31   Fem.Noun", "32   Masc. Noun", "  4   Verb",
-                                  "41   Transitive Verb", "42   Intr. Verb", "  5   Miscellaneous",
-                                  "51  Interjection", "52  Conjuction", "6   Preposition"}));
+                                  "41   Transitive Verb", "42   Intr. Verb", "  5   Miscellaneous", "51  Interjection",
+                                  "52  Conjuction", "6   Preposition"}));
     for (QLabel* l : f.control("fraPartsOfSpeech")->findChildren<QLabel*>())
         QVERIFY(l->objectName().startsWith(QStringLiteral("lblLegend")));
     QCOMPARE(f.sv().prompter.messages.size(), 0);
@@ -316,8 +313,7 @@ void BrowserTest::fileWithoutEntriesShowsNothingStale() {
     f.load("empty.vdb", {Fixtures::header("Empty", "Nothing yet")});
     f.click("cmdScroll");
     QCOMPARE(f.state().RecordCount, 1);
-    for (const char* name : Browser::kEntryBoxes)
-        QCOMPARE(boxText(f, name), QString());
+    for (const char* name : Browser::kEntryBoxes) QCOMPARE(boxText(f, name), QString());
     QCOMPARE(shownRecord(f), QStringLiteral("***"));
 
     f.sv().prompter.answer(Prompter::Answer::Ok);
@@ -375,8 +371,8 @@ void BrowserTest::findEndsWhenNothingMoreIsFound() {
         bool enter;
         int stays;  // the record of the last hit, still on display
     };
-    for (const Case c : {Case{"luna ", false, 7}, Case{"an", false, 8}, Case{"perros", false, 2},
-                         Case{"ca", true, 4}}) {
+    for (const Case c :
+         {Case{"luna ", false, 7}, Case{"an", false, 8}, Case{"perros", false, 2}, Case{"ca", true, 4}}) {
         Form f;
         f.load("words.vdb", findFile());
         f.click("cmdScroll");
@@ -418,10 +414,8 @@ void BrowserTest::newFindSkipsTheHeader() {
     Form f;
     f.load("words.vdb", findFile());
     f.click("cmdScroll");
-    while (f.state().CurrentRecord > onDisplay)
-        f.click("cmdShowPrevious");
-    while (f.state().CurrentRecord < onDisplay)
-        f.click("cmdShowNext");
+    while (f.state().CurrentRecord > onDisplay) f.click("cmdShowPrevious");
+    while (f.state().CurrentRecord < onDisplay) f.click("cmdShowNext");
     QCOMPARE(shownRecord(f), QString::number(onDisplay));
     f.click("cmdBroswerFind");
     f.sv().prompter.answer(Prompter::Answer::Ok);

@@ -1,9 +1,8 @@
 #include "Fixtures.h"
-
+#include "core/CodePage.h"
 #include "core/FindEngine.h"
 #include "core/LeadingNumber.h"
 #include "core/RecordDeletion.h"
-#include "core/CodePage.h"
 
 #include <QTest>
 
@@ -94,13 +93,12 @@ void BrowserEnginesTest::findKeys_data() {
     QTest::addColumn<int>("code");
     QTest::addColumn<bool>("accepted");
     const std::pair<int, bool> rows[] = {
-        {-1, false}, {0, false},  {8, false},   {12, false},  {13, true},  {14, false},  {31, false},
-        {32, true},  {33, false}, {38, false},  {39, true},   {40, false}, {43, false},  {44, true},
-        {45, true},  {46, true},  {47, false},  {48, false},  {57, false}, {64, false},  {65, true},
-        {90, true},  {97, true},  {127, true},  {128, true},  {225, true}, {241, true},  {255, true},
+        {-1, false}, {0, false},  {8, false},  {12, false}, {13, true},  {14, false}, {31, false},
+        {32, true},  {33, false}, {38, false}, {39, true},  {40, false}, {43, false}, {44, true},
+        {45, true},  {46, true},  {47, false}, {48, false}, {57, false}, {64, false}, {65, true},
+        {90, true},  {97, true},  {127, true}, {128, true}, {225, true}, {241, true}, {255, true},
     };
-    for (const auto& [code, accepted] : rows)
-        QTest::newRow(qPrintable(QString::number(code))) << code << accepted;
+    for (const auto& [code, accepted] : rows) QTest::newRow(qPrintable(QString::number(code))) << code << accepted;
 }
 
 void BrowserEnginesTest::findKeys() {
@@ -117,22 +115,51 @@ void BrowserEnginesTest::matches_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("hit");
 
-    QTest::newRow("prefix of the key word") << "casa" << "house" << "" << false << "cas" << true;
-    QTest::newRow("whole key word") << "casa" << "house" << "" << false << "casa" << true;
-    QTest::newRow("longer than the word") << "casa" << "house" << "" << false << "casas" << false;
-    QTest::newRow("case counts") << "Casa" << "house" << "" << false << "ca" << false;
-    QTest::newRow("accents count") << "año" << "year" << "" << false << "an" << false;
-    QTest::newRow("accented prefix") << "año" << "year" << "" << false << "añ" << true;
-    QTest::newRow("first meaning") << "perro" << "dog" << "hound" << false << "do" << true;
-    QTest::newRow("second meaning alone") << "perro" << "dog" << "hound" << false << "hou" << true;
-    QTest::newRow("not inside a word") << "perro" << "dog" << "hound" << false << "err" << false;
-    QTest::newRow("trailing blank, blank fill") << "sol" << "sun" << "" << true << "sol " << true;
-    QTest::newRow("trailing blank, NUL fill") << "sol" << "sun" << "" << false << "sol " << false;
-    QTest::newRow("blank fill to the end") << "sol" << "sun" << "" << true << "sol                 " << true;
-    QTest::newRow("21 characters") << "sol" << "sun" << "" << true << "sol                  " << false;
-    QTest::newRow("full 20 characters") << "abcdefghijklmnopqrst" << "" << "" << false << "abcdefghijklmnopqrst"
-                                        << true;
-    QTest::newRow("carriage return") << "casa" << "house" << "" << false << "c\r" << false;
+    QTest::newRow("prefix of the key word") << "casa"
+                                            << "house"
+                                            << "" << false << "cas" << true;
+    QTest::newRow("whole key word") << "casa"
+                                    << "house"
+                                    << "" << false << "casa" << true;
+    QTest::newRow("longer than the word") << "casa"
+                                          << "house"
+                                          << "" << false << "casas" << false;
+    QTest::newRow("case counts") << "Casa"
+                                 << "house"
+                                 << "" << false << "ca" << false;
+    QTest::newRow("accents count") << "año"
+                                   << "year"
+                                   << "" << false << "an" << false;
+    QTest::newRow("accented prefix") << "año"
+                                     << "year"
+                                     << "" << false << "añ" << true;
+    QTest::newRow("first meaning") << "perro"
+                                   << "dog"
+                                   << "hound" << false << "do" << true;
+    QTest::newRow("second meaning alone") << "perro"
+                                          << "dog"
+                                          << "hound" << false << "hou" << true;
+    QTest::newRow("not inside a word") << "perro"
+                                       << "dog"
+                                       << "hound" << false << "err" << false;
+    QTest::newRow("trailing blank, blank fill") << "sol"
+                                                << "sun"
+                                                << "" << true << "sol " << true;
+    QTest::newRow("trailing blank, NUL fill") << "sol"
+                                              << "sun"
+                                              << "" << false << "sol " << false;
+    QTest::newRow("blank fill to the end") << "sol"
+                                           << "sun"
+                                           << "" << true << "sol                 " << true;
+    QTest::newRow("21 characters") << "sol"
+                                   << "sun"
+                                   << "" << true << "sol                  " << false;
+    QTest::newRow("full 20 characters") << "abcdefghijklmnopqrst"
+                                        << ""
+                                        << "" << false << "abcdefghijklmnopqrst" << true;
+    QTest::newRow("carriage return") << "casa"
+                                     << "house"
+                                     << "" << false << "c\r" << false;
 }
 
 void BrowserEnginesTest::matches() {

@@ -1,6 +1,5 @@
 #include "Fixtures.h"
 #include "Typing.h"
-
 #include "browser/Browser.h"
 #include "core/CodePage.h"
 #include "fileutil/CopyEntry.h"
@@ -52,8 +51,7 @@ using Fixtures::folderEntries;
 // Browse mode as Manage File leaves it.
 void verifyBrowseMode(Form& f) {
     QVERIFY(f.control("Frame1")->isVisible());
-    for (const char* name : Browser::kEntryBoxes)
-        QVERIFY2(box(f, name)->isReadOnly(), name);
+    for (const char* name : Browser::kEntryBoxes) QVERIFY2(box(f, name)->isReadOnly(), name);
     for (const char* name : {"cmdAddNewEntry", "cmdEditEntry", "cmdDeleteEntry", "cmdCloseScroll"})
         QVERIFY2(f.control(name)->isEnabled(), name);
     for (const char* name : {"cmdUpdate", "cmdCancelNew", "cmdCorrectRecord"})
@@ -199,8 +197,8 @@ void EditorTest::threeAddsInARow() {
     }
     QByteArray expected = header;
     for (int i = 0; i < words.size(); ++i)
-        expected += recordBytes(pad(words[i].toLatin1(), 20, 0), pad(QByteArray::number(i + 1), 20, 0),
-                                pad("", 20, 0), i + 2, 1, pad("", 30, ' '), pad("", 30, ' '), 0);
+        expected += recordBytes(pad(words[i].toLatin1(), 20, 0), pad(QByteArray::number(i + 1), 20, 0), pad("", 20, 0),
+                                i + 2, 1, pad("", 30, ' '), pad("", 30, ' '), 0);
     QCOMPARE(Fixtures::readFile(f.path("numbers.vdb")), expected);
     QCOMPARE(f.sv().prompter.texts(), QStringList(3, QStringLiteral("Want to add another one?")));
     QCOMPARE(f.state().CurrentRecord, 4);
@@ -220,8 +218,7 @@ void EditorTest::cancelWritesNothing() {
     QCOMPARE(Fixtures::readFile(f.path("words.vdb")), before);
     QCOMPARE(f.state().RecordCount, 3);
     QVERIFY(f.control("Frame1")->isVisible());
-    for (const char* name : Browser::kEntryBoxes)
-        QVERIFY2(f.control(name)->isHidden(), name);
+    for (const char* name : Browser::kEntryBoxes) QVERIFY2(f.control(name)->isHidden(), name);
     for (const char* name : {"Label12", "lblKeyWord", "cmdUpdate", "cmdCancelNew"})
         QVERIFY2(f.control(name)->isHidden(), name);
     QVERIFY(f.control("cmdCloseScroll")->isEnabled());
@@ -280,8 +277,7 @@ void EditorTest::partOfSpeechTakesNoComposedLetters() {
     f.click("cmdScroll");
     f.click("cmdAddNewEntry");
     QLineEdit* pos = box(f, "txtPartOfSpeech");
-    for (const char* commit : {"\xc3\xa1", "7", "3", "x1"})
-        commitText(pos, QString::fromUtf8(commit));
+    for (const char* commit : {"\xc3\xa1", "7", "3", "x1"}) commitText(pos, QString::fromUtf8(commit));
     QCOMPARE(pos->text(), QStringLiteral("31"));
 }
 
@@ -379,8 +375,7 @@ void EditorTest::editRewritesTheWholeRecord() {
     f.click("cmdScroll");
     f.click("cmdEditEntry");
 
-    for (const char* name : Browser::kEntryBoxes)
-        QVERIFY2(!box(f, name)->isReadOnly(), name);
+    for (const char* name : Browser::kEntryBoxes) QVERIFY2(!box(f, name)->isReadOnly(), name);
     QVERIFY(f.control("cmdCorrectRecord")->isVisible());
     QVERIFY(f.control("Frame1")->isVisible());
     for (const char* name : {"cmdAddNewEntry", "cmdEditEntry", "cmdDeleteEntry", "cmdCloseScroll"})
@@ -525,8 +520,7 @@ void EditorTest::editGoesOnWhenACopyReloadsTheFile() {
     QCOMPARE(f.state().CurrentRecord, 3);
 
     // Still editing: the only way out is Confirm Edit.
-    for (const char* name : Browser::kEntryBoxes)
-        QVERIFY2(!box(f, name)->isReadOnly(), name);
+    for (const char* name : Browser::kEntryBoxes) QVERIFY2(!box(f, name)->isReadOnly(), name);
     for (const char* name : {"cmdAddNewEntry", "cmdEditEntry", "cmdDeleteEntry", "cmdCloseScroll"})
         QVERIFY2(!f.control(name)->isEnabled(), name);
     QVERIFY(f.control("cmdCorrectRecord")->isVisible());
@@ -614,9 +608,9 @@ void EditorTest::deleteReplacesTheFileWithoutRewritingItInPlace() {
     f.load("words.vdb", Fixtures::numberedFile(3));
     const QByteArray before = Fixtures::readFile(f.path("words.vdb"));
     // A second name for the old file: it keeps the old bytes only if the new ones went elsewhere.
-    QCOMPARE(::link(QFile::encodeName(f.path("words.vdb")).constData(),
-                    QFile::encodeName(f.path("old.lnk")).constData()),
-             0);
+    QCOMPARE(
+        ::link(QFile::encodeName(f.path("words.vdb")).constData(), QFile::encodeName(f.path("old.lnk")).constData()),
+        0);
     f.click("cmdScroll");
     f.sv().prompter.answer(Answer::Yes);
     f.click("cmdDeleteEntry");
@@ -677,8 +671,7 @@ void EditorTest::failedWriteLeavesTheFile() {
     QVERIFY2(texts.size() > first, qPrintable(texts.join('|')));
     QVERIFY2(texts[first].contains(QDir::toNativeSeparators(file)), qPrintable(texts[first]));
     QCOMPARE(f.sv().prompter.messages[first].icon, Prompter::Icon::Exclamation);
-    for (const QString& t : texts)
-        QVERIFY2(!t.startsWith(QStringLiteral("Want to")), qPrintable(t));
+    for (const QString& t : texts) QVERIFY2(!t.startsWith(QStringLiteral("Want to")), qPrintable(t));
 
     if (folderInPlace) {
         QVERIFY(QFileInfo(file).isDir());
@@ -698,7 +691,8 @@ void EditorTest::failedWriteLeavesTheFile() {
         QCOMPARE(texts.size(), first + 1);
         if (operation != "delete") {
             // What was typed is still there, to be saved once the file is back.
-            QCOMPARE(box(f, "txtL1")->text(), operation == "add" ? QStringLiteral("nuevo") : QStringLiteral("cambiado"));
+            QCOMPARE(box(f, "txtL1")->text(),
+                     operation == "add" ? QStringLiteral("nuevo") : QStringLiteral("cambiado"));
             QVERIFY(!box(f, "txtL1")->isReadOnly());
             return;
         }

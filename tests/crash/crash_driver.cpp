@@ -2,7 +2,12 @@
 // of its steps: crash_driver WRITER FOLDER. The window is built and the file loaded before the kill
 // shim is armed, so only the writer's own steps are counted. Exit status 0 when the writer succeeded.
 
-#include <dlfcn.h>
+#include "Fixtures.h"
+#include "PickerDriver.h"
+#include "Typing.h"
+#include "fileutil/CombineWindow.h"
+#include "fileutil/CopyEntry.h"
+#include "fileutil/FileUtilities.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,12 +17,7 @@
 
 #include <cstdio>
 
-#include "Fixtures.h"
-#include "PickerDriver.h"
-#include "Typing.h"
-#include "fileutil/CombineWindow.h"
-#include "fileutil/CopyEntry.h"
-#include "fileutil/FileUtilities.h"
+#include <dlfcn.h>
 
 using Answer = Prompter::Answer;
 using Fixtures::Form;
@@ -61,8 +61,7 @@ bool run(Form& f, const QString& writer, const QString& folder) {
         for (int i = 1; i <= 3; ++i)
             s.MissedWords[static_cast<std::size_t>(i)] = s.RecordTable[static_cast<std::size_t>(i + 1)];
         s.MissedCount = 3;
-        for (Answer a : {Answer::Yes, Answer::Ok, Answer::No})
-            p.answer(a);
+        for (Answer a : {Answer::Yes, Answer::Ok, Answer::No}) p.answer(a);
         arm();
         f.click("cmdExit");
         if (s.MissedCount != 0) {

@@ -96,8 +96,7 @@ ssize_t pwrite64(int fd, const void* buf, size_t n, off64_t at) {
 }
 ssize_t writev(int fd, const struct iovec* v, int count) {
     long long n = 0;
-    for (int i = 0; i < count; ++i)
-        n += (long long)v[i].iov_len;
+    for (int i = 0; i < count; ++i) n += (long long)v[i].iov_len;
     fdStep("write", fd, n);
     return NEXT(writev)(fd, v, count);
 }
@@ -158,13 +157,13 @@ int mkstemp(char* name) {
 static int changes(int flags) {
     return (flags & (O_CREAT | O_TRUNC)) != 0;
 }
-#define OPEN_MODE(flags, mode)                 \
-    mode_t mode = 0;                           \
-    if ((flags) & (O_CREAT | __O_TMPFILE)) {   \
-        va_list args;                          \
-        va_start(args, flags);                 \
-        mode = (mode_t)va_arg(args, int);      \
-        va_end(args);                          \
+#define OPEN_MODE(flags, mode)               \
+    mode_t mode = 0;                         \
+    if ((flags) & (O_CREAT | __O_TMPFILE)) { \
+        va_list args;                        \
+        va_start(args, flags);               \
+        mode = (mode_t)va_arg(args, int);    \
+        va_end(args);                        \
     }
 
 int open(const char* path, int flags, ...) {

@@ -4,6 +4,8 @@
 // is left that was not there before or after, and a hidden temporary file that the kill left goes
 // the next time that file is loaded or written.
 
+#include "Fixtures.h"
+
 #include <QDirIterator>
 #include <QMap>
 #include <QProcess>
@@ -12,8 +14,6 @@
 #include <QTest>
 
 #include <functional>
-
-#include "Fixtures.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ Run CrashTest::runOnce(const QTemporaryDir& dir, const Writer& w, long killAt) {
 
 void CrashTest::everyStepOfEveryWriter_data() {
     QTest::addColumn<Writer>("writer");
-    QTest::addColumn<QStringList>("touched");  // the files the writer changes or makes, below files/
+    QTest::addColumn<QStringList>("touched");             // the files the writer changes or makes, below files/
     QTest::addColumn<QRegularExpression>("appendWrite");  // when valid: the one write a single-record append is
 
     const QByteArray words = Fixtures::bytesOf(Fixtures::numberedFile(5));
@@ -132,25 +132,21 @@ void CrashTest::everyStepOfEveryWriter_data() {
     };
     const QRegularExpression none;
 
-    QTest::newRow("Finish Add") << Writer{base, driver(QStringLiteral("add"))}
-                                << QStringList{"words.vdb"}
+    QTest::newRow("Finish Add") << Writer{base, driver(QStringLiteral("add"))} << QStringList{"words.vdb"}
                                 << QRegularExpression(QStringLiteral("^write 126 .*/words\\.vdb$"));
-    QTest::newRow("Delete Entry") << Writer{base, driver(QStringLiteral("delete"))}
-                                  << QStringList{"words.vdb"} << none;
+    QTest::newRow("Delete Entry") << Writer{base, driver(QStringLiteral("delete"))} << QStringList{"words.vdb"} << none;
     const QByteArray relearn = Fixtures::bytesOf({Fixtures::relearnHeader(), Fixtures::record(QStringLiteral("gato"))});
     QTest::newRow("relearn save, new file")
         << Writer{base, driver(QStringLiteral("exit"))} << QStringList{"Relearn.vdb"} << none;
     QTest::newRow("relearn save, file there")
-        << Writer{
-                  [=](const QString& folder) {
+        << Writer{[=](const QString& folder) {
                       base(folder);
                       Fixtures::writeFile(folder + QStringLiteral("/Relearn.vdb"), relearn);
                   },
                   driver(QStringLiteral("exit"))}
         << QStringList{"Relearn.vdb"} << none;
     QTest::newRow("relearn save, through a link")
-        << Writer{
-                  [=](const QString& folder) {
+        << Writer{[=](const QString& folder) {
                       base(folder);
                       QDir().mkpath(folder + QStringLiteral("/shared"));
                       Fixtures::writeFile(folder + QStringLiteral("/shared/Missed.vdb"), relearn);
@@ -161,8 +157,7 @@ void CrashTest::everyStepOfEveryWriter_data() {
     QTest::newRow("copy, new receiving file")
         << Writer{base, driver(QStringLiteral("copy"))} << QStringList{"To.vdb"} << none;
     QTest::newRow("copy, receiving file there")
-        << Writer{
-                  [=](const QString& folder) {
+        << Writer{[=](const QString& folder) {
                       base(folder);
                       Fixtures::writeFile(folder + QStringLiteral("/To.vdb"), relearn);
                   },
@@ -173,20 +168,17 @@ void CrashTest::everyStepOfEveryWriter_data() {
         Fixtures::writeFile(folder + QStringLiteral("/A.vdb"), Fixtures::bytesOf(Fixtures::numberedFile(2)));
         Fixtures::writeFile(folder + QStringLiteral("/B.vdb"), Fixtures::bytesOf(Fixtures::numberedFile(3)));
     };
-    QTest::newRow("combine, new file")
-        << Writer{sources, driver(QStringLiteral("combine"))} << QStringList{"Both.vdb"}
-        << none;
+    QTest::newRow("combine, new file") << Writer{sources, driver(QStringLiteral("combine"))} << QStringList{"Both.vdb"}
+                                       << none;
     QTest::newRow("combine, over a file")
-        << Writer{
-                  [=](const QString& folder) {
+        << Writer{[=](const QString& folder) {
                       sources(folder);
                       Fixtures::writeFile(folder + QStringLiteral("/Both.vdb"), relearn);
                   },
                   driver(QStringLiteral("combine"))}
         << QStringList{"Both.vdb"} << none;
     QTest::newRow("vdbtool import --force")
-        << Writer{
-                  [=](const QString& folder) {
+        << Writer{[=](const QString& folder) {
                       base(folder);
                       Fixtures::writeFile(folder + QStringLiteral("/in.csv"), "2,uno,one,,,,0\r\n3,dos,two,,,,0\r\n");
                   },
@@ -224,8 +216,7 @@ void CrashTest::everyStepOfEveryWriter() {
         QCOMPARE(writes.size(), 1);
         QVERIFY2(appendWrite.match(writes.first()).hasMatch(), qPrintable(writes.first()));
     }
-    for (auto it = after.begin(); it != after.end(); ++it)
-        QVERIFY2(!isHidden(it.key()), qPrintable(it.key()));
+    for (auto it = after.begin(); it != after.end(); ++it) QVERIFY2(!isHidden(it.key()), qPrintable(it.key()));
 
     bool sawOld = false;
     bool sawNew = false;
@@ -248,7 +239,8 @@ void CrashTest::everyStepOfEveryWriter() {
             }
             const bool asBefore = before.contains(it.key()) && before.value(it.key()) == it.value();
             const bool asAfter = after.contains(it.key()) && after.value(it.key()) == it.value();
-            QVERIFY2(asBefore || asAfter, qPrintable(at + QStringLiteral(": ") + it.key() + QStringLiteral(" is neither")));
+            QVERIFY2(asBefore || asAfter,
+                     qPrintable(at + QStringLiteral(": ") + it.key() + QStringLiteral(" is neither")));
         }
         for (const Snapshot* s : {&before, &after})
             for (auto it = s->begin(); it != s->end(); ++it)
@@ -272,8 +264,7 @@ void CrashTest::everyStepOfEveryWriter() {
         // The next load of the file removes what the kill left, and so does the next write to it.
         if (k % 2 == 1) {
             Fixtures::Form f;
-            for (const QString& t : touched)
-                QVERIFY(f.loadPath(QDir(files).filePath(t)));
+            for (const QString& t : touched) QVERIFY(f.loadPath(QDir(files).filePath(t)));
         } else {
             const Run again = runOnce(dir, writer, -1);
             QVERIFY2(again.exitCode == 0, qPrintable(at + QStringLiteral(", run again: ") + again.err));

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <sys/stat.h>
+#include "Fixtures.h"
+#include "core/AppState.h"
+#include "core/VdbFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,12 +11,11 @@
 #include <QString>
 #include <QStringList>
 #include <QTest>
+
 #include <memory>
 #include <optional>
 
-#include "Fixtures.h"
-#include "core/AppState.h"
-#include "core/VdbFile.h"
+#include <sys/stat.h>
 
 // The ways a write can be made to fail here, all of which hold for root too.
 enum class Way {

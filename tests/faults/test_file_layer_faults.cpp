@@ -1,12 +1,13 @@
 // The file layer on its own: each write failing at each of its steps leaves the file as it was and no
 // temporary file behind, and says which file failed and why.
 
-#include <QTemporaryDir>
-#include <QTest>
-#include <functional>
-
 #include "FaultSetup.h"
 #include "Fixtures.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
 
 using FaultSetup::folderEntries;
 using Step = VdbFile::Step;

@@ -3,15 +3,6 @@
 // passed the boxes' validator, and a full file system: every writer writes nothing it must not, says
 // why, and loses nothing it held.
 
-#include <QAbstractButton>
-#include <QCryptographicHash>
-#include <QLineEdit>
-#include <QLockFile>
-#include <QProcess>
-#include <QTest>
-
-#include <sys/mount.h>
-
 #include "FaultSetup.h"
 #include "Fixtures.h"
 #include "PickerDriver.h"
@@ -21,6 +12,15 @@
 #include "fileutil/CopyEntry.h"
 #include "fileutil/FilePicker.h"
 #include "fileutil/FileUtilities.h"
+
+#include <QAbstractButton>
+#include <QCryptographicHash>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QProcess>
+#include <QTest>
+
+#include <sys/mount.h>
 
 using Fixtures::Form;
 using Answer = Prompter::Answer;
@@ -34,21 +34,24 @@ QLineEdit* box(Form& f, const char* name) {
 }
 
 QString changedMessage(const QString& path) {
-    return QStringLiteral("%1 was changed by another program since it was loaded; it has been loaded again. Your "
-                          "change was not saved.")
+    return QStringLiteral(
+               "%1 was changed by another program since it was loaded; it has been loaded again. Your "
+               "change was not saved.")
         .arg(QDir::toNativeSeparators(path));
 }
 
 QString goneQuestion(const QString& path, int entries) {
-    return QStringLiteral("%1 no longer exists: another program removed it since it was loaded. Your change was "
-                          "not saved.\n\nWrite the %2 entries this program holds back to it?")
+    return QStringLiteral(
+               "%1 no longer exists: another program removed it since it was loaded. Your change was "
+               "not saved.\n\nWrite the %2 entries this program holds back to it?")
         .arg(QDir::toNativeSeparators(path))
         .arg(entries);
 }
 
 QString partRecordMessage(const QString& path, qint64 length) {
-    return QStringLiteral("%1 is %2 bytes long, not a whole number of 126-byte records: its last bytes are not part "
-                          "of any entry, and a write could cover them. Nothing was written.")
+    return QStringLiteral(
+               "%1 is %2 bytes long, not a whole number of 126-byte records: its last bytes are not part "
+               "of any entry, and a write could cover them. Nothing was written.")
         .arg(QDir::toNativeSeparators(path))
         .arg(length);
 }
@@ -187,8 +190,7 @@ constexpr std::initializer_list<Op> kEveryWriter = {Op::Add, Op::Edit, Op::Delet
 // A row for each of `ops`, named after it.
 void opRows(std::initializer_list<Op> ops) {
     QTest::addColumn<Op>("op");
-    for (Op op : ops)
-        QTest::newRow(opName(op)) << op;
+    for (Op op : ops) QTest::newRow(opName(op)) << op;
 }
 
 // The file every writer row works on: a header and three entries, named Relearn.vdb so that the
@@ -283,9 +285,10 @@ void OutsideChangesTest::otherProgram_data() {
     QTest::addColumn<Op>("op");
     QTest::addColumn<QString>("change");
     for (Op op : kEveryWriter)
-        for (const char* change : {"truncated", "one byte, same length", "record appended", "replaced", "removed",
-                                   "rewritten as it was"})
-            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(opName(op), change))) << op << QString::fromLatin1(change);
+        for (const char* change :
+             {"truncated", "one byte, same length", "record appended", "replaced", "removed", "rewritten as it was"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(opName(op), change)))
+                << op << QString::fromLatin1(change);
 }
 
 void OutsideChangesTest::otherProgram() {
@@ -369,7 +372,8 @@ void OutsideChangesTest::otherProgram() {
         p.answer(Answer::No);
         w.commit(f);
         QCOMPARE(p.unexpected, 0);
-        QCOMPARE(keyWords(Fixtures::readFile(file)), w.effect(keyWords(outside.isEmpty() ? QByteArray(kRecord, '\0') : outside)));
+        QCOMPARE(keyWords(Fixtures::readFile(file)),
+                 w.effect(keyWords(outside.isEmpty() ? QByteArray(kRecord, '\0') : outside)));
     }
 }
 
@@ -590,8 +594,7 @@ void OutsideChangesTest::fullFileSystem() {
                                     t.contains(QStringLiteral("No space left on device"));
                          }),
              qPrintable(texts.join('|')));
-    for (const QString& t : texts)
-        QVERIFY2(!t.contains(QStringLiteral("Unknown error")), qPrintable(t));
+    for (const QString& t : texts) QVERIFY2(!t.contains(QStringLiteral("Unknown error")), qPrintable(t));
     QCOMPARE(Fixtures::readFile(file), bytes);
 }
 
@@ -656,10 +659,10 @@ void OutsideChangesTest::openMark() {
     Fixtures::writeFile(f.path("one.vdb"), Fixtures::bytesOf(Fixtures::numberedFile(1)));
     Fixtures::writeFile(f.path("two.vdb"), Fixtures::bytesOf(Fixtures::numberedFile(2)));
     auto markOf = [&](const QString& name) {
-        const QByteArray key = QCryptographicHash::hash(QFileInfo(f.path(name)).canonicalFilePath().toUtf8(),
-                                                        QCryptographicHash::Sha256)
-                                   .toHex()
-                                   .left(32);
+        const QByteArray key =
+            QCryptographicHash::hash(QFileInfo(f.path(name)).canonicalFilePath().toUtf8(), QCryptographicHash::Sha256)
+                .toHex()
+                .left(32);
         return runtime + QStringLiteral("/palabrix-") + QString::fromLatin1(key) + QStringLiteral(".lock");
     };
 

@@ -1,21 +1,21 @@
 // Every writer of the program, failing at each step it takes: the message names the file and the
 // reason, and every file afterwards is as it was or completely written.
 
-#include <QAbstractButton>
-#include <QLineEdit>
-#include <QTest>
-#include <QTimer>
-
-#include "Typing.h"
 #include "FaultSetup.h"
 #include "Fixtures.h"
 #include "PickerDriver.h"
+#include "Typing.h"
+#include "core/CodePage.h"
+#include "core/FieldText.h"
 #include "fileutil/CombineWindow.h"
 #include "fileutil/CopyEntry.h"
 #include "fileutil/FilePicker.h"
 #include "fileutil/FileUtilities.h"
-#include "core/CodePage.h"
-#include "core/FieldText.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
 
 using FaultSetup::folderEntries;
 using Fixtures::Form;
@@ -52,8 +52,7 @@ void verifyReported(const ScriptedPrompter& p, const QString& path, const QStrin
     const QString& text = texts[warning];
     QVERIFY2(text.contains(QDir::toNativeSeparators(path)), qPrintable(text));
     QVERIFY2(text.contains(reason), qPrintable(text));
-    for (const QString& t : texts)
-        QVERIFY2(!t.startsWith(QStringLiteral("Want to")), qPrintable(t));
+    for (const QString& t : texts) QVERIFY2(!t.startsWith(QStringLiteral("Want to")), qPrintable(t));
 }
 
 // The window shows the record the tables hold.
@@ -232,7 +231,8 @@ void WriterFaultsTest::relearnFile_data() {
             << Way::Injected << Step::Write << 0 << qint64{2 * 126 + 40} << emptyFile << retry << injected;
         row("injected, flush, two records")
             << Way::Injected << Step::Flush << 0 << qint64{0} << twoRecords << retry << injected;
-        row("injected, rename, new file") << Way::Injected << Step::Rename << 0 << qint64{0} << none << retry << injected;
+        row("injected, rename, new file")
+            << Way::Injected << Step::Rename << 0 << qint64{0} << none << retry << injected;
         row("injected, rename, two records")
             << Way::Injected << Step::Rename << 0 << qint64{0} << twoRecords << retry << injected;
     }
@@ -265,8 +265,7 @@ void WriterFaultsTest::relearnFile() {
 
     auto& p = f.sv().prompter;
     // Save?, "Saving to ", the failure, the drive message, and after a retry the question to quit.
-    for (Answer a : {Answer::Yes, Answer::Ok, Answer::Ok, retry ? Answer::Ok : Answer::Cancel, Answer::No})
-        p.answer(a);
+    for (Answer a : {Answer::Yes, Answer::Ok, Answer::Ok, retry ? Answer::Ok : Answer::Cancel, Answer::No}) p.answer(a);
     {
         const auto fault = FaultSetup::inject(way, step, passes, shortWrite, retry ? 1 : -1);
         f.click("cmdExit");
@@ -369,8 +368,8 @@ void WriterFaultsTest::copyEntry() {
     QCOMPARE(f.state().ActiveFilePath, active);
     QCOMPARE(Fixtures::readFile(active), activeBefore);
     FaultSetup::verifyTablesMatch(f.state(), activeBefore);
-    QCOMPARE(folderEntries(f.path(".")), way == Way::MissingFolder ? QStringList{"Active.vdb"}
-                                                                   : (QStringList{"Active.vdb", "sub"}));
+    QCOMPARE(folderEntries(f.path(".")),
+             way == Way::MissingFolder ? QStringList{"Active.vdb"} : (QStringList{"Active.vdb", "sub"}));
 }
 
 void WriterFaultsTest::combine_data() {
@@ -457,9 +456,9 @@ void WriterFaultsTest::combine() {
     QCOMPARE(Fixtures::readFile(f.path("B.vdb")), b);
     QCOMPARE(Fixtures::readFile(f.path("Active.vdb")), activeBefore);
     FaultSetup::verifyTablesMatch(f.state(), activeBefore);
-    QCOMPARE(folderEntries(f.path(".")),
-             way == Way::MissingFolder ? (QStringList{"A.vdb", "Active.vdb", "B.vdb"})
-                                       : (QStringList{"A.vdb", "Active.vdb", "B.vdb", "sub"}));
+    QCOMPARE(folderEntries(f.path(".")), way == Way::MissingFolder
+                                             ? (QStringList{"A.vdb", "Active.vdb", "B.vdb"})
+                                             : (QStringList{"A.vdb", "Active.vdb", "B.vdb", "sub"}));
 }
 
 QTEST_MAIN(WriterFaultsTest)

@@ -1,6 +1,5 @@
 #include "Fixtures.h"
 #include "PickerDriver.h"
-
 #include "fileutil/CombineWindow.h"
 #include "fileutil/FilePicker.h"
 #include "fileutil/FileUtilities.h"
@@ -485,8 +484,8 @@ void CombineTest::failedWriteRetried() {
     // The file and the reason first, then the question whether to try again.
     QCOMPARE(c.f.sv().prompter.messages.size(), 3);
     const auto& failure = c.f.sv().prompter.messages[0];
-    QCOMPARE(failure.text, QStringLiteral("Cannot write %1:\nNo such file or directory")
-                               .arg(QDir::toNativeSeparators(target)));
+    QCOMPARE(failure.text,
+             QStringLiteral("Cannot write %1:\nNo such file or directory").arg(QDir::toNativeSeparators(target)));
     QCOMPARE(failure.icon, Prompter::Icon::Exclamation);
     const auto& m = c.f.sv().prompter.messages[1];
     QCOMPARE(m.text, QStringLiteral("Can't locate file"));
@@ -506,8 +505,7 @@ void CombineTest::failedWriteCancelled() {
     auto* box = c.control<QLineEdit>("txtListTarget");
     box->clear();
     QTest::keyClicks(box, target);
-    for (Answer a : {Answer::Ok, Answer::Retry, Answer::Ok, Answer::Cancel})
-        c.f.sv().prompter.answer(a);
+    for (Answer a : {Answer::Ok, Answer::Retry, Answer::Ok, Answer::Cancel}) c.f.sv().prompter.answer(a);
     c.click("cmdCopy");
 
     const QString failure =

@@ -1,16 +1,14 @@
 #include "Fixtures.h"
-
 #include "browser/Browser.h"
+#include "chooser/FileChooser.h"
 #include "fileutil/CopyEntry.h"
 #include "fileutil/FileUtilities.h"
 
-#include "chooser/FileChooser.h"
-
 #include <QAbstractButton>
 #include <QDir>
-#include <QLineEdit>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 #include <deque>

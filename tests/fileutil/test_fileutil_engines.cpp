@@ -1,5 +1,4 @@
 #include "Fixtures.h"
-
 #include "core/FileCombine.h"
 #include "core/ReceivingFile.h"
 

@@ -1,11 +1,10 @@
 #include "Fixtures.h"
-
+#include "chooser/FileSelection.h"
 #include "hangman/Hangman.h"
 #include "hangman/HangmanWindow.h"
-#include "ui/ControlTable.h"
 #include "shell/MenuStates.h"
+#include "ui/ControlTable.h"
 #include "ui/Shapes.h"
-#include "chooser/FileSelection.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -46,8 +45,7 @@ int keyOf(QChar letter) {
 
 // Clicks the letter boxes as the user would; the release of the button is what counts.
 void clickLetters(HangmanWindow& w, const QString& letters, Qt::MouseButton button = Qt::LeftButton) {
-    for (QChar letter : letters)
-        QTest::mouseClick(w.letterBox(keyOf(letter)), button);
+    for (QChar letter : letters) QTest::mouseClick(w.letterBox(keyOf(letter)), button);
 }
 
 void clickButton(HangmanWindow& w, const char* name) {
@@ -85,8 +83,8 @@ void selectFileAgain(Form& f) {
 
 std::vector<VocabRecord> gameFile() {
     return {Fixtures::header(QStringLiteral("Juego"), QStringLiteral("Type the Spanish")),
-            record(QStringLiteral("house"), QStringLiteral("casa"), QStringLiteral("hogar"),
-                   QStringLiteral("my house"), QStringLiteral("mi casa"), 31),
+            record(QStringLiteral("house"), QStringLiteral("casa"), QStringLiteral("hogar"), QStringLiteral("my house"),
+                   QStringLiteral("mi casa"), 31),
             record(QStringLiteral("sun"), QStringLiteral("SOL"), QStringLiteral("astro"), QStringLiteral("the sun"),
                    QStringLiteral("el sol"), 32),
             record(QStringLiteral("you"), QStringLiteral("t\u00fa"), QStringLiteral("usted"), QStringLiteral("you are"),
@@ -169,7 +167,8 @@ void HangmanTest::windowDesign() {
     QCOMPARE(text(w, "r"), QStringLiteral("Record No."));
     QVERIFY(w.control<QRadioButton>("optRandom")->isChecked());
     QVERIFY(!w.control<QRadioButton>("optSequential")->isChecked());
-    for (const char* name : {"txtDefinition", "txtTranslation", "txtRecordNo", "txtAlternate", "txtMisses", "txtHits"}) {
+    for (const char* name :
+         {"txtDefinition", "txtTranslation", "txtRecordNo", "txtAlternate", "txtMisses", "txtHits"}) {
         auto* box = w.control<QLineEdit>(name);
         QVERIFY2(box->isReadOnly() && box->font().bold() && (box->alignment() & Qt::AlignHCenter), name);
     }
@@ -234,9 +233,8 @@ static void checkLine(HangmanWindow& w, const char* name, QPoint from, QPoint to
 void HangmanTest::builtWhenFirstOpened() {
     const auto built = [] {
         const QWidgetList windows = QApplication::topLevelWidgets();
-        return std::count_if(windows.begin(), windows.end(), [](const QWidget* w) {
-            return w->objectName() == QLatin1String("frmHangman");
-        });
+        return std::count_if(windows.begin(), windows.end(),
+                             [](const QWidget* w) { return w->objectName() == QLatin1String("frmHangman"); });
     };
     // The set-size OK (which asks whether Hangman is open) and a file loaded (which Hangman is told of)
     // leave it unbuilt.
@@ -262,8 +260,7 @@ void HangmanTest::openPlayAndReturn() {
     QVERIFY2((w.frameGeometry().center() - centre).manhattanLength() <= 2, "centred when first shown");
     QCOMPARE(enabledMenu(f), QStringList{QStringLiteral("cmdHangman")});
     // Waiting for a first word: no key is usable, the focus is on New Word.
-    for (int k = 0; k < HangmanGame::KeyCount; ++k)
-        QVERIFY(!w.letterBox(k)->isEnabled());
+    for (int k = 0; k < HangmanGame::KeyCount; ++k) QVERIFY(!w.letterBox(k)->isEnabled());
     QCOMPARE(w.focusWidget(), w.control("cmdNewWord"));
     QCOMPARE(text(w, "lblActiveFile"), QString());
 
@@ -274,8 +271,7 @@ void HangmanTest::openPlayAndReturn() {
     QCOMPARE(text(w, "lblPartOfSpeech"), QStringLiteral("Feminine Noun"));
     QCOMPARE(text(w, "txtRecordNo"), QStringLiteral("2"));
     QCOMPARE(text(w, "txtTranslation"), QStringLiteral("----"));
-    for (int k = 0; k < HangmanGame::KeyCount; ++k)
-        QVERIFY(w.letterBox(k)->isEnabled());
+    for (int k = 0; k < HangmanGame::KeyCount; ++k) QVERIFY(w.letterBox(k)->isEnabled());
 
     clickLetters(w, QStringLiteral("cz"));
     QCOMPARE(text(w, "txtTranslation"), QStringLiteral("c---"));
@@ -519,8 +515,7 @@ void HangmanTest::figureGrowsMissByMiss_data() {
     QTest::newRow("3: left arm") << 3 << three;
     QTest::newRow("4: right arm") << 4 << four;
     QTest::newRow("5: left leg") << 5 << five;
-    QTest::newRow("6: mouth, right leg and eyes") << 6
-                                                   << five + QStringList{"linMouth", "linRightLeg", "lblEyes"};
+    QTest::newRow("6: mouth, right leg and eyes") << 6 << five + QStringList{"linMouth", "linRightLeg", "lblEyes"};
 }
 
 void HangmanTest::figureGrowsMissByMiss() {
@@ -571,17 +566,14 @@ void HangmanTest::sixthMissLoses() {
     QCOMPARE(text(w, "txtMisses"), QStringLiteral("5"));
     for (const char* name : {"linRope", "shaHead", "linTorso", "linLeftArm", "linRightArm", "linLeftLeg"})
         QVERIFY2(w.control(name)->isVisible(), name);
-    for (const char* name : {"linMouth", "linRightLeg", "lblEyes"})
-        QVERIFY2(w.control(name)->isHidden(), name);
+    for (const char* name : {"linMouth", "linRightLeg", "lblEyes"}) QVERIFY2(w.control(name)->isHidden(), name);
 
     clickLetters(w, QStringLiteral("f"));
     QCOMPARE(text(w, "txtMisses"), QStringLiteral("6"));
-    for (const char* name : {"linMouth", "linRightLeg", "lblEyes"})
-        QVERIFY2(w.control(name)->isVisible(), name);
+    for (const char* name : {"linMouth", "linRightLeg", "lblEyes"}) QVERIFY2(w.control(name)->isVisible(), name);
     QCOMPARE(f.sv().cues.played.size(), 7);
     QCOMPARE(f.sv().cues.played.mid(5), (QList<Cue>{Cue::Boops, Cue::Boop7}));
-    for (int k = 0; k < HangmanGame::KeyCount; ++k)
-        QVERIFY(!w.letterBox(k)->isEnabled());
+    for (int k = 0; k < HangmanGame::KeyCount; ++k) QVERIFY(!w.letterBox(k)->isEnabled());
     QCOMPARE(text(w, "txtTranslation"), QStringLiteral("sol"));
     for (const char* name : {"lbllabel", "txtAlternate", "Label8", "lblE1", "lblE2"})
         QVERIFY2(w.control(name)->isVisible(), name);
@@ -594,8 +586,7 @@ void HangmanTest::sixthMissLoses() {
     clickButton(w, "cmdNewWordDup");
     QCOMPARE(text(w, "txtMisses"), QStringLiteral("0"));
     QCOMPARE(text(w, "txtHits"), QStringLiteral("0"));
-    for (int k = 0; k < HangmanGame::KeyCount; ++k)
-        QVERIFY(w.letterBox(k)->isEnabled());
+    for (int k = 0; k < HangmanGame::KeyCount; ++k) QVERIFY(w.letterBox(k)->isEnabled());
     for (const char* name : {"linRope", "shaHead", "linMouth", "lblEyes", "lbllabel", "txtAlternate", "lblE1"})
         QVERIFY2(w.control(name)->isHidden(), name);
 }
@@ -613,10 +604,8 @@ void HangmanTest::fiveMissesThenWin() {
     QCOMPARE(text(w, "txtTranslation"), QStringLiteral("casa"));
     QCOMPARE(text(w, "txtHits"), QStringLiteral("4"));
     QVERIFY(w.control("linLeftLeg")->isVisible());
-    for (const char* name : {"linRightLeg", "linMouth", "lblEyes"})
-        QVERIFY2(w.control(name)->isHidden(), name);
-    for (int k = 0; k < HangmanGame::KeyCount; ++k)
-        QVERIFY(!w.letterBox(k)->isEnabled());
+    for (const char* name : {"linRightLeg", "linMouth", "lblEyes"}) QVERIFY2(w.control(name)->isHidden(), name);
+    for (int k = 0; k < HangmanGame::KeyCount; ++k) QVERIFY(!w.letterBox(k)->isEnabled());
     QCOMPARE(text(w, "txtAlternate"), QStringLiteral("hogar"));
     QVERIFY(w.control("Label8")->isVisible());
     QCOMPARE(text(w, "lblE1"), QStringLiteral("my house"));
@@ -653,8 +642,7 @@ void HangmanTest::selectFileResetsTheWindow() {
     QCOMPARE(f.state().HangmanPosition, 1);
     QVERIFY(w.letterBox(keyOf(u'a'))->isEnabled());  // until the window is next activated
     f.openHangman();
-    for (int k = 0; k < HangmanGame::KeyCount; ++k)
-        QVERIFY(!w.letterBox(k)->isEnabled());
+    for (int k = 0; k < HangmanGame::KeyCount; ++k) QVERIFY(!w.letterBox(k)->isEnabled());
     QCOMPARE(w.focusWidget(), w.control("cmdNewWord"));
 }
 

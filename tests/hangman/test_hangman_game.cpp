@@ -43,17 +43,15 @@ private slots:
 
 void HangmanGameTest::keyboard() {
     // Spot checks against the keyboard's table, the Spanish letters after their plain forms.
-    const QList<QPair<int, QChar>> table = {{0, u' '},      {1, u'a'},      {2, u'\u00e1'}, {3, u'b'},
-                                            {7, u'\u00e9'}, {12, u'\u00ed'}, {17, u'n'},    {18, u'\u00f1'},
-                                            {20, u'\u00f3'}, {26, u'u'},    {27, u'\u00fa'}, {28, u'\u00fc'},
-                                            {29, u'v'},     {33, u'z'}};
-    for (const auto& [key, letter] : table)
-        QCOMPARE(HangmanGame::keyLetter(key), letter);
+    const QList<QPair<int, QChar>> table = {{0, u' '},       {1, u'a'},       {2, u'\u00e1'},  {3, u'b'},
+                                            {7, u'\u00e9'},  {12, u'\u00ed'}, {17, u'n'},      {18, u'\u00f1'},
+                                            {20, u'\u00f3'}, {26, u'u'},      {27, u'\u00fa'}, {28, u'\u00fc'},
+                                            {29, u'v'},      {33, u'z'}};
+    for (const auto& [key, letter] : table) QCOMPARE(HangmanGame::keyLetter(key), letter);
     QCOMPARE(HangmanGame::keyCaption(0), QStringLiteral("SPACE"));
     QCOMPARE(HangmanGame::keyCaption(18), QStringLiteral("\u00f1"));
     QSet<QChar> distinct;
-    for (int k = 0; k < HangmanGame::KeyCount; ++k)
-        distinct.insert(HangmanGame::keyLetter(k));
+    for (int k = 0; k < HangmanGame::KeyCount; ++k) distinct.insert(HangmanGame::keyLetter(k));
     QCOMPARE(distinct.size(), HangmanGame::KeyCount);
 }
 
@@ -62,18 +60,41 @@ void HangmanGameTest::layout_data() {
     QTest::addColumn<QString>("hidden");  // the word in play
     QTest::addColumn<QString>("shown");   // what the window shows at first
     QTest::addColumn<int>("hiddenPlaces");
-    QTest::newRow("two words") << "to be" << "to be" << "-----" << 5;
-    QTest::newRow("hyphen never hidden") << "well-known" << "well-known" << "----------" << 9;
-    QTest::newRow("capitals") << "MESA" << "mesa" << "----" << 4;
-    QTest::newRow("accented capitals") << "\u00c1RBOL \u00d1U" << "\u00e1rbol \u00f1u" << "--------" << 8;
-    QTest::newRow("apostrophe") << "it's" << "it's" << "--'-" << 3;
-    QTest::newRow("digits") << "r2d2" << "r2d2" << "-2-2" << 2;
-    QTest::newRow("grave accent") << "\u00e0 la" << "\u00e0 la" << "\u00e0---" << 3;
-    QTest::newRow("cedilla") << "\u00c7a va" << "\u00e7a va" << "\u00e7----" << 4;
-    QTest::newRow("diaeresis is a key") << "ping\u00fcino" << "ping\u00fcino" << "--------" << 8;
-    QTest::newRow("nothing hidden") << "1+1=2" << "1+1=2" << "1+1=2" << 0;
-    QTest::newRow("empty") << "" << "" << "" << 0;
-    QTest::newRow("twenty at most") << "abcdefghijklmnopqrstuvwxyz" << "abcdefghijklmnopqrst" << QString(20, u'-') << 20;
+    QTest::newRow("two words") << "to be"
+                               << "to be"
+                               << "-----" << 5;
+    QTest::newRow("hyphen never hidden") << "well-known"
+                                         << "well-known"
+                                         << "----------" << 9;
+    QTest::newRow("capitals") << "MESA"
+                              << "mesa"
+                              << "----" << 4;
+    QTest::newRow("accented capitals") << "\u00c1RBOL \u00d1U"
+                                       << "\u00e1rbol \u00f1u"
+                                       << "--------" << 8;
+    QTest::newRow("apostrophe") << "it's"
+                                << "it's"
+                                << "--'-" << 3;
+    QTest::newRow("digits") << "r2d2"
+                            << "r2d2"
+                            << "-2-2" << 2;
+    QTest::newRow("grave accent") << "\u00e0 la"
+                                  << "\u00e0 la"
+                                  << "\u00e0---" << 3;
+    QTest::newRow("cedilla") << "\u00c7a va"
+                             << "\u00e7a va"
+                             << "\u00e7----" << 4;
+    QTest::newRow("diaeresis is a key") << "ping\u00fcino"
+                                        << "ping\u00fcino"
+                                        << "--------" << 8;
+    QTest::newRow("nothing hidden") << "1+1=2"
+                                    << "1+1=2"
+                                    << "1+1=2" << 0;
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "" << 0;
+    QTest::newRow("twenty at most") << "abcdefghijklmnopqrstuvwxyz"
+                                    << "abcdefghijklmnopqrst" << QString(20, u'-') << 20;
 }
 
 void HangmanGameTest::layout() {
@@ -98,21 +119,51 @@ void HangmanGameTest::guessing_data() {
     QTest::addColumn<int>("misses");
     QTest::addColumn<HangmanGame::State>("state");
     using S = HangmanGame::State;
-    QTest::newRow("plain u misses \u00fa") << "t\u00fa" << "u" << "--" << 0 << 1 << S::Playing;
-    QTest::newRow("\u00fa uncovers \u00fa") << "t\u00fa" << "\u00fa" << "-\u00fa" << 1 << 0 << S::Playing;
-    QTest::newRow("n is not \u00f1") << "a\u00f1o" << "n" << "---" << 0 << 1 << S::Playing;
-    QTest::newRow("plain vowel is not accented") << "caf\u00e9" << "e" << "----" << 0 << 1 << S::Playing;
-    QTest::newRow("capitals guessed in lower case") << "MESA" << "mesa" << "mesa" << 4 << 0 << S::Won;
-    QTest::newRow("hyphen: won by the letters alone") << "well-known" << "welkno" << "well-known" << 9 << 0 << S::Won;
-    QTest::newRow("two words wait for the blank") << "to be" << "tobe" << "to-be" << 4 << 0 << S::Playing;
-    QTest::newRow("the blank completes two words") << "to be" << "tobe " << "to be" << 5 << 0 << S::Won;
-    QTest::newRow("shown characters need no key") << "it's" << "its" << "it's" << 3 << 0 << S::Won;
-    QTest::newRow("five misses, then the last letter") << "sol" << "abcdeslo" << "sol" << 3 << 5 << S::Won;
-    QTest::newRow("nothing hidden: five misses go on") << "1999" << "abcde" << "1999" << 0 << 5 << S::Playing;
-    QTest::newRow("nothing hidden: six misses end it") << "1999" << "abcdef" << "1999" << 0 << 6 << S::Lost;
-    QTest::newRow("sixth miss loses") << "sol" << "abcdef" << "---" << 0 << 6 << S::Lost;
-    QTest::newRow("no key after the loss") << "sol" << "abcdefs" << "---" << 0 << 6 << S::Lost;
-    QTest::newRow("no key after the win") << "sol" << "solabc" << "sol" << 3 << 0 << S::Won;
+    QTest::newRow("plain u misses \u00fa") << "t\u00fa"
+                                           << "u"
+                                           << "--" << 0 << 1 << S::Playing;
+    QTest::newRow("\u00fa uncovers \u00fa") << "t\u00fa"
+                                            << "\u00fa"
+                                            << "-\u00fa" << 1 << 0 << S::Playing;
+    QTest::newRow("n is not \u00f1") << "a\u00f1o"
+                                     << "n"
+                                     << "---" << 0 << 1 << S::Playing;
+    QTest::newRow("plain vowel is not accented") << "caf\u00e9"
+                                                 << "e"
+                                                 << "----" << 0 << 1 << S::Playing;
+    QTest::newRow("capitals guessed in lower case") << "MESA"
+                                                    << "mesa"
+                                                    << "mesa" << 4 << 0 << S::Won;
+    QTest::newRow("hyphen: won by the letters alone") << "well-known"
+                                                      << "welkno"
+                                                      << "well-known" << 9 << 0 << S::Won;
+    QTest::newRow("two words wait for the blank") << "to be"
+                                                  << "tobe"
+                                                  << "to-be" << 4 << 0 << S::Playing;
+    QTest::newRow("the blank completes two words") << "to be"
+                                                   << "tobe "
+                                                   << "to be" << 5 << 0 << S::Won;
+    QTest::newRow("shown characters need no key") << "it's"
+                                                  << "its"
+                                                  << "it's" << 3 << 0 << S::Won;
+    QTest::newRow("five misses, then the last letter") << "sol"
+                                                       << "abcdeslo"
+                                                       << "sol" << 3 << 5 << S::Won;
+    QTest::newRow("nothing hidden: five misses go on") << "1999"
+                                                       << "abcde"
+                                                       << "1999" << 0 << 5 << S::Playing;
+    QTest::newRow("nothing hidden: six misses end it") << "1999"
+                                                       << "abcdef"
+                                                       << "1999" << 0 << 6 << S::Lost;
+    QTest::newRow("sixth miss loses") << "sol"
+                                      << "abcdef"
+                                      << "---" << 0 << 6 << S::Lost;
+    QTest::newRow("no key after the loss") << "sol"
+                                           << "abcdefs"
+                                           << "---" << 0 << 6 << S::Lost;
+    QTest::newRow("no key after the win") << "sol"
+                                          << "solabc"
+                                          << "sol" << 3 << 0 << S::Won;
 }
 
 void HangmanGameTest::guessing() {
@@ -198,8 +249,8 @@ void HangmanGameTest::randomSlot_data() {
     QTest::newRow("3.5 to 4") << 0.5 << 5 << 4;
     QTest::newRow("4.5 to 4") << 0.3125 << 10 << 4;
     QTest::newRow("5.5 to 6") << 0.4375 << 10 << 6;
-    QTest::newRow("below a half rounds down") << 0.3 << 10 << 4;   // 4.4
-    QTest::newRow("above a half rounds up") << 0.33 << 10 << 5;    // 4.64
+    QTest::newRow("below a half rounds down") << 0.3 << 10 << 4;  // 4.4
+    QTest::newRow("above a half rounds up") << 0.33 << 10 << 5;   // 4.64
     QTest::newRow("one entry, 0") << 0.0 << 2 << 2;
     QTest::newRow("one entry, under 1") << underOne << 2 << 2;
 }

@@ -1,10 +1,10 @@
 // A stand-in for the sound module: its cue player writes each cue it is asked for, one a line, to the
 // file named first in `folders`, so that a test sees what reached the module and when.
-#include <QFile>
-#include <QStringList>
-
 #include "modules/SoundModule.h"
 #include "platform/CuePlayer.h"
+
+#include <QFile>
+#include <QStringList>
 
 namespace {
 

@@ -1,12 +1,13 @@
+#include "platform/QtCuePlayer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSoundEffect>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
-#include <cmath>
 
-#include "platform/QtCuePlayer.h"
+#include <cmath>
 
 Q_DECLARE_METATYPE(CuePlayer::Cue)
 

@@ -1,12 +1,12 @@
+#include "ScriptedServices.h"
+#include "platform/QtLauncher.h"
+#include "shell/MainWindow.h"
+
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include "ScriptedServices.h"
-#include "platform/QtLauncher.h"
-#include "shell/MainWindow.h"
 
 namespace {
 

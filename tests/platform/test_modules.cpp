@@ -1,13 +1,13 @@
+#include "core/ListingSink.h"
+#include "platform/ModuleCuePlayer.h"
+#include "platform/ModulePrintService.h"
+#include "platform/PlatformModule.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include "core/ListingSink.h"
-#include "platform/ModuleCuePlayer.h"
-#include "platform/ModulePrintService.h"
-#include "platform/PlatformModule.h"
 
 // The program's sound and print modules as the program loads them: from the build, where they lie
 // beside the executable, and not at all from a folder that lacks them.

@@ -1,11 +1,11 @@
+#include "platform/QtPrompter.h"
+
 #include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-
-#include "platform/QtPrompter.h"
 
 Q_DECLARE_METATYPE(Prompter::Buttons)
 Q_DECLARE_METATYPE(Prompter::Icon)

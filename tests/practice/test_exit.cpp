@@ -1,13 +1,13 @@
+#include "Fixtures.h"
+#include "core/AppState.h"
+#include "shell/ExitHandler.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
-
-#include "Fixtures.h"
-#include "core/AppState.h"
-#include "shell/ExitHandler.h"
 
 #include <unistd.h>
 
@@ -201,8 +201,7 @@ void ExitTest::driveErrorRetried() {
     collectTwo(f.state());
     f.state().ActiveDirectory = QDir::toNativeSeparators(f.path("later/"));
     auto& p = f.sv().prompter;
-    for (Answer a : {Answer::Yes, Answer::Ok, Answer::Ok, Answer::Ok, Answer::Ok, Answer::Ok, Answer::No})
-        p.answer(a);
+    for (Answer a : {Answer::Yes, Answer::Ok, Answer::Ok, Answer::Ok, Answer::Ok, Answer::Ok, Answer::No}) p.answer(a);
     // The folder appears while the second drive-error message is up.
     atMessage(p, 5, [&] { QVERIFY(QDir(f.path({})).mkdir("later")); });
     f.click("cmdExit");
@@ -246,11 +245,10 @@ void ExitTest::driveErrorCancelled() {
     f.click("cmdExit");
 
     // A failure that persists brings the messages back; Cancel ends the exit and keeps the missed words.
-    const QString failure =
-        fullDevice ? QStringLiteral("Cannot write to %1:\nNo space left on device")
-                         .arg(QDir::toNativeSeparators(f.path("Relearn.vdb")))
-                   : QStringLiteral("Cannot open %1:\nNo such file or directory")
-                         .arg(QDir::toNativeSeparators(f.path("missing/Relearn.vdb")));
+    const QString failure = fullDevice ? QStringLiteral("Cannot write to %1:\nNo space left on device")
+                                             .arg(QDir::toNativeSeparators(f.path("Relearn.vdb")))
+                                       : QStringLiteral("Cannot open %1:\nNo such file or directory")
+                                             .arg(QDir::toNativeSeparators(f.path("missing/Relearn.vdb")));
     const QString drive = QStringLiteral("Put a disk in Drive A: and start over");
     QCOMPARE(p.texts().mid(2), (QStringList{failure, drive, failure, drive}));
     QCOMPARE(p.unexpected, 0);

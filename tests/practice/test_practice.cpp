@@ -1,3 +1,13 @@
+#include "Fixtures.h"
+#include "core/AppState.h"
+#include "core/FieldText.h"
+#include "core/PracticeSet.h"
+#include "core/Score.h"
+#include "hangman/Hangman.h"
+#include "hangman/HangmanWindow.h"
+#include "practice/Practice.h"
+#include "ui/ControlTable.h"
+
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QImage>
@@ -8,18 +18,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
 #include <functional>
 #include <limits>
-
-#include "Fixtures.h"
-#include "hangman/Hangman.h"
-#include "hangman/HangmanWindow.h"
-#include "ui/ControlTable.h"
-#include "practice/Practice.h"
-#include "core/PracticeSet.h"
-#include "core/Score.h"
-#include "core/AppState.h"
-#include "core/FieldText.h"
 
 using Fixtures::Form;
 using Cue = CuePlayer::Cue;
@@ -383,8 +384,7 @@ void PracticeTest::panels() {
     // The sun is a yellow disc; the cloud grey, with blue rain under it.
     const QImage sun = f.control<QLabel>("imaSun")->pixmap().toImage();
     const QColor sunCentre = sun.pixelColor(16, 16);
-    QVERIFY2(sunCentre.red() > 200 && sunCentre.green() > 150 && sunCentre.blue() < 100,
-             qPrintable(sunCentre.name()));
+    QVERIFY2(sunCentre.red() > 200 && sunCentre.green() > 150 && sunCentre.blue() < 100, qPrintable(sunCentre.name()));
     QCOMPARE(sun.pixelColor(1, 1).alpha(), 0);
     const QImage cloud = f.control<QLabel>("imaCloud")->pixmap().toImage();
     const QColor cloudCentre = cloud.pixelColor(7, 19);  // inside the left lobe

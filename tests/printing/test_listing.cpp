@@ -1,8 +1,7 @@
 #include "Fixtures.h"
-
+#include "core/FieldText.h"
 #include "core/Listing.h"
 #include "core/RecordingSink.h"
-#include "core/FieldText.h"
 
 #include <QTest>
 
@@ -13,8 +12,7 @@ namespace {
 // A RecordTable: slot 0 unused, the header at 1, the entries from 2, numbered as a load numbers them.
 std::vector<VocabRecord> tableOf(std::vector<VocabRecord> records) {
     records.insert(records.begin(), VocabRecord{});
-    for (std::size_t p = 1; p < records.size(); ++p)
-        records[p].R1 = static_cast<std::int16_t>(p);
+    for (std::size_t p = 1; p < records.size(); ++p) records[p].R1 = static_cast<std::int16_t>(p);
     return records;
 }
 
@@ -22,18 +20,18 @@ std::vector<VocabRecord> smallFile() {
     using Fixtures::record;
     return tableOf({
         Fixtures::header(QStringLiteral("Spanish Verbs"), QStringLiteral("Lesson 3")),
-        record(QStringLiteral("comer"), QStringLiteral("to eat"), QStringLiteral("eat"), QStringLiteral("Quiero comer."),
-               QStringLiteral("I want to eat.")),
+        record(QStringLiteral("comer"), QStringLiteral("to eat"), QStringLiteral("eat"),
+               QStringLiteral("Quiero comer."), QStringLiteral("I want to eat.")),
         record(QStringLiteral("árbol"), QStringLiteral("tree"), {}, QStringLiteral("El árbol es alto."),
                QStringLiteral("The tree is tall.")),
-        record(QStringLiteral("beber"), QStringLiteral("to drink"), QStringLiteral("drink"), QStringLiteral("Bebo agua."),
-               QStringLiteral("I drink water.")),
+        record(QStringLiteral("beber"), QStringLiteral("to drink"), QStringLiteral("drink"),
+               QStringLiteral("Bebo agua."), QStringLiteral("I drink water.")),
         record(QStringLiteral("Casa"), QStringLiteral("house"), QStringLiteral("home"),
                QStringLiteral("Mi casa es tu casa."), QStringLiteral("My house is your house.")),
         record(QStringLiteral("arroz"), QStringLiteral("rice"), {}, QStringLiteral("Arroz con pollo."),
                QStringLiteral("Rice with chicken.")),
-        record(QStringLiteral("dar"), QStringLiteral("to give"), QStringLiteral("give"), QStringLiteral("Dame el libro."),
-               QStringLiteral("Give me the book.")),
+        record(QStringLiteral("dar"), QStringLiteral("to give"), QStringLiteral("give"),
+               QStringLiteral("Dame el libro."), QStringLiteral("Give me the book.")),
     });
 }
 
@@ -75,10 +73,10 @@ void ListingTest::smallFile_data() {
     QTest::addColumn<bool>("wordsOnly");
     QTest::addColumn<bool>("alphabetic");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("words only, alphabetic") << true << true
+    QTest::newRow("words only, alphabetic")
+        << true << true
         << (QStringList()
-            << QStringLiteral("~font Courier New")
-            << QStringLiteral("~size 12")
+            << QStringLiteral("~font Courier New") << QStringLiteral("~size 12")
             << QStringLiteral("B--|     Page  1   Spanish Verbs        Lesson 3              File: verbs.vdb")
             << QStringLiteral("B-U|     Key Word               1st Meaning            2nd Meaning          No.")
             << QStringLiteral("~empty")
@@ -90,10 +88,10 @@ void ListingTest::smallFile_data() {
             << QStringLiteral("---|      -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -")
             << QStringLiteral("---|     dar                    to give                give                    7")
             << QStringLiteral("~end"));
-    QTest::newRow("words only, record order") << true << false
+    QTest::newRow("words only, record order")
+        << true << false
         << (QStringList()
-            << QStringLiteral("~font Courier New")
-            << QStringLiteral("~size 12")
+            << QStringLiteral("~font Courier New") << QStringLiteral("~size 12")
             << QStringLiteral("B--|     Page  1   Spanish Verbs        Lesson 3              File: verbs.vdb")
             << QStringLiteral("B-U|     Key Word               1st Meaning            2nd Meaning          No.")
             << QStringLiteral("~empty")
@@ -105,10 +103,10 @@ void ListingTest::smallFile_data() {
             << QStringLiteral("---|       -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -")
             << QStringLiteral("---|     dar                    to give                give                    7")
             << QStringLiteral("~end"));
-    QTest::newRow("examples, alphabetic") << false << true
+    QTest::newRow("examples, alphabetic")
+        << false << true
         << (QStringList()
-            << QStringLiteral("~font Courier New")
-            << QStringLiteral("~size 12")
+            << QStringLiteral("~font Courier New") << QStringLiteral("~size 12")
             << QStringLiteral("B--|     Page  1   Spanish Verbs        Lesson 3              File: verbs.vdb")
             << QStringLiteral("B-U|     Key Word               1st Meaning            2nd Meaning          No.")
             << QStringLiteral("~empty")
@@ -126,10 +124,10 @@ void ListingTest::smallFile_data() {
             << QStringLiteral("---|     dar                    to give                give                    7")
             << QStringLiteral("-I-|         Dame el libro.                   Give me the book.             ")
             << QStringLiteral("~end"));
-    QTest::newRow("examples, record order") << false << false
+    QTest::newRow("examples, record order")
+        << false << false
         << (QStringList()
-            << QStringLiteral("~font Courier New")
-            << QStringLiteral("~size 12")
+            << QStringLiteral("~font Courier New") << QStringLiteral("~size 12")
             << QStringLiteral("B--|     Page  1   Spanish Verbs        Lesson 3              File: verbs.vdb")
             << QStringLiteral("B-U|     Key Word               1st Meaning            2nd Meaning          No.")
             << QStringLiteral("~empty")
@@ -186,10 +184,11 @@ void ListingTest::pages() {
         for (qsizetype i = 0; i < pages.size(); ++i) {
             const QStringList& page = pages[i];
             QCOMPARE(page.mid(0, 3),
-                     QStringList({QStringLiteral("     Page  %1   Numbered             Type the Spanish      File: num.vdb")
-                                      .arg(i + 1),
-                                  QStringLiteral("     Key Word               1st Meaning            2nd Meaning          No."),
-                                  QString()}));
+                     QStringList(
+                         {QStringLiteral("     Page  %1   Numbered             Type the Spanish      File: num.vdb")
+                              .arg(i + 1),
+                          QStringLiteral("     Key Word               1st Meaning            2nd Meaning          No."),
+                          QString()}));
             const QStringList body = page.mid(3);
             const auto separators = std::count_if(body.begin(), body.end(), isSeparator);
             QCOMPARE(separators, separatorsPerPage[i]);
@@ -206,13 +205,13 @@ void ListingTest::sortOrder_data() {
     QTest::addColumn<QStringList>("keyWords");
     QTest::addColumn<QString>("fills");  // N: NUL padding, B: blank padding, one letter a key word
     QTest::addColumn<QList<int>>("expected");
-    QTest::newRow("accent of the first letter folded") << QStringList{"barco", "arroz", "árbol"} << "NNN"
-                                                       << QList<int>{4, 3, 2};
-    QTest::newRow("upper-case accent after plain letters") << QStringList{"Árbol", "zorro", "abeja", "ñu"} << "NNNN"
-                                                           << QList<int>{4, 3, 2, 5};
+    QTest::newRow("accent of the first letter folded")
+        << QStringList{"barco", "arroz", "árbol"} << "NNN" << QList<int>{4, 3, 2};
+    QTest::newRow("upper-case accent after plain letters")
+        << QStringList{"Árbol", "zorro", "abeja", "ñu"} << "NNNN" << QList<int>{4, 3, 2, 5};
     QTest::newRow("only the first letter folded") << QStringList{"cé", "cz"} << "NN" << QList<int>{3, 2};
-    QTest::newRow("upper-case accent not folded") << QStringList{"éxito", "ezzz", "Éxito"} << "NNN"
-                                                  << QList<int>{2, 3, 4};
+    QTest::newRow("upper-case accent not folded")
+        << QStringList{"éxito", "ezzz", "Éxito"} << "NNN" << QList<int>{2, 3, 4};
     QTest::newRow("ñ after z") << QStringList{"ñu", "zorro"} << "NN" << QList<int>{3, 2};
     QTest::newRow("equal in case, two") << QStringList{"casa", "Casa"} << "NN" << QList<int>{2, 3};
     QTest::newRow("equal in case, exchanged") << QStringList{"Casa", "casa", "a"} << "NNN" << QList<int>{4, 3, 2};
@@ -229,14 +228,14 @@ void ListingTest::sortOrder() {
         records.push_back(Fixtures::record(keyWords[i], {}, {}, {}, {}, 0,
                                            fills[i] == QLatin1Char('B') ? Fixtures::Fill::Blank : Fixtures::Fill::Nul));
     const std::vector<VocabRecord> table = tableOf(records);
-    const std::vector<std::int16_t> order = Listing::alphabeticOrder(table, static_cast<std::int32_t>(table.size()) - 1);
+    const std::vector<std::int16_t> order =
+        Listing::alphabeticOrder(table, static_cast<std::int32_t>(table.size()) - 1);
     QCOMPARE(QList<int>(order.begin(), order.end()), expected);
 
     // The printed listing follows the same order, with the accents kept.
     const QStringList page = listingOf(table, true, true).pages().first().mid(3);
     QCOMPARE(page.size(), expected.size());
-    for (qsizetype i = 0; i < page.size(); ++i)
-        QCOMPARE(page[i].mid(5, 20).trimmed(), keyWords[expected[i] - 2]);
+    for (qsizetype i = 0; i < page.size(); ++i) QCOMPARE(page[i].mid(5, 20).trimmed(), keyWords[expected[i] - 2]);
 }
 
 void ListingTest::entryLines_data() {
@@ -251,8 +250,9 @@ void ListingTest::entryLines_data() {
                                 << "     ga to                  cat                    tomcat                  7";
     QTest::newRow("five digits") << QByteArray("gato") << 12345
                                  << "     gato                   cat                    tomcat              12345";
-    QTest::newRow("negative cut to five") << QByteArray("gato") << -12345
-                                          << "     gato                   cat                    tomcat              12345";
+    QTest::newRow("negative cut to five")
+        << QByteArray("gato") << -12345
+        << "     gato                   cat                    tomcat              12345";
     QTest::newRow("full width") << QByteArray("abcdefghijklmnopqrst") << 2
                                 << "     abcdefghijklmnopqrst   cat                    tomcat                  2";
     QTest::newRow("accented bytes") << QByteArray("\xf1u") << 3
@@ -263,8 +263,8 @@ void ListingTest::entryLines() {
     QFETCH(QByteArray, l1);
     QFETCH(int, r1);
     QFETCH(QString, line);
-    VocabRecord r = Fixtures::record({}, QStringLiteral("cat"), QStringLiteral("tomcat"), QStringLiteral("El gato come."),
-                                     QStringLiteral("The cat eats."));
+    VocabRecord r = Fixtures::record({}, QStringLiteral("cat"), QStringLiteral("tomcat"),
+                                     QStringLiteral("El gato come."), QStringLiteral("The cat eats."));
     r.L1 = FieldText::filled<20>(l1, '\0');
     r.R1 = static_cast<std::int16_t>(r1);
     QCOMPARE(Listing::entryLine(r), line);

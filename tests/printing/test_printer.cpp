@@ -1,15 +1,14 @@
 #include "Fixtures.h"
-
+#include "core/Listing.h"
 #include "core/ListingSink.h"
+#include "core/RecordingSink.h"
 #include "platform/QtPrintService.h"
 #include "practice/PanelWait.h"
 #include "practice/Practice.h"
-#include "core/Listing.h"
-#include "core/RecordingSink.h"
 #include "ui/ControlTable.h"
 
-#include <QDateTime>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -32,8 +31,8 @@ std::vector<VocabRecord> verbs() {
     using Fixtures::record;
     return {
         Fixtures::header(QStringLiteral("Spanish Verbs"), QStringLiteral("Lesson 3")),
-        record(QStringLiteral("comer"), QStringLiteral("to eat"), QStringLiteral("eat"), QStringLiteral("Quiero comer."),
-               QStringLiteral("I want to eat.")),
+        record(QStringLiteral("comer"), QStringLiteral("to eat"), QStringLiteral("eat"),
+               QStringLiteral("Quiero comer."), QStringLiteral("I want to eat.")),
         record(QStringLiteral("árbol"), QStringLiteral("tree"), {}, QStringLiteral("El árbol es alto."),
                QStringLiteral("The tree is tall.")),
         record(QStringLiteral("beber"), QStringLiteral("to drink"), QStringLiteral("drink")),
@@ -47,8 +46,7 @@ std::vector<VocabRecord> verbs() {
 // A RecordTable as a load leaves it.
 std::vector<VocabRecord> tableOf(std::vector<VocabRecord> records) {
     records.insert(records.begin(), VocabRecord{});
-    for (std::size_t p = 1; p < records.size(); ++p)
-        records[p].R1 = static_cast<std::int16_t>(p);
+    for (std::size_t p = 1; p < records.size(); ++p) records[p].R1 = static_cast<std::int16_t>(p);
     return records;
 }
 
@@ -69,16 +67,15 @@ QList<QStringList> normalized(const QList<QStringList>& pages) {
     for (const QStringList& page : pages) {
         QStringList lines;
         for (QString line : page) {
-            while (line.endsWith(QLatin1Char(' ')))
-                line.chop(1);
+            while (line.endsWith(QLatin1Char(' '))) line.chop(1);
             if (!line.isEmpty())
                 lines.append(line);
         }
         qsizetype indent = 1000;
         for (const QString& line : lines)
-            indent = std::min(indent, line.size() - QString(line).remove(QRegularExpression(QStringLiteral("^ +"))).size());
-        for (QString& line : lines)
-            line = line.mid(indent);
+            indent =
+                std::min(indent, line.size() - QString(line).remove(QRegularExpression(QStringLiteral("^ +"))).size());
+        for (QString& line : lines) line = line.mid(indent);
         out.append(lines);
     }
     return out;
@@ -95,8 +92,7 @@ QList<QStringList> pdfText(const QString& pdf) {
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     QList<QStringList> out;
-    for (const QString& page : pages)
-        out.append(page.split(QLatin1Char('\n')));
+    for (const QString& page : pages) out.append(page.split(QLatin1Char('\n')));
     return out;
 }
 
@@ -173,8 +169,7 @@ void PrinterTest::pdfColumns() {
     const QList<QStringList> want = normalized(expected.pages());
     const QList<QStringList> got = normalized(pdfText(pdf));
     QCOMPARE(got.size(), want.size());
-    for (qsizetype i = 0; i < want.size(); ++i)
-        QCOMPARE(got[i], want[i]);
+    for (qsizetype i = 0; i < want.size(); ++i) QCOMPARE(got[i], want[i]);
     // The columns of the heading, the first page's first entry and its examples, counted from the left edge.
     QCOMPARE(got[0][1].indexOf(QLatin1String("1st Meaning")), 28 - 5);
     QCOMPARE(got[0][1].indexOf(QLatin1String("No.")), 72 - 5);
@@ -193,8 +188,10 @@ void PrinterTest::pdfIntoMissingFolder() {
 void PrinterTest::saveDialog_data() {
     QTest::addColumn<QString>("typed");  // empty: the dialog is cancelled
     QTest::addColumn<QString>("chosen");
-    QTest::newRow("suggested name") << "verbs.pdf" << "verbs.pdf";
-    QTest::newRow("suffix added") << "lesson3" << "lesson3.pdf";
+    QTest::newRow("suggested name") << "verbs.pdf"
+                                    << "verbs.pdf";
+    QTest::newRow("suffix added") << "lesson3"
+                                  << "lesson3.pdf";
     QTest::newRow("cancelled") << QString() << QString();
 }
 
@@ -246,7 +243,8 @@ void PrinterTest::defaultPrinter() {
     const QString device = run(QStringLiteral("lpstat"), {QStringLiteral("-v"), printer});
     if (!device.contains(QLatin1String("cups-pdf:"))) {
         if (inCi())
-            QFAIL(qPrintable(QStringLiteral("The default printer %1 is not a cups-pdf queue: %2").arg(printer, device)));
+            QFAIL(
+                qPrintable(QStringLiteral("The default printer %1 is not a cups-pdf queue: %2").arg(printer, device)));
         QSKIP("The default printer is not a cups-pdf queue; a real printer is not sent a test page");
     }
     if (!havePdfToText()) {

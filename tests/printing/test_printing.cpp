@@ -1,17 +1,16 @@
 #include "Fixtures.h"
-
-#include "practice/PanelWait.h"
 #include "platform/ModulePrintService.h"
+#include "practice/PanelWait.h"
 #include "practice/Practice.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QDir>
 
 #include <functional>
 
@@ -25,8 +24,8 @@ std::vector<VocabRecord> verbs() {
         Fixtures::header(QStringLiteral("Spanish Verbs"), QStringLiteral("Lesson 3")),
         record(QStringLiteral("comer"), QStringLiteral("to eat"), QStringLiteral("eat")),
         record(QStringLiteral("beber"), QStringLiteral("to drink"), QStringLiteral("drink")),
-        record(QStringLiteral("abrir"), QStringLiteral("to open"), QStringLiteral("open"), QStringLiteral("Abre la puerta."),
-               QStringLiteral("Open the door.")),
+        record(QStringLiteral("abrir"), QStringLiteral("to open"), QStringLiteral("open"),
+               QStringLiteral("Abre la puerta."), QStringLiteral("Open the door.")),
     };
 }
 
@@ -145,8 +144,7 @@ void PrintingTest::pairs() {
                 QTest::mouseClick(target, Qt::LeftButton);
                 QTest::mouseDClick(target, Qt::LeftButton);
                 QTest::mouseRelease(target, Qt::LeftButton);
-            }
-            else if (how == QLatin1String("dragged away")) {
+            } else if (how == QLatin1String("dragged away")) {
                 QTest::mousePress(target, Qt::LeftButton);
                 QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(target->width() + 40, -30));
             } else {
@@ -154,7 +152,8 @@ void PrintingTest::pairs() {
                 QTest::keyClick(target, Qt::Key_Space);
             }
             QVERIFY2(target->isChecked(), qPrintable(QStringLiteral("round %1").arg(round)));
-            QVERIFY2(!f.control<QCheckBox>(partner.constData())->isChecked(), qPrintable(QStringLiteral("round %1").arg(round)));
+            QVERIFY2(!f.control<QCheckBox>(partner.constData())->isChecked(),
+                     qPrintable(QStringLiteral("round %1").arg(round)));
         }
         f.click("cmdPrintOptionCancel");
     });
@@ -180,19 +179,24 @@ void PrintingTest::okPrintsChoices_data() {
     QTest::addColumn<QByteArray>("order");
     QTest::addColumn<QStringList>("expected");
     const QString heading = QStringLiteral("     Page  1   Spanish Verbs        Lesson 3              File: verbs.vdb");
-    const QString columns = QStringLiteral("     Key Word               1st Meaning            2nd Meaning          No.");
-    const QString abrir = QStringLiteral("     abrir                  to open                open                    4");
-    const QString beber = QStringLiteral("     beber                  to drink               drink                   3");
-    const QString comer = QStringLiteral("     comer                  to eat                 eat                     2");
-    const QString abrirExamples = QStringLiteral("         Abre la puerta.                  Open the door.                ");
+    const QString columns =
+        QStringLiteral("     Key Word               1st Meaning            2nd Meaning          No.");
+    const QString abrir =
+        QStringLiteral("     abrir                  to open                open                    4");
+    const QString beber =
+        QStringLiteral("     beber                  to drink               drink                   3");
+    const QString comer =
+        QStringLiteral("     comer                  to eat                 eat                     2");
+    const QString abrirExamples =
+        QStringLiteral("         Abre la puerta.                  Open the door.                ");
     const QString noExamples = QString(72, QLatin1Char(' '));
     QTest::newRow("words, alphabetic") << QByteArray("chkWordsOnly") << QByteArray("chkAlphabetic")
                                        << QStringList{heading, columns, {}, abrir, beber, comer};
     QTest::newRow("words, record order") << QByteArray("chkWordsOnly") << QByteArray("chkRecordOrder")
                                          << QStringList{heading, columns, {}, comer, beber, abrir};
-    QTest::newRow("examples, record order") << QByteArray("chkWordsAndExamples") << QByteArray("chkRecordOrder")
-                                            << QStringList{heading, columns, {}, comer, noExamples, beber, noExamples,
-                                                           abrir, abrirExamples};
+    QTest::newRow("examples, record order")
+        << QByteArray("chkWordsAndExamples") << QByteArray("chkRecordOrder")
+        << QStringList{heading, columns, {}, comer, noExamples, beber, noExamples, abrir, abrirExamples};
 }
 
 void PrintingTest::okPrintsChoices() {
@@ -239,7 +243,8 @@ void PrintingTest::cancelKeepsChoices() {
     QCOMPARE(f.sv().print.documents.size(), 1);
     // Record order, with examples: the italic examples line follows the first entry.
     const QStringList& t = f.sv().print.last()->transcript;
-    QVERIFY(t.contains(QStringLiteral("---|     comer                  to eat                 eat                     2")));
+    QVERIFY(
+        t.contains(QStringLiteral("---|     comer                  to eat                 eat                     2")));
     QVERIFY(t.contains(QStringLiteral("-I-|") + QString(72, QLatin1Char(' '))));
 }
 
@@ -250,21 +255,18 @@ void PrintingTest::menuDuringRequest() {
     QList<bool> afterOk;
     bool printAfterOk = true;
     f.sv().print.onOpen = [&] {
-        for (const char* name : kMenu)
-            afterOk.append(f.control(name)->isEnabled());
+        for (const char* name : kMenu) afterOk.append(f.control(name)->isEnabled());
         printAfterOk = f.control("cmdPrint")->isEnabled();
     };
     printFile(f, [&] {
-        for (const char* name : kMenu)
-            waiting.append(f.control(name)->isEnabled());
+        for (const char* name : kMenu) waiting.append(f.control(name)->isEnabled());
         waiting.append(f.control("cmdPrint")->isEnabled());
         f.click("cmdPrintOptionsOK");
     });
     QCOMPARE(waiting, QList<bool>(7, false));
     QCOMPARE(afterOk, QList<bool>(6, true));
     QVERIFY(!printAfterOk);
-    for (const char* name : kMenu)
-        QVERIFY(f.control(name)->isEnabled());
+    for (const char* name : kMenu) QVERIFY(f.control(name)->isEnabled());
     QVERIFY(f.control("cmdPrint")->isEnabled());
     QVERIFY(f.state().WaitEnded);
 }
@@ -335,8 +337,9 @@ void PrintingTest::noPrinter() {
     const auto& asked = f.sv().prompter.messages.first();
     QVERIFY(asked.text.contains(QLatin1String("No printer")));
     QCOMPARE(asked.buttons, Prompter::Buttons::YesNo);
-    QCOMPARE(f.sv().print.suggestedPaths,
-             saveAsPdf ? QStringList{QDir(f.state().ActiveDirectory).filePath(QStringLiteral("verbs.pdf"))} : QStringList{});
+    QCOMPARE(
+        f.sv().print.suggestedPaths,
+        saveAsPdf ? QStringList{QDir(f.state().ActiveDirectory).filePath(QStringLiteral("verbs.pdf"))} : QStringList{});
     if (!dialogGivesPath) {
         QVERIFY(f.sv().print.openedPaths.isEmpty());
         QVERIFY(f.sv().print.documents.isEmpty());
@@ -357,7 +360,8 @@ void PrintingTest::printerFailures() {
     QFETCH(bool, atStart);
     Form f;
     f.load(QStringLiteral("verbs.vdb"), verbs());
-    const QString failure = QStringLiteral("The printer Scripted reported an error. The listing may not have been printed.");
+    const QString failure =
+        QStringLiteral("The printer Scripted reported an error. The listing may not have been printed.");
     (atStart ? f.sv().print.openFailure : f.sv().print.endFailure) = failure;
     f.sv().prompter.answer(Prompter::Answer::Ok);
     printFile(f, [&] { f.click("cmdPrintOptionsOK"); });
@@ -380,8 +384,9 @@ void PrintingTest::printModuleMissing() {
 
     QCOMPARE(f.sv().prompter.messages.size(), 1);
     const auto& told = f.sv().prompter.messages.first();
-    QVERIFY2(told.text.contains(QLatin1String("palabrix_print")) && told.text.contains(QLatin1String("Nothing was printed")),
-             qPrintable(told.text));
+    QVERIFY2(
+        told.text.contains(QLatin1String("palabrix_print")) && told.text.contains(QLatin1String("Nothing was printed")),
+        qPrintable(told.text));
     QCOMPARE(told.buttons, Prompter::Buttons::Ok);
     QVERIFY(f.sv().print.suggestedPaths.isEmpty());
     QVERIFY(f.control("cmdPrint")->isEnabled());

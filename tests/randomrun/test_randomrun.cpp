@@ -16,6 +16,24 @@
 // PALABRIX_ACTIONS=<n> sets the number of actions (5000 by default) for a longer run; PALABRIX_TRACE=1
 // prints each action as it is taken.
 
+#include "Fixtures.h"
+#include "Typing.h"
+#include "browser/Browser.h"
+#include "chooser/FileChooser.h"
+#include "core/CodePage.h"
+#include "core/FileCombine.h"
+#include "core/FileDigest.h"
+#include "core/FileResult.h"
+#include "fileutil/CombineWindow.h"
+#include "fileutil/FilePicker.h"
+#include "fileutil/FileUtilities.h"
+#include "hangman/Hangman.h"
+#include "hangman/HangmanWindow.h"
+#include "practice/Practice.h"
+#include "shell/ExitHandler.h"
+#include "shell/Shell.h"
+#include "ui/FileLists.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -30,6 +48,7 @@
 #include <QSet>
 #include <QTest>
 #include <QTimer>
+
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -37,24 +56,6 @@
 #include <optional>
 #include <random>
 #include <vector>
-
-#include "Fixtures.h"
-#include "Typing.h"
-#include "browser/Browser.h"
-#include "fileutil/CombineWindow.h"
-#include "core/FileCombine.h"
-#include "fileutil/FilePicker.h"
-#include "fileutil/FileUtilities.h"
-#include "hangman/Hangman.h"
-#include "hangman/HangmanWindow.h"
-#include "practice/Practice.h"
-#include "shell/ExitHandler.h"
-#include "shell/Shell.h"
-#include "ui/FileLists.h"
-#include "core/CodePage.h"
-#include "chooser/FileChooser.h"
-#include "core/FileDigest.h"
-#include "core/FileResult.h"
 
 using Fixtures::Form;
 using Answer = Prompter::Answer;
@@ -189,9 +190,8 @@ class RandomRun : public QObject {
 public:
     RandomRun(Form& form, quint64 seed, int actions) : f_(form), seed_(seed), actions_(actions), dice_(seed) {
         folder_ = QFileInfo(form.path(QStringLiteral("x"))).absolutePath();
-        for (const char* name :
-             {"main.vdb", "small.vdb", "one.vdb", "empty.vdb", "ragged.vdb", "fresh.vdb", "Relearn.vdb", "CombFile.vdb",
-              "joined.vdb"})
+        for (const char* name : {"main.vdb", "small.vdb", "one.vdb", "empty.vdb", "ragged.vdb", "fresh.vdb",
+                                 "Relearn.vdb", "CombFile.vdb", "joined.vdb"})
             known_.insert(QString::fromLatin1(name));
         Fixtures::writeFile(f_.path(QStringLiteral("main.vdb")),
                             Fixtures::bytesOf(vocabulary(dice_, QStringLiteral("Palabras"), 30)));
@@ -526,7 +526,10 @@ private:
         const QString name = QFileInfo(s().ActiveFilePath).fileName();
         const qsizetype count = qsizetype(disk.size());
         if (s().RecordCount != count)
-            return QStringLiteral("RecordCount is %1, the file %2 holds %3 records").arg(s().RecordCount).arg(name).arg(count);
+            return QStringLiteral("RecordCount is %1, the file %2 holds %3 records")
+                .arg(s().RecordCount)
+                .arg(name)
+                .arg(count);
         for (qsizetype n = 1; n <= count; ++n) {
             const VocabRecord& slot = s().RecordTable[static_cast<std::size_t>(n)];
             if (slot.R1 != n || slot.R2 != 1)
@@ -609,9 +612,7 @@ private:
 
     // The active file as the program knows it: as on disk, or as it last read it when another program
     // changed it since.
-    QByteArray programImage() {
-        return outsideChange_ ? knownImage_ : Fixtures::readFile(s().ActiveFilePath);
-    }
+    QByteArray programImage() { return outsideChange_ ? knownImage_ : Fixtures::readFile(s().ActiveFilePath); }
 
     // The records of the active file as the load takes them, numbered from 1 (an empty one before them).
     std::vector<QByteArray> diskRecords() {
@@ -1102,9 +1103,7 @@ void RandomRun::buildActions() {
     // The chooser, modal: only its own controls.
     addChooserAction("click a file", 4, [this](FileChooser& c) { clickAFile(c, false); });
     addChooserAction("double-click a file", 2, [this](FileChooser& c) {
-        clickAFile(c, true, [this](const QString& name) {
-            expectCopyInto(name);
-        });
+        clickAFile(c, true, [this](const QString& name) { expectCopyInto(name); });
     });
     addChooserAction("type a name", 3, [this](FileChooser& c) {
         auto* box = c.findChild<QLineEdit*>(QStringLiteral("txtFileName"));

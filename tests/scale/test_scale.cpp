@@ -1,5 +1,4 @@
 #include "Fixtures.h"
-
 #include "hangman/Hangman.h"
 #include "hangman/HangmanWindow.h"
 

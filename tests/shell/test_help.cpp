@@ -1,5 +1,4 @@
 #include "Fixtures.h"
-
 #include "chooser/FileChooser.h"
 #include "chooser/FileSelection.h"
 #include "fileutil/CombineWindow.h"
@@ -47,8 +46,7 @@ bool drawn(const QIcon& icon, int size) {
         return false;
     int opaque = 0;
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            opaque += qAlpha(image.pixel(x, y)) > 200 ? 1 : 0;
+        for (int x = 0; x < image.width(); ++x) opaque += qAlpha(image.pixel(x, y)) > 200 ? 1 : 0;
     return opaque > image.width() * image.height() / 2;
 }
 
@@ -117,8 +115,7 @@ void HelpTest::everyWindowHasTheProgramIcon() {
     QVERIFY(drawn(QApplication::windowIcon(), 16));
     const QWidget* windows[] = {&f.window(), &f.window().hangman().window(), &f.window().files().chooser(),
                                 &f.window().fileUtilities().picker()};
-    for (const QWidget* w : windows)
-        QCOMPARE(w->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    for (const QWidget* w : windows) QCOMPARE(w->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
 }
 
 void HelpTest::theKeyboardComesBackWhenAWindowCloses() {

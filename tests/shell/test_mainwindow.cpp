@@ -1,3 +1,9 @@
+#include "Fixtures.h"
+#include "shell/MainWindowLayout.h"
+#include "ui/CaptionButton.h"
+#include "ui/CaptionFrame.h"
+#include "ui/ControlTable.h"
+
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
@@ -7,12 +13,6 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTest>
-
-#include "Fixtures.h"
-#include "shell/MainWindowLayout.h"
-#include "ui/CaptionButton.h"
-#include "ui/CaptionFrame.h"
-#include "ui/ControlTable.h"
 
 namespace {
 
@@ -70,8 +70,9 @@ QStringList describe(const QWidget& w) {
             continue;
         const QRect r = c->geometry();
         const QWidget* next = c->nextInFocusChain();
-        out << QStringLiteral("%1 %2 [%3] %4,%5 %6x%7 visible:%8/%9 enabled:%10 font:%11 name:%12 tip:%13 "
-                              "next:%14 stacked:%15")
+        out << QStringLiteral(
+                   "%1 %2 [%3] %4,%5 %6x%7 visible:%8/%9 enabled:%10 font:%11 name:%12 tip:%13 "
+                   "next:%14 stacked:%15")
                    .arg(QLatin1String(c->metaObject()->className()), c->objectName(), captionOf(c))
                    .arg(r.x())
                    .arg(r.y())
@@ -80,8 +81,7 @@ QStringList describe(const QWidget& w) {
                    .arg(c->isVisible())
                    .arg(c->testAttribute(Qt::WA_WState_ExplicitShowHide))
                    .arg(c->isEnabled())
-                   .arg(c->font().toString(), c->accessibleName(), c->toolTip(),
-                        next ? next->objectName() : QString())
+                   .arg(c->font().toString(), c->accessibleName(), c->toolTip(), next ? next->objectName() : QString())
                    .arg(c->parentWidget()->children().indexOf(c));
     }
     return out;
@@ -211,7 +211,8 @@ void MainWindowTest::controls_data() {
     row("frFind", "Find ", "", Window, "", hidden, on, pixels(6120, 2280, 2415, 4095));
     row("fraPartsOfSpeech", "Parts of Speech", "", Window, "", hidden, on, pixels(6120, 2280, 2415, 3975));
     row("fraMyMsgBox", "Title", "", Window, "", hidden, on, pixels(6000, 1920, 1335, 1575));
-    row("fraMyInput", "Palabrix", "", FontRow{"Times New Roman", 12, true}, "", hidden, on, pixels(3360, 840, 2655, 2535));
+    row("fraMyInput", "Palabrix", "", FontRow{"Times New Roman", 12, true}, "", hidden, on,
+        pixels(3360, 840, 2655, 2535));
     row("fraPrintOptions", "Printing Options", "", FontRow{"Times New Roman", 12, false}, "", hidden, on,
         pixels(3740, 1800, 2895, 3325));
     row("lblKeyWord", "Key Word", "", Sans, "", hidden, on, pixels(2640, 1200, 795, 255));
@@ -341,8 +342,7 @@ void MainWindowTest::windowIsShownBeforeItsControlsAreBuilt() {
     QCOMPARE(w.focusWidget(), w.control("cmdPuzSizeOK"));
     QCOMPARE(builtFirst.focusWidget(), builtFirst.control("cmdPuzSizeOK"));
     // Not two empty lists: the menu, the banner and the set-size panel are on the screen.
-    for (const char* name : {"cmdExit", "Label8", "cmdPuzSizeOK"})
-        QVERIFY2(w.control(name)->isVisible(), name);
+    for (const char* name : {"cmdExit", "Label8", "cmdPuzSizeOK"}) QVERIFY2(w.control(name)->isVisible(), name);
     QVERIFY(QTest::qWaitFor([&] { return w.fullyBuilt() && builtFirst.fullyBuilt(); }));
     QCOMPARE(describe(w), describe(builtFirst));
 

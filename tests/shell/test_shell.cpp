@@ -1,3 +1,8 @@
+#include "Fixtures.h"
+#include "core/PartOfSpeech.h"
+#include "shell/MenuStates.h"
+#include "shell/Shell.h"
+
 #include <QAbstractButton>
 #include <QDir>
 #include <QGroupBox>
@@ -5,11 +10,6 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QWindow>
-
-#include "Fixtures.h"
-#include "shell/MenuStates.h"
-#include "core/PartOfSpeech.h"
-#include "shell/Shell.h"
 
 using Fixtures::Form;
 using MenuStates::Event;

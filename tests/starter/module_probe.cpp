@@ -1,15 +1,15 @@
 // module_probe BIN_FOLDER CUE_FOLDER PDF: loads the sound and print modules as a program in BIN_FOLDER
 // finds them, makes the cue player on CUE_FOLDER's cues and prints one line into PDF through the print
 // module. Exit status 0 when both work; otherwise what failed is on stderr.
-#include <QApplication>
-#include <QFile>
-
-#include <cstdio>
-
 #include "core/ListingSink.h"
 #include "platform/ModuleCuePlayer.h"
 #include "platform/ModulePrintService.h"
 #include "platform/PlatformModule.h"
+
+#include <QApplication>
+#include <QFile>
+
+#include <cstdio>
 
 int main(int argc, char** argv) {
     if (argc != 4) {

@@ -1,10 +1,10 @@
-#include "core/Listing.h"
-#include "core/PartOfSpeech.h"
-#include "ui/CodePageValidator.h"
 #include "core/CodePage.h"
 #include "core/FieldText.h"
+#include "core/Listing.h"
+#include "core/PartOfSpeech.h"
 #include "core/VdbFile.h"
 #include "core/VocabRecord.h"
+#include "ui/CodePageValidator.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -140,7 +140,8 @@ void StarterTest::meaningsSurviveTheAnswerBox() {
             box.clear();
             for (QChar ch : text)  // keyClicks takes ASCII only; a key with its text is what a keyboard sends
                 QTest::sendKeyEvent(QTest::Click, &box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-            QVERIFY2(box.text() == text, qPrintable(QStringLiteral("record %1: %2 became %3").arg(n).arg(text, box.text())));
+            QVERIFY2(box.text() == text,
+                     qPrintable(QStringLiteral("record %1: %2 became %3").arg(n).arg(text, box.text())));
             QVERIFY(typedAnswer(box.text()) == *meaning);
         }
     }
@@ -149,15 +150,24 @@ void StarterTest::meaningsSurviveTheAnswerBox() {
 void StarterTest::refusesWhatTheProgramCannotHold_data() {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("meaning of 21") << "word\tabcdefghijklmnopqrstu\t\tex\tex\t3" << "more than 20";
-    QTest::newRow("example of 31") << "word\tpalabra\t\t" + QString(31, QLatin1Char('x')) + "\tex\t3" << "more than 30";
-    QTest::newRow("outside the code page") << "word\tpalabra\tслово\tex\tex\t3" << "Windows-1252";
-    QTest::newRow("code outside the table") << "word\tpalabra\t\tex\tex\t13" << "not a part-of-speech code";
-    QTest::newRow("code missing") << "word\tpalabra\t\tex\tex\t" << "not a part-of-speech code";
-    QTest::newRow("blank after meaning") << "word\tpalabra \t\tex\tex\t3" << "blank";
-    QTest::newRow("empty meaning") << "word\t\tvoz\tex\tex\t3" << "meaning 1 is empty";
-    QTest::newRow("five fields") << "word\tpalabra\tex\tex\t3" << "6 tab-separated fields";
-    QTest::newRow("key word twice") << "dog\tperro\t\tex\tex\t32" << "listed twice";
+    QTest::newRow("meaning of 21") << "word\tabcdefghijklmnopqrstu\t\tex\tex\t3"
+                                   << "more than 20";
+    QTest::newRow("example of 31") << "word\tpalabra\t\t" + QString(31, QLatin1Char('x')) + "\tex\t3"
+                                   << "more than 30";
+    QTest::newRow("outside the code page") << "word\tpalabra\tслово\tex\tex\t3"
+                                           << "Windows-1252";
+    QTest::newRow("code outside the table") << "word\tpalabra\t\tex\tex\t13"
+                                            << "not a part-of-speech code";
+    QTest::newRow("code missing") << "word\tpalabra\t\tex\tex\t"
+                                  << "not a part-of-speech code";
+    QTest::newRow("blank after meaning") << "word\tpalabra \t\tex\tex\t3"
+                                         << "blank";
+    QTest::newRow("empty meaning") << "word\t\tvoz\tex\tex\t3"
+                                   << "meaning 1 is empty";
+    QTest::newRow("five fields") << "word\tpalabra\tex\tex\t3"
+                                 << "6 tab-separated fields";
+    QTest::newRow("key word twice") << "dog\tperro\t\tex\tex\t32"
+                                    << "listed twice";
 }
 
 void StarterTest::refusesWhatTheProgramCannotHold() {

@@ -1,11 +1,11 @@
 #include "Fixtures.h"
 
-#include "hangman/Hangman.h"
-#include "hangman/HangmanWindow.h"
-#include "core/FieldText.h"
 #include "chooser/FileChooser.h"
 #include "chooser/FileSelection.h"
+#include "core/FieldText.h"
 #include "core/VdbFile.h"
+#include "hangman/Hangman.h"
+#include "hangman/HangmanWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,9 +16,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include <pwd.h>
-
 #include <cmath>
+
+#include <pwd.h>
 
 namespace Fixtures {
 
@@ -57,8 +57,8 @@ bool inCi() {
 }
 
 void rerunUnprivileged() {
-    const QByteArray user = qEnvironmentVariableIsSet("PALABRIX_TEST_USER") ? qgetenv("PALABRIX_TEST_USER")
-                                                                             : QByteArray("palabrix-test");
+    const QByteArray user =
+        qEnvironmentVariableIsSet("PALABRIX_TEST_USER") ? qgetenv("PALABRIX_TEST_USER") : QByteArray("palabrix-test");
     const passwd* account = ::getpwnam(user.constData());
     if (!account) {
         const QByteArray why = "Run as root, and there is no user " + user +
@@ -70,8 +70,11 @@ void rerunUnprivileged() {
     if (account->pw_uid == 0)
         QFAIL(QByteArray("The user " + user + " is root too").constData());
     const char* function = QTest::currentTestFunction();
-    QStringList args{QStringLiteral("--reuid=%1").arg(account->pw_uid), QStringLiteral("--regid=%1").arg(account->pw_gid),
-                     QStringLiteral("--clear-groups"), QStringLiteral("--"), QCoreApplication::applicationFilePath(),
+    QStringList args{QStringLiteral("--reuid=%1").arg(account->pw_uid),
+                     QStringLiteral("--regid=%1").arg(account->pw_gid),
+                     QStringLiteral("--clear-groups"),
+                     QStringLiteral("--"),
+                     QCoreApplication::applicationFilePath(),
                      QString::fromLatin1(function)};
     if (const char* row = QTest::currentDataTag())
         args.last() += QLatin1Char(':') + QString::fromUtf8(row);
@@ -87,8 +90,9 @@ void rerunUnprivileged() {
     if (!child.waitForFinished(120000))
         QFAIL(qPrintable(QStringLiteral("setpriv did not finish: %1").arg(child.errorString())));
     const QString out = QString::fromLocal8Bit(child.readAll());
-    const QString passed = QStringLiteral("PASS   : %1::%2(").arg(QString::fromLatin1(QTest::testObject()->metaObject()->className()),
-                                                               QString::fromLatin1(function));
+    const QString passed =
+        QStringLiteral("PASS   : %1::%2(")
+            .arg(QString::fromLatin1(QTest::testObject()->metaObject()->className()), QString::fromLatin1(function));
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 && out.contains(passed) &&
                  !out.contains(QLatin1String("SKIP   :")),
              qPrintable(QStringLiteral("as %1:\n%2").arg(QString::fromLocal8Bit(user), out)));

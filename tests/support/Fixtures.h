@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ScriptedServices.h"
-#include "shell/MainWindow.h"
 #include "core/VocabRecord.h"
+#include "shell/MainWindow.h"
 
 #include <QByteArray>
 #include <QPoint>

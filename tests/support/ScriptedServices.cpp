@@ -11,11 +11,15 @@ Prompter::Answer ScriptedPrompter::message(const QString& text, const QString& t
     if (answers.empty()) {
         ++unexpected;
         switch (buttons) {
-        case Buttons::Ok:
-        case Buttons::OkCancel: return Answer::Ok;
-        case Buttons::YesNo: return Answer::No;
-        case Buttons::RetryCancel: return Answer::Cancel;
-        case Buttons::CancelTryAgainContinue: return Answer::Cancel;
+            case Buttons::Ok:
+            case Buttons::OkCancel:
+                return Answer::Ok;
+            case Buttons::YesNo:
+                return Answer::No;
+            case Buttons::RetryCancel:
+                return Answer::Cancel;
+            case Buttons::CancelTryAgainContinue:
+                return Answer::Cancel;
         }
         return Answer::Ok;
     }
@@ -24,7 +28,8 @@ Prompter::Answer ScriptedPrompter::message(const QString& text, const QString& t
     return a;
 }
 
-std::optional<QString> ScriptedPrompter::input(const QString& prompt, const QString& title, const QString& defaultText) {
+std::optional<QString> ScriptedPrompter::input(const QString& prompt, const QString& title,
+                                               const QString& defaultText) {
     inputBoxes.append({prompt, title.isEmpty() ? applicationTitle() : title, defaultText});
     if (inputs.empty()) {
         ++unexpected;
@@ -40,8 +45,7 @@ std::optional<QString> ScriptedPrompter::input(const QString& prompt, const QStr
 
 QStringList ScriptedPrompter::texts() const {
     QStringList out;
-    for (const Message& m : messages)
-        out.append(m.text);
+    for (const Message& m : messages) out.append(m.text);
     return out;
 }
 

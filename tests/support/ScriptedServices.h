@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/RandomSource.h"
+#include "core/RecordingSink.h"
 #include "platform/CuePlayer.h"
 #include "platform/Launcher.h"
 #include "platform/PrintService.h"
 #include "platform/Prompter.h"
-#include "core/RandomSource.h"
 #include "platform/Services.h"
-#include "core/RecordingSink.h"
 
 #include <QList>
 #include <QString>
@@ -100,14 +100,14 @@ public:
     const RecordingSink* last() const { return documents.empty() ? nullptr : documents.back(); }
 
     QString printer = QStringLiteral("Scripted");  // empty: no printer is set up
-    std::deque<QString> pdfPaths;                   // answers of the save dialog; "" or none left: cancelled
+    std::deque<QString> pdfPaths;                  // answers of the save dialog; "" or none left: cancelled
     QStringList suggestedPaths;
-    QStringList openedPaths;                        // "" for the printer
-    QString openFailure;                            // non-empty: open() fails with it
-    QString endFailure;                             // non-empty: the document fails at its end
-    QList<RecordingSink*> documents;                // every document opened, kept after it ends
+    QStringList openedPaths;          // "" for the printer
+    QString openFailure;              // non-empty: open() fails with it
+    QString endFailure;               // non-empty: the document fails at its end
+    QList<RecordingSink*> documents;  // every document opened, kept after it ends
     PrintService* delegate = nullptr;
-    std::function<void()> onOpen;                   // runs as a document is opened
+    std::function<void()> onOpen;  // runs as a document is opened
 
 private:
     std::vector<std::unique_ptr<RecordingSink>> kept_;

@@ -18,8 +18,7 @@ inline void typeText(QWidget* w, const QString& text) {
 // Empties a box the way a user does: End, then Backspace over every character.
 inline void clearBox(QLineEdit* box) {
     QTest::keyClick(box, Qt::Key_End);
-    for (qsizetype i = box->text().size(); i > 0; --i)
-        QTest::keyClick(box, Qt::Key_Backspace);
+    for (qsizetype i = box->text().size(); i > 0; --i) QTest::keyClick(box, Qt::Key_Backspace);
 }
 
 // What a dead key or an input method delivers: the finished characters as one commit, no key press.

@@ -11,14 +11,16 @@ struct VdbToolRun {
     QByteArray out;
     QString err;
 
-    QString firstOutLine() const { return QString::fromUtf8(out).section(QLatin1Char('\n'), 0, 0).remove(QLatin1Char('\r')); }
+    QString firstOutLine() const {
+        return QString::fromUtf8(out).section(QLatin1Char('\n'), 0, 0).remove(QLatin1Char('\r'));
+    }
     QString firstErrLine() const { return err.section(QLatin1Char('\n'), 0, 0); }
 };
 
 struct VdbToolStart {
     QString workingDirectory;
-    QByteArray input;        // written to its standard input, which is then closed
-    QString outputFile;      // its standard output goes here when given
+    QByteArray input;    // written to its standard input, which is then closed
+    QString outputFile;  // its standard output goes here when given
 };
 
 inline VdbToolRun runVdbtool(const QStringList& args, const VdbToolStart& start = {}) {

@@ -1,6 +1,5 @@
 #include "Fixtures.h"
 #include "VdbToolRun.h"
-
 #include "core/CodePage.h"
 #include "core/FieldText.h"
 #include "core/VdbFile.h"
@@ -124,11 +123,11 @@ void VdbToolTest::exportWritesQuotedUtf8Csv() {
     const auto padded = [](const char* text, int width) {
         return QLatin1Char('"') + QString::fromLatin1(text).leftJustified(width, QLatin1Char(' ')) + QLatin1Char('"');
     };
-    const QString expected = QStringLiteral("2,year,año,,\"a, \"\"b\"\"\",x,32\r\n") +
-                             QStringLiteral("3,%1,%2,%3,%4,%5,51\r\n")
-                                 .arg(padded("hi", 20), padded("hola", 20), padded("", 20), padded("one", 30),
-                                      padded("", 30)) +
-                             QStringLiteral("4,lead,\" hola\",,\"  dos\",,0\r\n");
+    const QString expected =
+        QStringLiteral("2,year,año,,\"a, \"\"b\"\"\",x,32\r\n") +
+        QStringLiteral("3,%1,%2,%3,%4,%5,51\r\n")
+            .arg(padded("hi", 20), padded("hola", 20), padded("", 20), padded("one", 30), padded("", 30)) +
+        QStringLiteral("4,lead,\" hola\",,\"  dos\",,0\r\n");
     QCOMPARE(QString::fromUtf8(r.out), expected);
 }
 
@@ -227,27 +226,26 @@ void VdbToolTest::checkReports_data() {
     QTest::addColumn<QStringList>("lines");
 
     const QByteArray clean = Fixtures::bytesOf(Fixtures::numberedFile(3));
-    QTest::newRow("clean") << clean << 0
-                           << QStringList{"504 bytes, 4 records (3 entries)", "no problems found"};
+    QTest::newRow("clean") << clean << 0 << QStringList{"504 bytes, 4 records (3 entries)", "no problems found"};
     QTest::newRow("empty") << QByteArray() << 0 << QStringList{"0 bytes, 1 record (0 entries)", "no problems found"};
-    QTest::newRow("part record") << clean.left(441) << 1
-                                 << QStringList{"441 bytes, 4 records (3 entries)",
-                                                "the length is not a whole number of 126-byte records: 3 whole records and 63 bytes more",
-                                                "1 problem found"};
+    QTest::newRow("part record")
+        << clean.left(441) << 1
+        << QStringList{"441 bytes, 4 records (3 entries)",
+                       "the length is not a whole number of 126-byte records: 3 whole records and 63 bytes more",
+                       "1 problem found"};
     QByteArray stray = clean;
-    stray[126 + 20 + 12] = 'x';   // record 2, L21 "palabra2" ends at 8 characters
+    stray[126 + 20 + 12] = 'x';      // record 2, L21 "palabra2" ends at 8 characters
     stray[3 * 126 + 94 + 29] = 'y';  // record 4, last byte of L2Example "ejemplo 4"
     QTest::newRow("bytes after the fill")
         << stray << 1
         << QStringList{"record 2, L21: bytes after the NUL fill that begins at character 9",
-                       "record 4, L2Example: bytes after the NUL fill that begins at character 10",
-                       "2 problems found"};
+                       "record 4, L2Example: bytes after the NUL fill that begins at character 10", "2 problems found"};
     QByteArray blanks = Fixtures::bytesOf({Fixtures::header(QStringLiteral("Missed Words")),
                                            Fixtures::record(QStringLiteral("casa"), QStringLiteral("house"), {},
                                                             QStringLiteral("x"), {}, 31, Fill::Blank)});
     QTest::newRow("blank fill is no fault") << blanks << 0 << QStringList{"no problems found"};
     QByteArray blanksAfterNul = clean;
-    blanksAfterNul.replace(2 * 126 + 20 + 9, 3, "   ");  // record 3, L21 "palabra3": NUL, then blanks
+    blanksAfterNul.replace(2 * 126 + 20 + 9, 3, "   ");        // record 3, L21 "palabra3": NUL, then blanks
     blanksAfterNul.replace(126 + 6, 14, QByteArray(14, ' '));  // record 2, L1 "word2": NUL, then blanks to its end
     QTest::newRow("blanks after the NUL fill")
         << blanksAfterNul << 1
@@ -264,8 +262,7 @@ void VdbToolTest::checkReports() {
     const Run r = vdbtool({QStringLiteral("check"), vdb});
     QCOMPARE(r.exitCode, exitCode);
     const QString out = QString::fromUtf8(r.out);
-    for (const QString& l : lines)
-        QVERIFY2(out.contains(vdb + QStringLiteral(": ") + l), qPrintable(out));
+    for (const QString& l : lines) QVERIFY2(out.contains(vdb + QStringLiteral(": ") + l), qPrintable(out));
     QCOMPARE(Fixtures::readFile(vdb), bytes);
 }
 

@@ -18,7 +18,8 @@ struct Workplace {
     Workplace() {
         Fixtures::writeFile(dir.filePath(QStringLiteral("a.vdb")), Fixtures::bytesOf(Fixtures::numberedFile(1)));
         Fixtures::writeFile(dir.filePath(QStringLiteral("b.vdb")), Fixtures::bytesOf(Fixtures::numberedFile(2)));
-        Fixtures::writeFile(dir.filePath(QStringLiteral("-odd.vdb")), Fixtures::bytesOf({Fixtures::header(QStringLiteral("T"))}));
+        Fixtures::writeFile(dir.filePath(QStringLiteral("-odd.vdb")),
+                            Fixtures::bytesOf({Fixtures::header(QStringLiteral("T"))}));
         Fixtures::writeFile(dir.filePath(QStringLiteral("words.csv")), "English,Spanish\nhouse,casa\ncat,gato\n");
         ::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("p.vdb"))).constData(), 0600);
         QDir(dir.path()).mkdir(QStringLiteral("d"));
@@ -45,7 +46,7 @@ void VdbToolMannersTest::invocations_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("outLine");  // the first line of standard output
+    QTest::addColumn<QString>("outLine");   // the first line of standard output
     QTest::addColumn<QString>("errLines");  // standard error, line breaks as "|"
 
     const auto row = [](const char* name, QStringList args, int exit, const QString& out, const QString& err,
@@ -75,7 +76,8 @@ void VdbToolMannersTest::invocations_data() {
         "vdbtool: import takes an input file and a new VDB file, not 1 operand|Try 'vdbtool import --help' for more "
         "information.");
     row("--title=T", {"import", "--title=Casa y gato", "words.csv", "n.vdb"}, 0, "n.vdb: 2 entries written", "");
-    row("--title T after the files", {"import", "words.csv", "n.vdb", "--title", "Casa"}, 0, "n.vdb: 2 entries written", "");
+    row("--title T after the files", {"import", "words.csv", "n.vdb", "--title", "Casa"}, 0, "n.vdb: 2 entries written",
+        "");
     row("one entry", {"import", "-", "n.vdb"}, 0, "n.vdb: 1 entry written", "", "dog,perro\n");
     row("Windows-1252 text is noted", {"import", "-", "n.vdb"}, 0, "n.vdb: 1 entry written",
         "vdbtool: note: standard input is not UTF-8; it was read as Windows-1252", "ni\xF1o,boy\n");
@@ -103,7 +105,8 @@ void VdbToolMannersTest::invocations_data() {
     row("export as CSV", {"export", "b.vdb"}, 0, "2,word2,palabra2,voz2,example 2,ejemplo 2,3", "");
     row("export as TSV with column names", {"export", "--format=tsv", "--column-names", "a.vdb"}, 0,
         "record\tkey word\tmeaning 1\tmeaning 2\texample 1\texample 2\tpart of speech", "");
-    row("export with a separator", {"export", "--separator", "semicolon", "a.vdb"}, 0, "2;word2;palabra2;voz2;example 2;ejemplo 2;3", "");
+    row("export with a separator", {"export", "--separator", "semicolon", "a.vdb"}, 0,
+        "2;word2;palabra2;voz2;example 2;ejemplo 2;3", "");
     row("export as Anki notes", {"export", "--format", "anki", "a.vdb"}, 0, "#separator:tab", "");
     row("export as KVTML", {"export", "--format=KVTML", "a.vdb"}, 0, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "");
 }
@@ -125,9 +128,9 @@ void VdbToolMannersTest::invocations() {
 
 void VdbToolMannersTest::standardInputAndOutput() {
     Workplace w;
-    const VdbToolRun built = runVdbtool({QStringLiteral("import"), QStringLiteral("--title=Casa"), QStringLiteral("-"),
-                                         QStringLiteral("-")},
-                                        {w.dir.path(), "house;casa\n", {}});
+    const VdbToolRun built =
+        runVdbtool({QStringLiteral("import"), QStringLiteral("--title=Casa"), QStringLiteral("-"), QStringLiteral("-")},
+                   {w.dir.path(), "house;casa\n", {}});
     QCOMPARE(built.exitCode, 0);
     QCOMPARE(built.err, QStringLiteral("standard output: 1 entry written\n"));
     VocabRecord header = Fixtures::header(QStringLiteral("Casa"));
@@ -136,7 +139,8 @@ void VdbToolMannersTest::standardInputAndOutput() {
     entry.R1 = 2;
     QCOMPARE(built.out, Fixtures::bytesOf({header, entry}));
 
-    const VdbToolRun exported = runVdbtool({QStringLiteral("export"), QStringLiteral("-")}, {w.dir.path(), built.out, {}});
+    const VdbToolRun exported =
+        runVdbtool({QStringLiteral("export"), QStringLiteral("-")}, {w.dir.path(), built.out, {}});
     QCOMPARE(exported.exitCode, 0);
     QCOMPARE(exported.out, QByteArray("2,house,casa,,,,0\r\n"));
 }
@@ -167,8 +171,8 @@ void VdbToolMannersTest::importNeverWritesIntoAnOddFile() {
     Workplace w;
     const QStringList before = Fixtures::folderEntries(w.dir.path());
     for (const char* target : {"d", "p.vdb"}) {
-        const VdbToolRun r = runVdbtool({QStringLiteral("import"), QStringLiteral("--force"), QStringLiteral("words.csv"),
-                                         QString::fromLatin1(target)},
+        const VdbToolRun r = runVdbtool({QStringLiteral("import"), QStringLiteral("--force"),
+                                         QStringLiteral("words.csv"), QString::fromLatin1(target)},
                                         {w.dir.path(), {}, {}});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(QStringLiteral("not")), qPrintable(r.err));

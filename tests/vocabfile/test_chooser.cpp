@@ -1,8 +1,7 @@
 #include "Fixtures.h"
-
-#include "ui/FileLists.h"
 #include "chooser/FileChooser.h"
 #include "chooser/FileSelection.h"
+#include "ui/FileLists.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -91,17 +90,28 @@ void ChooserTest::layout_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QRect>("twips");  // 0 size: sized to its text
-    QTest::newRow("Label4") << "Label4" << "File Name" << QRect(120, 240, 0, 0);
-    QTest::newRow("txtFileName") << "txtFileName" << "" << QRect(120, 480, 2655, 375);
-    QTest::newRow("filFiles") << "filFiles" << "" << QRect(120, 960, 2655, 1650);
-    QTest::newRow("Label1") << "Label1" << "File Type" << QRect(120, 3000, 0, 0);
-    QTest::newRow("cboFileType") << "cboFileType" << "" << QRect(120, 3240, 2655, 315);
-    QTest::newRow("Label2") << "Label2" << "Directories:" << QRect(3000, 240, 0, 0);
-    QTest::newRow("dirDirectory") << "dirDirectory" << "" << QRect(3000, 480, 2775, 2280);
-    QTest::newRow("Label3") << "Label3" << "Drive" << QRect(3000, 3000, 0, 0);
-    QTest::newRow("drvDrive") << "drvDrive" << "" << QRect(3000, 3240, 2775, 315);
-    QTest::newRow("cmdOkay") << "cmdOkay" << "O&K" << QRect(6000, 2280, 855, 495);
-    QTest::newRow("cmdCancel") << "cmdCancel" << "&Cancel" << QRect(6000, 3000, 855, 495);
+    QTest::newRow("Label4") << "Label4"
+                            << "File Name" << QRect(120, 240, 0, 0);
+    QTest::newRow("txtFileName") << "txtFileName"
+                                 << "" << QRect(120, 480, 2655, 375);
+    QTest::newRow("filFiles") << "filFiles"
+                              << "" << QRect(120, 960, 2655, 1650);
+    QTest::newRow("Label1") << "Label1"
+                            << "File Type" << QRect(120, 3000, 0, 0);
+    QTest::newRow("cboFileType") << "cboFileType"
+                                 << "" << QRect(120, 3240, 2655, 315);
+    QTest::newRow("Label2") << "Label2"
+                            << "Directories:" << QRect(3000, 240, 0, 0);
+    QTest::newRow("dirDirectory") << "dirDirectory"
+                                  << "" << QRect(3000, 480, 2775, 2280);
+    QTest::newRow("Label3") << "Label3"
+                            << "Drive" << QRect(3000, 3000, 0, 0);
+    QTest::newRow("drvDrive") << "drvDrive"
+                              << "" << QRect(3000, 3240, 2775, 315);
+    QTest::newRow("cmdOkay") << "cmdOkay"
+                             << "O&K" << QRect(6000, 2280, 855, 495);
+    QTest::newRow("cmdCancel") << "cmdCancel"
+                               << "&Cancel" << QRect(6000, 3000, 855, 495);
 }
 
 void ChooserTest::layout() {
@@ -156,12 +166,24 @@ void ChooserTest::okRules_data() {
     QTest::addColumn<QString>("path");   // the file loaded, under the temporary folder
     QTest::addColumn<int>("entries");
     QTest::addColumn<QString>("shown");  // the folder the chooser shows
-    QTest::newRow("picked") << "Words.vdb" << "" << "lists/Words.vdb" << 2 << "@/lists";
-    QTest::newRow("typed in other case") << "Words.vdb" << "words.vdb" << "lists/words.vdb" << 0 << "@/lists";
-    QTest::newRow("bare name") << "" << "Words.vdb" << "lists/Words.vdb" << 2 << "@/lists";
-    QTest::newRow("bare new name") << "" << "Fresh.vdb" << "lists/Fresh.vdb" << 0 << "@/lists";
-    QTest::newRow("full path") << "Words.vdb" << "@/Other.vdb" << "Other.vdb" << 1 << "@/lists";
-    QTest::newRow("full path at the root") << "" << "@/Other.vdb" << "Other.vdb" << 1 << "/";
+    QTest::newRow("picked") << "Words.vdb"
+                            << ""
+                            << "lists/Words.vdb" << 2 << "@/lists";
+    QTest::newRow("typed in other case") << "Words.vdb"
+                                         << "words.vdb"
+                                         << "lists/words.vdb" << 0 << "@/lists";
+    QTest::newRow("bare name") << ""
+                               << "Words.vdb"
+                               << "lists/Words.vdb" << 2 << "@/lists";
+    QTest::newRow("bare new name") << ""
+                                   << "Fresh.vdb"
+                                   << "lists/Fresh.vdb" << 0 << "@/lists";
+    QTest::newRow("full path") << "Words.vdb"
+                               << "@/Other.vdb"
+                               << "Other.vdb" << 1 << "@/lists";
+    QTest::newRow("full path at the root") << ""
+                                           << "@/Other.vdb"
+                                           << "Other.vdb" << 1 << "/";
 }
 
 void ChooserTest::okRules() {
@@ -353,14 +375,20 @@ void ChooserTest::driveError() {
 void ChooserTest::failedLoadKeepsPreviousFile_data() {
     QTest::addColumn<QString>("typed");  // a full path; "@" stands for the temporary folder
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing folder") << "@/nowhere/x.vdb" << "No such file";
-    QTest::newRow("a folder") << "@/lists" << "folder";
-    QTest::newRow("10001 records") << "@/big.vdb" << "10001 records";
+    QTest::newRow("missing folder") << "@/nowhere/x.vdb"
+                                    << "No such file";
+    QTest::newRow("a folder") << "@/lists"
+                              << "folder";
+    QTest::newRow("10001 records") << "@/big.vdb"
+                                   << "10001 records";
     // Neither is read at all: the one far larger than memory, the others never end.
-    QTest::newRow("64 GB") << "@/huge.vdb" << "at most 10000";
+    QTest::newRow("64 GB") << "@/huge.vdb"
+                           << "at most 10000";
 #ifdef Q_OS_UNIX
-    QTest::newRow("a device") << "/dev/null" << "not an ordinary file";
-    QTest::newRow("a pipe") << "@/pipe.vdb" << "not an ordinary file";
+    QTest::newRow("a device") << "/dev/null"
+                              << "not an ordinary file";
+    QTest::newRow("a pipe") << "@/pipe.vdb"
+                            << "not an ordinary file";
 #endif
 }
 
@@ -413,8 +441,8 @@ void ChooserTest::failedReloadKeepsMenu() {
     f.click("cmdScroll");  // the browser screen: only "Return to Main Menu" is usable
     const auto menu = [&] {
         QString row;
-        for (const char* name : {"cmdSizeOfSet", "cmdSelectFile", "cmdScroll", "cmdRunASet", "cmdHangman",
-                                 "cmdPrint", "cmdCloseScroll", "cmdExit"})
+        for (const char* name : {"cmdSizeOfSet", "cmdSelectFile", "cmdScroll", "cmdRunASet", "cmdHangman", "cmdPrint",
+                                 "cmdCloseScroll", "cmdExit"})
             row += f.control(name)->isEnabled() ? QLatin1Char('E') : QLatin1Char('D');
         return row;
     };
@@ -439,8 +467,8 @@ void ChooserTest::firstKeyInTheFileListSelects_data() {
     QTest::addColumn<QString>("picked");
     QTest::newRow("one file, Down") << QStringList{"Starter.vdb"} << int(Qt::Key_Down) << "Starter.vdb";
     QTest::newRow("one file, Up") << QStringList{"Starter.vdb"} << int(Qt::Key_Up) << "Starter.vdb";
-    QTest::newRow("two files, Down takes the framed first") << QStringList{"a.vdb", "b.vdb"} << int(Qt::Key_Down)
-                                                           << "a.vdb";
+    QTest::newRow("two files, Down takes the framed first")
+        << QStringList{"a.vdb", "b.vdb"} << int(Qt::Key_Down) << "a.vdb";
     QTest::newRow("two files, End") << QStringList{"a.vdb", "b.vdb"} << int(Qt::Key_End) << "b.vdb";
     QTest::newRow("two files, type-ahead") << QStringList{"a.vdb", "b.vdb"} << int(Qt::Key_B) << "b.vdb";
 }
@@ -450,8 +478,7 @@ void ChooserTest::firstKeyInTheFileListSelects() {
     QFETCH(int, key);
     QFETCH(QString, picked);
     Form f;
-    for (const QString& name : files)
-        Fixtures::writeFile(f.path(name), Fixtures::bytesOf(Fixtures::numberedFile(2)));
+    for (const QString& name : files) Fixtures::writeFile(f.path(name), Fixtures::bytesOf(Fixtures::numberedFile(2)));
     selectFile(f, [&](FileChooser& c) {
         auto* name = part<QLineEdit>(c, "txtFileName");
         QCOMPARE(c.focusWidget(), name);

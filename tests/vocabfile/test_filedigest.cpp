@@ -1,16 +1,15 @@
 // The digest a load keeps of the active file, and the check against the disk before a write.
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTest>
-
 #include "Fixtures.h"
 #include "core/ActiveFile.h"
 #include "core/AppState.h"
 #include "core/FileDigest.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
 
 using FileCheck::Verdict;
 
@@ -151,8 +150,7 @@ void FileDigestTest::loadDigestsTheBytesAsRead() {
     QFETCH(qsizetype, length);
     QByteArray bytes(length, Qt::Uninitialized);
     QRandomGenerator random(static_cast<quint32>(length));
-    for (char& c : bytes)
-        c = static_cast<char>(random.bounded(256));
+    for (char& c : bytes) c = static_cast<char>(random.bounded(256));
     QTemporaryDir dir;
     AppState state;
     state.ActiveFilePath = dir.filePath(QStringLiteral("words.vdb"));

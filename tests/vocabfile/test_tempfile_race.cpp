@@ -3,7 +3,6 @@
 // the clean-up there, as another process may, and the write must still end well.
 
 #include "Fixtures.h"
-
 #include "core/VdbFile.h"
 
 #include <QTemporaryDir>

@@ -1,12 +1,12 @@
 #include "Fixtures.h"
-
-#include "core/AppState.h"
-#include "ui/CodePageValidator.h"
 #include "core/ActiveFile.h"
+#include "core/AppState.h"
 #include "core/CodePage.h"
 #include "core/FieldText.h"
+#include "core/ReceivingFile.h"
 #include "core/VdbFile.h"
 #include "core/VocabRecord.h"
+#include "ui/CodePageValidator.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,8 +21,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include "core/ReceivingFile.h"
 
 namespace {
 
@@ -106,8 +104,7 @@ void VdbFileTest::packing() {
 
     // Every byte pattern survives unpack then pack.
     VocabRecord::Bytes all;
-    for (std::size_t i = 0; i < all.size(); ++i)
-        all[i] = static_cast<char>(255 - i);
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<char>(255 - i);
     QVERIFY(VocabRecord::unpack(all.data()).bytes() == all);
     QCOMPARE(VocabRecord::unpack(all.data()).PartOfSpeech, std::int16_t(0x8283 - 0x10000));
 }
@@ -117,14 +114,21 @@ void VdbFileTest::fillRules_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<QString>("value");  // what reads back up to the first NUL
-    QTest::newRow("trimmed, NUL") << "trim-nul" << "  casa " << padded("casa", 20, '\0') << "casa";
-    QTest::newRow("blank fill") << "blank" << "casa" << padded("casa", 20, ' ') << "casa                ";
-    QTest::newRow("NUL keeps inner blank") << "trim-nul" << " de nada " << padded("de nada", 20, '\0') << "de nada";
-    QTest::newRow("cut to width") << "nul" << "abcdefghijklmnopqrstuvwxyz" << QByteArray("abcdefghijklmnopqrst")
+    QTest::newRow("trimmed, NUL") << "trim-nul"
+                                  << "  casa " << padded("casa", 20, '\0') << "casa";
+    QTest::newRow("blank fill") << "blank"
+                                << "casa" << padded("casa", 20, ' ') << "casa                ";
+    QTest::newRow("NUL keeps inner blank") << "trim-nul"
+                                           << " de nada " << padded("de nada", 20, '\0') << "de nada";
+    QTest::newRow("cut to width") << "nul"
+                                  << "abcdefghijklmnopqrstuvwxyz" << QByteArray("abcdefghijklmnopqrst")
                                   << "abcdefghijklmnopqrst";
-    QTest::newRow("accent is one byte") << "trim-nul" << "niño" << padded("ni\xF1o", 20, '\0') << "niño";
-    QTest::newRow("empty is all fill") << "nul" << "" << QByteArray(20, '\0') << "";
-    QTest::newRow("only blanks trim to empty") << "trim-nul" << "   " << QByteArray(20, '\0') << "";
+    QTest::newRow("accent is one byte") << "trim-nul"
+                                        << "niño" << padded("ni\xF1o", 20, '\0') << "niño";
+    QTest::newRow("empty is all fill") << "nul"
+                                       << "" << QByteArray(20, '\0') << "";
+    QTest::newRow("only blanks trim to empty") << "trim-nul"
+                                               << "   " << QByteArray(20, '\0') << "";
 }
 
 void VdbFileTest::fillRules() {
@@ -238,8 +242,7 @@ void VdbFileTest::partRecordReadsAsZeros() {
     QVERIFY(load(s, QByteArray(126, 'h') + QByteArray(74, '\xFF'), "b.vdb"));
     QCOMPARE(s.RecordCount, 2);
     const VocabRecord::Bytes b = s.RecordTable[2].bytes();
-    for (std::size_t i = 0; i < 60; ++i)
-        QCOMPARE(static_cast<unsigned char>(b[i]), 0xFFu);
+    for (std::size_t i = 0; i < 60; ++i) QCOMPARE(static_cast<unsigned char>(b[i]), 0xFFu);
     QCOMPARE(s.RecordTable[2].L1Example[9], '\xFF');  // byte 73
     QCOMPARE(s.RecordTable[2].L1Example[10], '\0');   // byte 74, past the end
     QCOMPARE(s.RecordTable[2].PartOfSpeech, std::int16_t(0));
@@ -282,8 +285,7 @@ void VdbFileTest::tenThousandRecords() {
     QCOMPARE(s.RecordCount, 10000);
     QCOMPARE(s.PoolCount, 10000);
     for (int n = 2; n <= 10000; ++n) {
-        if (CodePage::decodeField(s.RecordTable[n].L1) != QStringLiteral("word%1").arg(n) ||
-            s.RecordPool[n].R1 != n)
+        if (CodePage::decodeField(s.RecordTable[n].L1) != QStringLiteral("word%1").arg(n) || s.RecordPool[n].R1 != n)
             QFAIL(qPrintable(QStringLiteral("record %1 not loaded").arg(n)));
     }
 }
@@ -311,8 +313,7 @@ void VdbFileTest::oddFilesLoad_data() {
     QTest::newRow("379 0xFF") << QByteArray(379, '\xFF') << 3;
     QTest::newRow("5000 0xFF") << QByteArray(5000, '\xFF') << 40;
     QByteArray noise(3001, '\0');
-    for (int i = 0; i < noise.size(); ++i)
-        noise[i] = static_cast<char>((i * 7919 + 13) & 0xFF);
+    for (int i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) & 0xFF);
     QTest::newRow("noise") << noise << 24;
 }
 
@@ -481,8 +482,8 @@ void VdbFileTest::replaceKeepsLinkAndPermissions() {
     QVERIFY(QFileInfo(path("l.vdb")).isSymLink());
     QCOMPARE(QFileInfo(path("l.vdb")).symLinkTarget(), target);
     QCOMPARE(Fixtures::readFile(target), bytes);
-    QCOMPARE(QFile::permissions(target), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadUser |
-                                             QFile::WriteUser);
+    QCOMPARE(QFile::permissions(target),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadUser | QFile::WriteUser);
     QCOMPARE(Fixtures::folderEntries(dir_->path()), (QStringList{"l.vdb", "real"}));
     QCOMPARE(Fixtures::folderEntries(path("real")), QStringList{"t.vdb"});
 
