@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the benchmark programs share: quiet platform services, the 10,000-record sample file, and
 // showing a window until its first paint.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor of a fresh start-up: a bare Qt window of N plain labels at W x H pixels, nothing else,
 // built with the program's own flags. bench/startup_watch.py starts it as a process beside the program.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser's operations that grow with the file, at 10,000 records, each beside its floor.
 #include "BenchSupport.h"
 #include "browser/Browser.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check of the active file before every write, at 10,000 records, beside its floor: one read of
 // the same file into memory.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The listing of 500 records, the largest "Print File" takes: into memory and through the real print
 // path to a PDF file, each beside its floor.
 #include "BenchSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Load File of a 10,000-record file beside its floor, one read of the same file into memory.
 
 #include "BenchSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Peak memory with a 10,000-record file loaded, and the time to the first painted window, each in a
 // fresh process, so one mode runs per invocation (tools/bench_report.py runs them in turn):
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up to the first shown and painted main window, beside a bare window as big and with as many
 // widgets as the finished main window. Both are measured warm, in a process that has already shown one
 // of each; bench_peak_memory times the first window of a fresh process.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPU time the program spends while a practice set waits for an answer. The figure that matters is
 // cpu_percent: process CPU time over wall time during a 5-second wait, as a share of one core.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Start-up and peak memory of the real program beside a bare Qt window, each a fresh process on Xvfb.
 
     startup_watch.py PROGRAM BARE_WINDOW [--rounds N] [--widgets N] [--memory SAMPLE.vdb]

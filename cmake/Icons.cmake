@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program's icon in fixed sizes, rendered from the SVG at build time: installed for the desktop, and
 # built into the program as its window icon, so that no SVG renderer is loaded before its window shows.
 set(PALABRIX_ICON_SIZES 16 32 48 64 128 256)

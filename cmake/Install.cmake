@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake --install: the program, vdbtool and the launcher in bin/; the cues and the starter vocabulary in
 # share/palabrix/; the desktop entry, its icons, the vocabulary file type, the AppStream data and the
 # manual pages in the XDG and man places.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Rebuilds the caches through which a desktop finds the menu entry and the .vdb file type in DATADIR.
 # Run by `cmake --install` and by the uninstall target; a missing tool or a failure only warns, as the
 # files themselves are in place and the desktop rebuilds its caches at the next login or update.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Removes the files listed in the install manifest of the last `cmake --install`, then the folders of
 # ours that are left empty, and rebuilds the desktop's caches without our entry and file type.
 # Usage: cmake -DMANIFEST=install_manifest.txt -DREFRESH=RefreshDesktop.cmake -P Uninstall.cmake

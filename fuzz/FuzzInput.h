@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a fuzz input becomes the bytes of a VDB file. The first byte chooses the form:
 //   even: the rest of the input is the file, byte for byte;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a fuzz input becomes a file for vdbtool import. The first byte chooses:
 //   bits 0-1: the reader: 0 KVTML, 1 Anki notes, 2 and 3 a spreadsheet's CSV or TSV;

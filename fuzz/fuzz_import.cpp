@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as a file for vdbtool import (see ImportInput.h): each reader, then the records, with
 // and without cutting. What is taken must become records whose every field fits and is Windows-1252 and
 // holds what the reader found; a refusal of a text file names one of its lines. vdbtool's own CSV of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as a VDB file (see FuzzInput.h) through the whole load path and what reads the
 // loaded tables: decoding every field, the find scan and the listing in all four forms.
 #include "FuzzInput.h"

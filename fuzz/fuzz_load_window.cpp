@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Select File and Load File through the main window's own code, the chooser included, with the bytes
 // of FuzzInput.h as the file: a file that loads must show its name and count, blank the practice
 // counters and give the menu of a loaded file; one that is refused

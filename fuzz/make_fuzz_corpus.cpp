@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a small seed corpus into the folder given, in the input form of FuzzInput.h: VDB files as they
 // are, and short inputs that repeat one record to the lengths around the limits.
 #include "core/FieldText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a small seed corpus for fuzz_import into the folder given, in the input form of ImportInput.h:
 // the KVTML files of the tests' data folder, and short Anki notes and spreadsheet files of the kinds the
 // tests import.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs every benchmark program of a build and prints a Markdown table of each measurement beside its floor.
 
     tools/bench_report.py BUILD_DIR [--repetitions N] [--check]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang (libFuzzer, ASan, UBSan) and runs them for a bounded time in all:
 # the file layer (fuzz_load), Load File through the main window (fuzz_load_window) and vdbtool's
 # readers of other programs' files (fuzz_import), each for a third.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the program's four sound cues as small PCM WAV files into the folder given.
 #include <algorithm>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns the starter vocabulary's text source into a VDB file, storing every entry as the editor's
 // Finish Add does, so practice judges the listed meanings right. Any entry the program could not hold
 // stops the build with the line that carries it.

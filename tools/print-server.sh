@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up a print server with a PDF printer as the default printer (cups and cups-pdf), for the test
 # that prints through the system's default printer. Safe to run again: it only does what is missing.
 set -euo pipefail

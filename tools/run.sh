@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, makes a Release build and starts Palabrix in the folder of the starter vocabulary.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Drives the real Palabrix through AT-SPI and the X keyboard, taking a picture of each screen."""
 import os
 import subprocess

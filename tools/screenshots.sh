@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Pictures of the real window under Xvfb, at 96 DPI and at one and a half and twice that scale: the main window after
 # start-up, the file chooser, the browser on an entry, adding and editing, the combine window, a
 # practice question and its verdict, Hangman before and during a game, the print options panel, and the first

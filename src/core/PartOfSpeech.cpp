@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/PartOfSpeech.h"
 
 QString PartOfSpeechName(std::int16_t code) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "hangman/Hangman.h"
 
 #include "hangman/HangmanWindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The four sound cues and the system beep. A cue starts at once and cuts off one still playing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "practice/Practice.h"
 
 #include "browser/Browser.h"

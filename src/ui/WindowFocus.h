@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Keeps the keyboard with the program when one of its windows closes. A window manager gives the focus

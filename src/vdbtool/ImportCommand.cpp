@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/VdbFile.h"
 #include "vdbtool/AnkiReader.h"
 #include "vdbtool/CommandLine.h"

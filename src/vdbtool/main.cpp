@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vdbtool: moves vocabulary between VDB files and the formats of other trainers and spreadsheets, and
 // checks a VDB file's shape.
 #include "vdbtool/Commands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One writer of the program, run once on the files of a folder, for the crash test to kill at each
 // of its steps: crash_driver WRITER FOLDER. The window is built and the file loaded before the kill
 // shim is armed, so only the writer's own steps are counted. Exit status 0 when the writer succeeded.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preloaded into a process under test: counts the calls that change files on the disk and, when
 // CRASH_KILL_AT is N, kills the process with SIGKILL just before the Nth of them, as `kill -9` at
 // that instant would. CRASH_LOG names a file that gets one line per counted call ("write 126 PATH").

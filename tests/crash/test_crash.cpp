@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Crash consistency: each writer runs in a process of its own that is killed with SIGKILL just before
 // each step it takes on the disk (a preloaded shim counts the writes, renames, links, syncs and
 // creations). After every kill each file is its old bytes or its complete new bytes, no visible file

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Drives the real Palabrix through AT-SPI: set size, Select File (the starter file), one question, Exit;
 then, in a second run, a new entry whose key word is set through the accessibility interface with a
 character the file cannot store, which never reaches the file as a question mark.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Drives the real Palabrix from the keyboard alone, reading it through AT-SPI as a screen reader does.
 
 On every screen: each enabled control has a useful name of its own and the role it should have, and the

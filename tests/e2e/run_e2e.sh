@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the real program under Xvfb with the accessibility bus and drives it through AT-SPI.
 # Usage: run_e2e.sh PALABRIX STARTER_VDB [SCRIPT] [openbox]
 # SCRIPT is one of the drivers beside this file (default e2e_atspi.py); "openbox" runs it under that

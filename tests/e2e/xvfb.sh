@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A private Xvfb for the scripts that run the real program on a display of their own. Sourced.
 # start_xvfb FOLDER ARGS...  starts Xvfb with ARGS on a free display and sets xvfb_pid and xvfb_display
 #                            (":N"); FOLDER takes its display file and its log.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file layer on its own: each write failing at each of its steps leaves the file as it was and no
 // temporary file behind, and says which file failed and why.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The active file changed, replaced or removed by someone else between two user actions (another
 // running copy of the program, another program), files that end in a part record, text that never
 // passed the boxes' validator, and a full file system: every writer writes nothing it must not, says

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every writer of the program, failing at each step it takes: the message names the file and the
 // reason, and every file afterwards is as it was or completely written.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Usage: check_layering.sh SRC CORE_PROGRAM VDBTOOL
 # The lower layer includes nothing above it, and the programs built on it load no widget library.
 set -uo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linked with the whole lower layer and Qt Core alone; one round trip through a record's bytes shows the
 // layer runs without a window system.
 #include "core/VocabRecord.h"

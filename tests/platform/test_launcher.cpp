@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ScriptedServices.h"
 #include "platform/QtLauncher.h"
 #include "shell/MainWindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/ListingSink.h"
 #include "platform/ModuleCuePlayer.h"
 #include "platform/ModulePrintService.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long random run over the real main window: thousands of user actions drawn from a seeded generator
 // among those a user could take at that moment (only visible, enabled controls; only the chooser while it
 // is up), over real VDB files in a temporary folder. After every action: the record table matches the

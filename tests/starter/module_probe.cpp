@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // module_probe BIN_FOLDER CUE_FOLDER PDF: loads the sound and print modules as a program in BIN_FOLDER
 // finds them, makes the cue player on CUE_FOLDER's cues and prints one line into PDF through the print
 // module. Exit status 0 when both work; otherwise what failed is on stderr.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the built tree into a temporary prefix and checks what lands where and that the desktop files
 # are valid, runs the launcher with a stand-in for the program to see where it starts it, and uninstalls.
 # Usage: test_install.sh CMAKE BUILD_DIR SOURCE_DIR [MODULE_PROBE]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ScriptedServices.h"
 
 Prompter::Answer ScriptedPrompter::message(const QString& text, const QString& title, Buttons buttons, Icon icon) {

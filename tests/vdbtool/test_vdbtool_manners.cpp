@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vdbtool as a command: its options, operands, messages and exit status, odd files, and a standard
 // output that fails.
 #include "Fixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The digest a load keeps of the active file, and the check against the disk before a write.
 
 #include "Fixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole-file write and another copy's clean-up of left temporary files, at the one instant where they
 // meet: the temporary file exists but its write has not locked it yet. This program's own flock() runs
 // the clean-up there, as another process may, and the write must still end well.
