@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build, the tests and the program need, where they are missing, and
-# those given as arguments.
+# those given as arguments. Waits for another apt or dpkg run to end rather than failing.
 set -euo pipefail
 packages=(cmake g++ make qt6-base-dev qt6-multimedia-dev libfontconfig-dev fonts-liberation2 libgl-dev poppler-utils
           at-spi2-core python3-pyatspi xvfb xauth dbus xdotool python3-xlib openbox x11-utils
@@ -14,5 +14,5 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+$sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"

@@ -16,8 +16,8 @@ starter=$build/vocab/Starter.vdb
 if ! command -v import >/dev/null; then
   sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends imagemagick
+  $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends imagemagick
 fi
 for tool in Xvfb dbus-run-session xdotool import convert pdftoppm; do
   command -v "$tool" >/dev/null || { echo "screenshots: $tool is not installed"; exit 1; }
