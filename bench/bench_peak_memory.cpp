@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    ControlTable::installFontSubstitutions();
+    Fonts::installSubstitutions();
     const QString path = QString::fromLocal8Bit(argv[2]);
     return mode == "program" ? runProgram(path, begun)
                              : runFloor(path, widgets, QSize(width, height), QString::fromUtf8(fonts), begun);

@@ -91,7 +91,7 @@ constexpr FileType kFileTypes[] = {
 FileChooser::FileChooser(MainWindow& form) : QDialog(&form), form_(form) {
     setObjectName(QStringLiteral("frmFileRoutine"));
     setWindowTitle(QStringLiteral("File Routines (Directories)"));
-    ControlTable::applyFont(this, Sans);
+    Fonts::apply(this, Sans);
     move(Twips::toPixels(1335), Twips::toPixels(1815));
     setFixedSize(Twips::toPixels(7755), Twips::toPixels(4020));
 

@@ -11,6 +11,7 @@
 #include "shell/MainWindow.h"
 #include "shell/MainWindowLayout.h"
 #include "ui/ControlTable.h"
+#include "ui/TabOrder.h"
 
 #include <QAbstractButton>
 #include <QByteArray>
@@ -47,7 +48,7 @@ CombineWindow::CombineWindow(MainWindow& form, FilePicker& picker)
     : QWidget(&form, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), form_(form), picker_(picker) {
     setObjectName(QStringLiteral("frmSelect"));
     setWindowTitle(QStringLiteral("Combine Two Files Into One File"));
-    ControlTable::applyFont(this, ControlTable::MsSansSerif825);
+    Fonts::apply(this, ControlTable::MsSansSerif825);
     ControlTable::build(this, kCombineControls);
     lblListFiles_ = findChild<QLabel*>(QStringLiteral("lblListFiles"));
     txtListTarget_ = findChild<QLineEdit*>(QStringLiteral("txtListTarget"));
@@ -57,7 +58,7 @@ CombineWindow::CombineWindow(MainWindow& form, FilePicker& picker)
     connect(button("cmdCancelPath"), &QAbstractButton::clicked, this, &CombineWindow::cancelPath);
     connect(button("cmdCancelCombine"), &QAbstractButton::clicked, this, &CombineWindow::cancelCombine);
     button("cmdCopy")->installEventFilter(this);
-    ControlTable::orderTabsByLayout(this);
+    TabOrder::byLayout(this);
     connect(&picker, &FilePicker::cancelPressed, this, &CombineWindow::pickerCancelled);
     picker.selectFirstType();
     placeWindow(this, 1230, 2085, 5775, 4335);

@@ -55,7 +55,7 @@ FilePicker::FilePicker(MainWindow& form) : QDialog(&form), form_(form) {
     setObjectName(QStringLiteral("frmGetFile"));
     setWindowTitle(QStringLiteral("Hilight 1st & click OK then hilight 2nd & click OK"));
     setModal(true);
-    ControlTable::applyFont(this, ControlTable::MsSansSerif825);
+    Fonts::apply(this, ControlTable::MsSansSerif825);
     ControlTable::build(this, kPickerControls);
     txtFileName_ = findChild<QLineEdit*>(QStringLiteral("txtFileName"));
     cboFileType_ = findChild<QComboBox*>(QStringLiteral("cboFileType"));

@@ -9,6 +9,7 @@
 #include "shell/MainWindow.h"
 #include "shell/MenuStates.h"
 #include "ui/ControlTable.h"
+#include "ui/TabOrder.h"
 #include "ui/Twips.h"
 
 #include <QAbstractButton>
@@ -145,7 +146,7 @@ HangmanWindow::HangmanWindow(MainWindow& form)
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), form_(form) {
     setObjectName(QStringLiteral("frmHangman"));
     setWindowTitle(QStringLiteral("Bilingual Hangman"));
-    ControlTable::applyFont(this, ControlTable::MsSansSerif825);
+    Fonts::apply(this, ControlTable::MsSansSerif825);
     setFixedSize(Twips::toPixels(6285), Twips::toPixels(6480));
     ControlTable::build(this, kControls);
     const std::vector<Row> keys = letterKeys();
@@ -162,7 +163,7 @@ HangmanWindow::HangmanWindow(MainWindow& form)
         boxes_[static_cast<std::size_t>(i)] = box;
     }
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
-    ControlTable::orderTabsByLayout(this);
+    TabOrder::byLayout(this);
     QFont condensed = boxes_[0]->font();
     condensed.setStretch(QFont::Condensed);
     boxes_[0]->setFont(condensed);

@@ -11,6 +11,7 @@
 #include "shell/MainWindowLayout.h"
 #include "shell/Shell.h"
 #include "ui/ControlTable.h"
+#include "ui/TabOrder.h"
 #include "ui/WindowFocus.h"
 
 #include <QCloseEvent>
@@ -34,7 +35,7 @@ MainWindow::MainWindow(const Services& services, QWidget* parent) : QWidget(pare
         setScreen(where);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Palabrix QX7"));
-    QFont font(ControlTable::installedFamily(QStringLiteral("Times New Roman")));
+    QFont font(Fonts::installedFamily(QStringLiteral("Times New Roman")));
     font.setPointSizeF(14.25);
     font.setBold(true);
     setFont(font);
@@ -59,7 +60,7 @@ void MainWindow::build() {
     connect(shell_, &Shell::practiceScreenLeft, practice_, &Practice::leavePracticeScreen);
     connect(files_, &FileSelection::selectionStarted, hangman_, &Hangman::resetForNewFile);
     connect(files_, &FileSelection::activeFileNamed, hangman_, &Hangman::setActiveFileLabel);
-    ControlTable::orderTabsByLayout(this, kEntryBoxes);
+    TabOrder::byLayout(this, kEntryBoxes);
 }
 
 void MainWindow::whenBuilt(std::function<void()> wire) {
@@ -85,7 +86,7 @@ void MainWindow::finishBuilding() {
     const std::vector<std::function<void()>> wiring = std::move(whenBuilt_);
     whenBuilt_.clear();
     for (const auto& wire : wiring) wire();
-    ControlTable::orderTabsByLayout(this, kEntryBoxes);
+    TabOrder::byLayout(this, kEntryBoxes);
 }
 
 bool MainWindow::event(QEvent* event) {

@@ -368,7 +368,7 @@ void PracticeTest::panels() {
     for (const Row& r : {Row{"lblMyInputL1", 12, true}, Row{"lblPartOfSpeech", 9.75, true},
                          Row{"txtMyInputBoxGuess", 12, true}, Row{"lblmymsgbox", 20.25, false}}) {
         const QFont font = f.control(r.name)->font();
-        QCOMPARE(font.family(), ControlTable::installedFamily(QStringLiteral("Times New Roman")));
+        QCOMPARE(font.family(), Fonts::installedFamily(QStringLiteral("Times New Roman")));
         QCOMPARE(font.pointSizeF(), r.points);
         QCOMPARE(font.bold(), r.bold);
     }

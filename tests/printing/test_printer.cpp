@@ -132,7 +132,7 @@ private slots:
 };
 
 void PrinterTest::initTestCase() {
-    ControlTable::installFontSubstitutions();
+    Fonts::installSubstitutions();
 }
 
 void PrinterTest::pdfColumns_data() {

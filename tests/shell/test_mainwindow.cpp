@@ -129,7 +129,7 @@ private slots:
 };
 
 void MainWindowTest::initTestCase() {
-    ControlTable::installFontSubstitutions();
+    Fonts::installSubstitutions();
     QCOMPARE(QGuiApplication::primaryScreen()->logicalDotsPerInch(), 96.0);
 }
 
@@ -139,7 +139,7 @@ void MainWindowTest::windowItself() {
     w.start();
     QCOMPARE(w.objectName(), QStringLiteral("Form1"));
     QCOMPARE(w.windowTitle(), QStringLiteral("Palabrix QX7"));
-    QCOMPARE(w.font().family(), ControlTable::installedFamily(QStringLiteral("Times New Roman")));
+    QCOMPARE(w.font().family(), Fonts::installedFamily(QStringLiteral("Times New Roman")));
     QCOMPARE(w.font().pointSizeF(), 14.25);
     QVERIFY(w.font().bold());
     // The size counts the window's frame.
@@ -253,7 +253,7 @@ void MainWindowTest::controls() {
 
     QCOMPARE(captionOf(c), caption);
     QCOMPARE(c->toolTip(), tooltip);
-    QCOMPARE(c->font().family(), ControlTable::installedFamily(family));
+    QCOMPARE(c->font().family(), Fonts::installedFamily(family));
     QCOMPARE(c->font().pointSizeF(), points);
     QCOMPARE(c->font().bold(), bold);
     if (auto* b = qobject_cast<const QAbstractButton*>(c))
