@@ -20,6 +20,7 @@
 #include "BenchSupport.h"
 #include "chooser/FileSelection.h"
 #include "platform/ModuleCuePlayer.h"
+#include "session/ActiveFileSession.h"
 #include "shell/MainWindow.h"
 #include "ui/ControlTable.h"
 
@@ -106,7 +107,7 @@ int runProgram(const QString& path, Clock::time_point begun) {
     // Confirm the set size, then Load File as Select File ends it.
     window.control<QAbstractButton>("cmdPuzSizeOK")->click();
     BenchSupport::selectFile(window, path);
-    if (!window.files().loadFile() || window.state().RecordCount != BenchSupport::SampleRecords) {
+    if (!window.session().loadFile() || window.state().RecordCount != BenchSupport::SampleRecords) {
         std::fprintf(stderr, "the sample file did not load\n");
         return 1;
     }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "modules/PrintModule.h"
+#include "platform/PrintModule.h"
 
 #include "platform/QtPrintService.h"
 

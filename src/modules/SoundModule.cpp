@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "modules/SoundModule.h"
+#include "platform/SoundModule.h"
 
 #include "platform/QtCuePlayer.h"
 

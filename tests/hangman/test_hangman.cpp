@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Fixtures.h"
 #include "chooser/FileSelection.h"
+#include "form/MenuStates.h"
 #include "hangman/Hangman.h"
 #include "hangman/HangmanWindow.h"
-#include "shell/MenuStates.h"
 #include "ui/ControlTable.h"
 #include "ui/Shapes.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Fixtures.h"
-#include "shell/MainWindowLayout.h"
+#include "form/MainLayout.h"
 #include "ui/CaptionButton.h"
 #include "ui/CaptionFrame.h"
 #include "ui/ControlTable.h"
@@ -55,7 +55,7 @@ QStringList stackingOrder(const QWidget& w) {
 // The window's own controls in the order the table gives, the find panel raised over the legend.
 QStringList tableStackingOrder() {
     QStringList names;
-    for (const ControlTable::Row& row : mainWindowControls())
+    for (const ControlTable::Row& row : MainLayout::controls())
         if (!row.parent && QLatin1String(row.name) != QLatin1String("frFind"))
             names << QString::fromLatin1(row.name);
     names << QStringLiteral("frFind");
@@ -292,7 +292,7 @@ void MainWindowTest::captionsAreShownWhole() {
     ScriptedServices sv;
     MainWindow w(sv.services());
     w.start();
-    for (const ControlTable::Row& entry : mainWindowControls()) {
+    for (const ControlTable::Row& entry : MainLayout::controls()) {
         const QWidget* c = w.control(entry.name);
         const QString name = QString::fromLatin1(entry.name);
         if (auto* b = qobject_cast<const CaptionButton*>(c)) {
