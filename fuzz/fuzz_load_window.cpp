@@ -39,7 +39,7 @@ void expect(bool ok, const char* what, const QString& detail = {}) {
         broken(what, detail);
 }
 
-QStringList enabledMenu(Fixtures::FormContext& f) {
+QStringList enabledMenu(Fixtures::Form& f) {
     QStringList out;
     for (const char* name : MenuStates::kButtons)
         if (f.control(name)->isEnabled())
@@ -47,7 +47,7 @@ QStringList enabledMenu(Fixtures::FormContext& f) {
     return out;
 }
 
-QString label(Fixtures::FormContext& f, const char* name) {
+QString label(Fixtures::Form& f, const char* name) {
     return f.control<QLabel>(name)->text();
 }
 
@@ -60,7 +60,7 @@ struct Shown {
     QStringList menu;
     QStringList labels;
 
-    static Shown of(Fixtures::FormContext& f) {
+    static Shown of(Fixtures::Form& f) {
         const AppState& s = f.state();
         Shown v{s.ActiveFilePath, s.ActiveFileName, s.RecordCount, {}, enabledMenu(f), {}};
         v.table.assign(s.RecordTable.begin() + 1, s.RecordTable.begin() + 1 + s.RecordCount);
@@ -87,7 +87,7 @@ void loadGood(Session& s) {
 }
 
 // "Select File" with the file's full path typed into the chooser and OK pressed, which loads it.
-void chooseFile(Fixtures::FormContext& f, const QString& path) {
+void chooseFile(Fixtures::Form& f, const QString& path) {
     bool chosen = false;
     QTimer::singleShot(0, &f.window(), [&] {
         auto* chooser = qobject_cast<FileChooser*>(QApplication::activeModalWidget());
@@ -104,7 +104,7 @@ void chooseFile(Fixtures::FormContext& f, const QString& path) {
 }
 
 // Print File with the options panel's OK; returns whether the panel was shown.
-bool printFile(Fixtures::FormContext& f) {
+bool printFile(Fixtures::Form& f) {
     bool panelShown = false;
     QTimer::singleShot(0, &f.window(), [&] {
         if (f.state().WaitEnded)
@@ -144,7 +144,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Session& s = *session;
-    Fixtures::FormContext& f = s.form;
+    Fixtures::Form& f = s.form;
     loadGood(s);
     const QByteArray bytes = FuzzInput::fileBytes(data, size);
     Fixtures::writeFile(s.fuzzed, bytes);
