@@ -2,7 +2,7 @@
 // A stand-in for the sound module: its cue player writes each cue it is asked for, one a line, to the
 // file named first in `folders`, so that a test sees what reached the module and when.
 #include "platform/CuePlayer.h"
-#include "platform/SoundModule.h"
+#include "platform/SoundModuleContract.h"
 
 #include <QFile>
 #include <QStringList>
