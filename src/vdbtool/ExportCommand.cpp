@@ -5,6 +5,7 @@
 #include "vdbtool/Commands.h"
 #include "vdbtool/Csv.h"
 #include "vdbtool/ExitStatus.h"
+#include "vdbtool/Formats.h"
 #include "vdbtool/Help.h"
 #include "vdbtool/KvtmlWriter.h"
 #include "vdbtool/Records.h"
@@ -28,16 +29,14 @@ int exportCommand(const QStringList& args) {
                                     ? QStringLiteral("export needs a VDB file")
                                     : QStringLiteral("export takes one VDB file, not %1").arg(p.operands.size()),
                                 self);
-    const QString format =
-        p.has(QStringLiteral("format")) ? p.value(QStringLiteral("format")).toLower() : QStringLiteral("csv");
-    static const QStringList formats{QStringLiteral("csv"), QStringLiteral("tsv"), QStringLiteral("anki"),
-                                     QStringLiteral("kvtml")};
-    if (!formats.contains(format))
-        return Help::usageError(
-            QStringLiteral("unknown format '%1' (csv, tsv, anki or kvtml)").arg(p.value(QStringLiteral("format"))),
-            self);
+    using Formats::Format;
+    const std::optional<Format> format =
+        p.has(QStringLiteral("format")) ? Formats::ofName(p.value(QStringLiteral("format"))) : Format::Csv;
+    if (!format)
+        return Help::usageError(Formats::unknownName(p.value(QStringLiteral("format"))), self);
     SheetWriter::Options sheet;
-    sheet.separator = format == QLatin1String("tsv") ? QChar(u'\t') : QChar(u',');
+    if (const QChar separator = Formats::of(*format).separator; !separator.isNull())
+        sheet.separator = separator;
     if (p.has(QStringLiteral("separator"))) {
         const auto sep = Csv::separatorOfName(p.value(QStringLiteral("separator")));
         if (!sep)
@@ -55,12 +54,14 @@ int exportCommand(const QStringList& args) {
         return ExitStatus::Problems;
     }
     const Vocabulary vocabulary = Records::read(bytes);
-    if (format == QLatin1String("anki"))
+    if (*format == Format::Anki)
         Streams::out(AnkiWriter::write(vocabulary));
-    else if (format == QLatin1String("kvtml"))
+    else if (*format == Format::Kvtml)
         Streams::out(KvtmlWriter::write(
-            vocabulary, p.has(QStringLiteral("key-lang")) ? p.value(QStringLiteral("key-lang")) : QStringLiteral("en"),
-            p.has(QStringLiteral("meaning-lang")) ? p.value(QStringLiteral("meaning-lang")) : QStringLiteral("es"),
+            vocabulary,
+            p.has(QStringLiteral("key-lang")) ? p.value(QStringLiteral("key-lang")) : Formats::kDefaultKeyLanguage,
+            p.has(QStringLiteral("meaning-lang")) ? p.value(QStringLiteral("meaning-lang"))
+                                                  : Formats::kDefaultMeaningLanguage,
             Help::version().trimmed()));
     else
         Streams::out(SheetWriter::write(vocabulary, sheet));

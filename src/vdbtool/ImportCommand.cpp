@@ -5,6 +5,7 @@
 #include "vdbtool/Commands.h"
 #include "vdbtool/Csv.h"
 #include "vdbtool/ExitStatus.h"
+#include "vdbtool/Formats.h"
 #include "vdbtool/Help.h"
 #include "vdbtool/KvtmlReader.h"
 #include "vdbtool/Records.h"
@@ -20,18 +21,20 @@ QString plural(qsizetype n, const char* one, const char* many) {
     return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
 }
 
+using Formats::Format;
+
 // The format of the input: named, or found from its name and its first bytes.
-QString formatOf(const QString& named, const QString& path, const QByteArray& bytes) {
-    if (!named.isEmpty())
-        return named;
+Format formatOf(std::optional<Format> named, const QString& path, const QByteArray& bytes) {
+    if (named)
+        return *named;
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("kvtml") || KvtmlReader::looksLikeXml(bytes))
-        return QStringLiteral("kvtml");
+        return Format::Kvtml;
     if (AnkiReader::looksLikeAnki(QString::fromUtf8(bytes.left(64))))
-        return QStringLiteral("anki");
+        return Format::Anki;
     if (suffix == QLatin1String("tsv") || suffix == QLatin1String("tab"))
-        return QStringLiteral("tsv");
-    return QStringLiteral("csv");
+        return Format::Tsv;
+    return Format::Csv;
 }
 
 }  // namespace
@@ -58,13 +61,12 @@ int importCommand(const QStringList& args) {
     const QString inPath = p.operands.at(0);
     const QString outPath = p.operands.at(1);
 
-    const QString named = p.value(QStringLiteral("format")).toLower();
-    if (p.has(QStringLiteral("format")) &&
-        !QStringList{QStringLiteral("csv"), QStringLiteral("tsv"), QStringLiteral("anki"), QStringLiteral("kvtml")}
-             .contains(named))
-        return Help::usageError(
-            QStringLiteral("unknown format '%1' (csv, tsv, anki or kvtml)").arg(p.value(QStringLiteral("format"))),
-            self);
+    std::optional<Format> named;
+    if (p.has(QStringLiteral("format"))) {
+        named = Formats::ofName(p.value(QStringLiteral("format")));
+        if (!named)
+            return Help::usageError(Formats::unknownName(p.value(QStringLiteral("format"))), self);
+    }
     SheetReader::Options sheet;
     if (p.has(QStringLiteral("separator"))) {
         sheet.separator = Csv::separatorOfName(p.value(QStringLiteral("separator")));
@@ -113,9 +115,9 @@ int importCommand(const QStringList& args) {
                                      : QStringLiteral("%1: %2").arg(Streams::shown(inPath), r.reason));
     };
 
-    const QString format = formatOf(named, inPath, raw);
+    const Format format = formatOf(named, inPath, raw);
     std::variant<Vocabulary, Refusal> read;
-    if (format == QLatin1String("kvtml")) {
+    if (format == Format::Kvtml) {
         read = KvtmlReader::read(raw, languages);
     } else {
         const DecodedText decoded = decodeText(raw);
@@ -124,11 +126,11 @@ int importCommand(const QStringList& args) {
         if (decoded.encoding == QLatin1String("Windows-1252"))
             Streams::err(QStringLiteral("vdbtool: note: %1 is not UTF-8; it was read as Windows-1252\n")
                              .arg(Streams::shown(inPath)));
-        if (format == QLatin1String("anki")) {
+        if (format == Format::Anki) {
             read = AnkiReader::read(decoded.text);
         } else {
-            if (format == QLatin1String("tsv") && !sheet.separator)
-                sheet.separator = QChar(u'\t');
+            if (!sheet.separator && format == Format::Tsv)
+                sheet.separator = Formats::of(format).separator;
             read = SheetReader::read(decoded.text, sheet);
         }
     }
