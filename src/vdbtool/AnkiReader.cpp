@@ -55,12 +55,10 @@ std::variant<Vocabulary, Refusal> read(const QString& text) {
     qsizetype at = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
     int line = 1;
     while (at < text.size()) {
-        qsizetype end = text.indexOf(QLatin1Char('\n'), at);
-        if (end < 0)
-            end = text.size();
-        QString header = text.mid(at, end - at);
-        if (header.endsWith(QLatin1Char('\r')))
-            header.chop(1);
+        // A line ends at LF, CR LF or a CR alone, as for the notes below.
+        qsizetype end = at;
+        while (end < text.size() && text.at(end) != QLatin1Char('\n') && text.at(end) != QLatin1Char('\r')) ++end;
+        const QString header = text.mid(at, end - at);
         if (!isHeaderLine(header))
             break;
         const qsizetype colon = header.indexOf(QLatin1Char(':'));
@@ -79,7 +77,7 @@ std::variant<Vocabulary, Refusal> read(const QString& text) {
                 return Refusal{line, QStringLiteral("%1 \"%2\" is not a column number").arg(key, value)};
             skipped.insert(column - 1);
         }
-        at = end + 1;
+        at = end + (text.mid(end, 2) == QLatin1String("\r\n") ? 2 : 1);
         ++line;
     }
     const QString body = text.mid(at);
@@ -88,6 +86,8 @@ std::variant<Vocabulary, Refusal> read(const QString& text) {
         return Refusal{parsed.errorLine, parsed.error};
 
     Vocabulary v;
+    if (parsed.rows.empty() && line > 1)
+        v.whyNoEntry = QStringLiteral("its lines are Anki's header lines and no note follows them");
     for (const Csv::Row& row : parsed.rows) {
         QStringList fields;
         for (qsizetype i = 0; i < row.fields.size(); ++i)

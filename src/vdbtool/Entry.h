@@ -23,6 +23,7 @@ struct Entry {
 struct Vocabulary {
     std::optional<Entry> header;
     std::vector<Entry> entries;
+    QString whyNoEntry;  // for a file whose lines gave no entry: why
 };
 
 // Why a file was refused, at which line (0 when the whole file is meant).

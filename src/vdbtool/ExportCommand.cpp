@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/VdbFile.h"
 #include "core/VocabRecord.h"
 #include "vdbtool/AnkiWriter.h"
 #include "vdbtool/CommandLine.h"
@@ -65,10 +66,19 @@ int exportCommand(const QStringList& args) {
             Help::version().trimmed()));
     else
         Streams::out(SheetWriter::write(vocabulary, sheet));
-    if (bytes.size() % static_cast<qsizetype>(VocabRecord::Size) != 0)
-        Streams::err(QStringLiteral("vdbtool: note: %1 is not a whole number of records; its last record was read "
-                                    "from a part record\n")
-                         .arg(Streams::shown(path)));
+    // The program counts a part record of half a record or more as one, and leaves a smaller one out.
+    const qint64 record = static_cast<qint64>(VocabRecord::Size);
+    if (const qint64 stray = bytes.size() % record; stray != 0) {
+        const bool counted = VdbFile::roundedRecords(bytes.size()) > bytes.size() / record;
+        Streams::err(counted ? QStringLiteral("vdbtool: note: %1 is not a whole number of records; its last record was "
+                                              "read from a part record of %2 bytes\n")
+                                   .arg(Streams::shown(path))
+                                   .arg(stray)
+                             : QStringLiteral("vdbtool: note: %1 is not a whole number of records; the %2 bytes after "
+                                              "its last whole record, less than half a record, were left out\n")
+                                   .arg(Streams::shown(path))
+                                   .arg(stray));
+    }
     if (const QString why = Streams::finish(); !why.isEmpty()) {
         Streams::err(QStringLiteral("vdbtool: cannot write to standard output: %1\n").arg(why));
         return ExitStatus::Problems;

@@ -152,6 +152,9 @@ int importCommand(const QStringList& args) {
     if (auto refusal = Records::build(vocabulary, records, truncate ? &cuts : nullptr))
         return refuse(*refusal);
     for (const QString& cut : cuts) Streams::err(QStringLiteral("%1:%2\n").arg(Streams::shown(inPath), cut));
+    if (vocabulary.entries.empty() && !vocabulary.whyNoEntry.isEmpty())
+        Streams::err(
+            QStringLiteral("vdbtool: note: %1 gave no entry: %2\n").arg(Streams::shown(inPath), vocabulary.whyNoEntry));
 
     const QByteArray bytes = VdbFile::imageOf(records);
     const QString written = QStringLiteral("%1: %2 written\n")

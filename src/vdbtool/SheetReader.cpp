@@ -141,16 +141,19 @@ std::variant<Vocabulary, Refusal> read(const QString& text, const Options& optio
         (text.size() == 5 || text.at(5) == QLatin1Char('\n') || text.at(5) == QLatin1Char('\r'))) {
         if (!separator)
             separator = text.at(4);
-        const qsizetype end = text.indexOf(QLatin1Char('\n'));
-        body = end < 0 ? QString() : text.mid(end + 1);
+        // Its line ends as any other: LF, CR LF or a CR alone.
+        body = text.mid(text.mid(5, 2) == QLatin1String("\r\n") ? 7 : 6);
         firstLine = 2;
     }
     const Csv::ParseResult parsed = Csv::parse(body, separator.value_or(Csv::guessSeparator(body)), firstLine);
     if (parsed.errorLine)
         return Refusal{parsed.errorLine, parsed.error};
     Vocabulary v;
-    if (parsed.rows.empty())
+    if (parsed.rows.empty()) {
+        if (firstLine == 2)
+            v.whyNoEntry = QStringLiteral("its one line names the separator");
         return v;
+    }
 
     std::size_t first = 0;
     std::vector<Column> columns;
@@ -245,6 +248,13 @@ std::variant<Vocabulary, Refusal> read(const QString& text, const Options& optio
         } else {
             v.entries.push_back(e);
         }
+    }
+    if (v.entries.empty()) {
+        const int last = parsed.rows.back().line;
+        if (v.header)
+            v.whyNoEntry = QStringLiteral("line %1 is the header record and no entry follows it").arg(last);
+        else if (header)
+            v.whyNoEntry = QStringLiteral("line %1 names the columns and no entry follows it").arg(last);
     }
     return v;
 }

@@ -139,6 +139,16 @@ void VdbToolFormatsTest::importsWhatOthersWrite_data() {
     QTest::newRow("Excel CSV naming its separator, every field quoted")
         << "words.csv" << QByteArray("sep=;\r\n\"English\";\"Spanish\"\r\n\"house, home\";\"casa\"\r\n")
         << QStringList{} << fileOf(none, {stored(0, "house, home", "casa")});
+    QTest::newRow("Excel CSV naming its separator, CR line ends")
+        << "cr.csv" << QByteArray("sep=;\rcasa;house\rperro;dog\r") << QStringList{}
+        << fileOf(none, {stored(0, "casa", "house"), stored(0, "perro", "dog")});
+    // One cell of a first line that names a column does not make it a header row.
+    for (const char* first : {"word,palabra", "back,espalda", "type,tipo"}) {
+        const QStringList cells = QString::fromLatin1(first).split(QLatin1Char(','));
+        QTest::addRow("first line %s, one column name", first)
+            << "words.csv" << QByteArray(first) + "\nhouse,casa\n"
+            << QStringList{} << fileOf(none, {stored(0, cells[0], cells[1]), stored(0, "house", "casa")});
+    }
     QTest::newRow("two columns, no header, tabs")
         << "list.txt" << QByteArray("dog\tperro\ncat\tgato\n") << QStringList{}
         << fileOf(none, {stored(0, "dog", "perro"), stored(0, "cat", "gato")});
