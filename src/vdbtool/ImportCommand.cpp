@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/FieldText.h"
 #include "core/VdbFile.h"
+#include "vdbtool/Account.h"
 #include "vdbtool/AnkiReader.h"
 #include "vdbtool/CommandLine.h"
 #include "vdbtool/Commands.h"
@@ -14,6 +16,8 @@
 #include "vdbtool/TextDecoding.h"
 
 #include <QFileInfo>
+
+#include <tuple>
 
 namespace {
 
@@ -49,7 +53,9 @@ int importCommand(const QStringList& args) {
                                                             {QStringLiteral("title"), true},
                                                             {QStringLiteral("subtitle"), true},
                                                             {QStringLiteral("truncate"), false},
-                                                            {QStringLiteral("force"), false}});
+                                                            {QStringLiteral("force"), false},
+                                                            {QStringLiteral("report"), true},
+                                                            {QStringLiteral("strict"), false}});
     if (!p.error.isEmpty())
         return Help::usageError(p.error, self);
     if (p.has(QStringLiteral("help")))
@@ -96,6 +102,14 @@ int importCommand(const QStringList& args) {
                                                         p.value(QLatin1String(option)));
                 !problem.isEmpty())
                 return nothingWritten(QStringLiteral("vdbtool: ") + problem);
+    const QString reportPath = p.value(QStringLiteral("report"));
+    if (p.has(QStringLiteral("report")) &&
+        (reportPath.isEmpty() || reportPath == QLatin1String("-") || reportPath == outPath || reportPath == inPath))
+        return Help::usageError(
+            QStringLiteral("--report takes the name of a file of its own, not '%1'").arg(reportPath), self);
+    if (p.has(QStringLiteral("report")))
+        if (const QString why = Streams::notWritable(reportPath); !why.isEmpty())
+            return nothingWritten(QStringLiteral("vdbtool: cannot write %1: %2").arg(Streams::shown(reportPath), why));
     const bool toStdout = outPath == QLatin1String("-");
     if (!toStdout) {
         if (const QString why = Streams::notWritable(outPath); !why.isEmpty())
@@ -127,7 +141,7 @@ int importCommand(const QStringList& args) {
             Streams::err(QStringLiteral("vdbtool: note: %1 is not UTF-8; it was read as Windows-1252\n")
                              .arg(Streams::shown(inPath)));
         if (format == Format::Anki) {
-            read = AnkiReader::read(decoded.text);
+            read = AnkiReader::read(decoded.text, sheet.columns);
         } else {
             if (!sheet.separator && format == Format::Tsv)
                 sheet.separator = Formats::of(format).separator;
@@ -137,6 +151,24 @@ int importCommand(const QStringList& args) {
     if (const Refusal* r = std::get_if<Refusal>(&read))
         return refuse(*r);
     Vocabulary vocabulary = std::get<Vocabulary>(std::move(read));
+    // A title line the file gives is no word: one too long is cut to its field, and said so.
+    if (vocabulary.header)
+        for (auto [line, option, kind] : {std::tuple{&vocabulary.header->key, "title", Loss::Kind::TitleEnd},
+                                          {&vocabulary.header->meaning1, "subtitle", Loss::Kind::SecondTitleLineEnd}}) {
+            const QString text = FieldText::trimBlanks(*line);
+            if (p.has(QLatin1String(option)) || text.size() <= static_cast<qsizetype>(VocabRecord::WordWidth))
+                continue;
+            const QString kept = FieldText::trimBlanks(text.left(static_cast<qsizetype>(VocabRecord::WordWidth)));
+            const QString what =
+                kind == Loss::Kind::TitleEnd ? QStringLiteral("the title") : QStringLiteral("the second title line");
+            vocabulary.losses.push_back(
+                {kind, 0,
+                 QStringLiteral("the end of %1 \"%2\", cut to %3 characters: \"%4\" (--%5 gives another)")
+                     .arg(what, text)
+                     .arg(VocabRecord::WordWidth)
+                     .arg(kept, QLatin1String(option))});
+            *line = kept;
+        }
     if (p.has(QStringLiteral("title")) || p.has(QStringLiteral("subtitle"))) {
         if (!vocabulary.header)
             vocabulary.header = Entry{};
@@ -146,12 +178,25 @@ int importCommand(const QStringList& args) {
             vocabulary.header->meaning1 = p.value(QStringLiteral("subtitle"));
     }
 
+    const QString shownIn = Streams::shown(inPath);
+    if (p.has(QStringLiteral("strict")) && !vocabulary.losses.empty()) {
+        Streams::err(Account::report(shownIn, vocabulary.losses, QStringLiteral("not carried: ")));
+        return nothingWritten(QStringLiteral("vdbtool: --strict refuses what a VDB file cannot carry"));
+    }
+
     std::vector<VocabRecord> records;
     QStringList cuts;
     const bool truncate = p.has(QStringLiteral("truncate"));
     if (auto refusal = Records::build(vocabulary, records, truncate ? &cuts : nullptr))
         return refuse(*refusal);
     for (const QString& cut : cuts) Streams::err(QStringLiteral("%1:%2\n").arg(Streams::shown(inPath), cut));
+    if (vocabulary.skippedEmpty > 0)
+        Streams::err(QStringLiteral("vdbtool: note: %1: %2 without text on either side skipped\n")
+                         .arg(shownIn, plural(vocabulary.skippedEmpty, "entry", "entries")));
+    for (const QString& line : Account::summary(vocabulary.losses))
+        Streams::err(QStringLiteral("vdbtool: note: %1: not carried: %2\n").arg(shownIn, line));
+    if (!p.has(QStringLiteral("report")) && Account::summaryLeavesOut(vocabulary.losses))
+        Streams::err(QStringLiteral("vdbtool: note: --report FILE lists every case\n"));
     if (vocabulary.entries.empty() && !vocabulary.whyNoEntry.isEmpty())
         Streams::err(
             QStringLiteral("vdbtool: note: %1 gave no entry: %2\n").arg(Streams::shown(inPath), vocabulary.whyNoEntry));
@@ -160,6 +205,16 @@ int importCommand(const QStringList& args) {
     const QString written = QStringLiteral("%1: %2 written\n")
                                 .arg(toStdout ? QStringLiteral("standard output") : Streams::shown(outPath),
                                      plural(static_cast<qsizetype>(records.size()) - 1, "entry", "entries"));
+    // The report follows the file it tells of; should it fail, the file stands and the exit says so.
+    const auto writeReport = [&] {
+        if (!p.has(QStringLiteral("report")))
+            return true;
+        const FileResult r = VdbFile::replaceAll(reportPath, Account::report(shownIn, vocabulary.losses).toUtf8());
+        if (!r)
+            Streams::err(QStringLiteral("vdbtool: ") + QString(r.message).replace(QLatin1Char('\n'), QLatin1Char(' ')) +
+                         QLatin1Char('\n'));
+        return static_cast<bool>(r);
+    };
     if (toStdout) {
         Streams::out(bytes);
         if (const QString why = Streams::finish(); !why.isEmpty()) {
@@ -167,13 +222,15 @@ int importCommand(const QStringList& args) {
             return ExitStatus::Problems;
         }
         Streams::err(written);
-        return ExitStatus::Ok;
+        return writeReport() ? ExitStatus::Ok : ExitStatus::Problems;
     }
     if (const FileResult r = VdbFile::replaceAll(outPath, bytes); !r) {
         Streams::err(QStringLiteral("vdbtool: ") + QString(r.message).replace(QLatin1Char('\n'), QLatin1Char(' ')) +
                      QLatin1Char('\n'));
         return ExitStatus::Problems;
     }
+    if (!writeReport())
+        return ExitStatus::Problems;
     Streams::out(written);
     if (const QString why = Streams::finish(); !why.isEmpty()) {
         Streams::err(QStringLiteral("vdbtool: cannot write to standard output: %1\n").arg(why));

@@ -35,12 +35,42 @@ QByteArray fileOf(const VocabRecord& header, std::vector<VocabRecord> entries) {
     return Fixtures::bytesOf(all);
 }
 
-// KVTML 2.0 files in data/, made to the format as the peers write it: kwordquiz.kvtml as KWordQuiz does
-// (two columns, one lesson, nothing else); parley.kvtml as Parley does (Spanish first, a regional
-// English, examples, grades, word types with genders and a refinement by name, a synonym recorded as a
-// pair, an entity and a comment).
+// Files in data/. Made to the format as the peers write it: kwordquiz.kvtml as KWordQuiz does (two
+// columns, one lesson, nothing else); parley.kvtml as Parley does (Spanish first, a regional English,
+// examples, grades, word types with genders and a refinement by name, a synonym recorded as a pair, an
+// entity and a comment). Saved by the programs themselves (22.12): kwordquiz-saved.kvtml, a new
+// vocabulary with two rows typed in, and kwordquiz-saved.csv, the same saved as CSV; parley-saved.kvtml,
+// a new collection "English"/"Spanish" with three rows, the word types set on the Spanish side only, and
+// parley-saved-transitive.kvtml, the same with a type "Transitive" made under Verb, two examples and a
+// comment.
 QByteArray fixture(const char* name) {
     return Fixtures::readFile(QStringLiteral(PALABRIX_VDBTOOL_DATA "/") + QLatin1String(name));
+}
+
+// A KVTML file as the peers write one: the languages (name, locale; either may be empty) and entries of
+// one text a language: with two languages, entry n (from 0) begins on line 18 + 4n, a translation a line.
+QByteArray kvtml(const std::vector<std::pair<const char*, const char*>>& languages,
+                 const std::vector<std::vector<const char*>>& entries, const QByteArray& more = {},
+                 const QByteArray& information = "<title>T</title>") {
+    QByteArray x =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE kvtml PUBLIC \"kvtml2.dtd\" "
+        "\"http://edu.kde.org/kvtml/kvtml2.dtd\">\n<kvtml version=\"2.0\">\n<information>\n" +
+        information + "\n</information>\n<identifiers>\n";
+    for (std::size_t i = 0; i < languages.size(); ++i) {
+        x += "<identifier id=\"" + QByteArray::number(qulonglong(i)) + "\">\n";
+        x += *languages[i].first ? "<name>" + QByteArray(languages[i].first) + "</name>\n" : QByteArray("\n");
+        x += *languages[i].second ? "<locale>" + QByteArray(languages[i].second) + "</locale>\n" : QByteArray("\n");
+        x += "</identifier>\n";
+    }
+    x += "</identifiers>\n<entries>\n";
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        x += "<entry id=\"" + QByteArray::number(qulonglong(e)) + "\">\n";
+        for (std::size_t t = 0; t < entries[e].size(); ++t)
+            x += "<translation id=\"" + QByteArray::number(qulonglong(t)) + "\"><text>" + entries[e][t] +
+                 "</text></translation>\n";
+        x += "</entry>\n";
+    }
+    return x + "</entries>\n" + more + "</kvtml>\n";
 }
 
 QByteArray utf16le(const QString& text) {
@@ -58,6 +88,9 @@ private slots:
     void importsWhatOthersWrite();
     void refusesWithTheLine_data();
     void refusesWithTheLine();
+    void accountOfWhatIsNotCarried_data();
+    void accountOfWhatIsNotCarried();
+    void reportListsEveryCaseAndStrictRefuses();
     void truncateCutsAndListsEachCut();
     void roundTrip_data();
     void roundTrip();
@@ -263,10 +296,34 @@ void VdbToolFormatsTest::refusesWithTheLine_data() {
         << "c.kvtml" << fixture("kwordquiz.kvtml").replace("cuchara", "cucharacucharacuchara") << QStringList{}
         << "c.kvtml:20:"
         << "meaning 1 \"cucharacucharacuchara\" is 21";
-    QTest::newRow("KVTML title too long")
-        << "t.kvtml" << fixture("kwordquiz.kvtml").replace("En la cocina", "En la cocina de la abuela") << QStringList{}
-        << "t.kvtml: "
-        << "title \"En la cocina de la abuela\" is 25";
+    QTest::newRow("KVTML title outside Windows-1252")
+        << "t.kvtml" << fixture("kwordquiz.kvtml").replace("En la cocina", "На кухне") << QStringList{} << "t.kvtml: "
+        << "title \"На кухне\" holds \"Н\", which Windows-1252 cannot hold (--title gives another)";
+    QTest::newRow("KWordQuiz's new file: two columns of one locale")
+        << "kwq.kvtml" << fixture("kwordquiz-saved.kvtml") << QStringList{} << "kwq.kvtml: "
+        << "\"en\" names 2 of the file's languages (1 \"Column 1\" (en), 2 \"Column 2\" (en)); --key-lang and "
+           "--meaning-lang choose them by column, as --key-lang=1 --meaning-lang=2";
+    QTest::newRow("KVTML languages named, none of them asked for")
+        << "de.kvtml" << kvtml({{"English", "English"}, {"German", "German"}}, {{"one", "ein"}}) << QStringList{}
+        << "de.kvtml: "
+        << "the file holds no language \"es\" beside \"en\" (its languages: 1 \"English\", 2 \"German\"); "
+           "--key-lang and --meaning-lang choose them by locale, name or column, as --key-lang=1 --meaning-lang=2";
+    QTest::newRow("KVTML column number past the languages")
+        << "c.kvtml" << fixture("kwordquiz.kvtml") << QStringList{"--meaning-lang=3"} << "c.kvtml: "
+        << "no language \"3\" beside \"en\"";
+    QTest::newRow("KVTML saved in another encoding than it says")
+        << "sv.kvtml"
+        << kvtml({{"Svenska", "sv"}, {"Español", "es"}}, {{"hus", "casa"}, {"fisk", "pez"}, {"sm\xF6r", "mantequilla"}})
+        << QStringList{"--key-lang=sv"} << "sv.kvtml:27:"
+        << "not UTF-8";
+    QTest::newRow("Anki cloze note") << "c.txt"
+                                     << QByteArray("#separator:tab\n#html:true\ndog\tperro\n{{c1::perro}} ladra\t\n")
+                                     << QStringList{} << "c.txt:4:"
+                                     << "a cloze note (\"{{c1::perro}} ladra\") is no pair of a word and its meaning";
+    QTest::newRow("Anki cloze note type")
+        << "c.txt" << QByteArray("#separator:tab\n#notetype column:1\nCloze\tEl perro [...]\tladra\n") << QStringList{}
+        << "c.txt:3:"
+        << "a cloze note";
     QTest::newRow("KVTML entity neither HTML's nor declared")
         << "e.kvtml" << fixture("kwordquiz.kvtml").replace("<text>cuchara</text>", "<text>la\n&cuchara;</text>")
         << QStringList{} << "e.kvtml:26:"
@@ -305,6 +362,210 @@ void VdbToolFormatsTest::refusesWithTheLine() {
     QVERIFY2(r.err.contains(reason), qPrintable(r.err));
     QVERIFY2(r.err.endsWith(QStringLiteral("vdbtool: nothing written\n")), qPrintable(r.err));
     QCOMPARE(Fixtures::folderEntries(dir.path()), QStringList{name});
+}
+
+void VdbToolFormatsTest::accountOfWhatIsNotCarried_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<QStringList>("notes");  // standard error, a line each
+
+    const VocabRecord none = storedHeader();
+    const QString note = QStringLiteral("vdbtool: note: %1: ");
+    const auto notCarried = [&](const char* file, const QString& what) {
+        return note.arg(QLatin1String(file)) + QStringLiteral("not carried: ") + what;
+    };
+    const std::vector<std::pair<const char*, const char*>> enEs{{"English", "en"}, {"Spanish", "es"}};
+
+    QTest::newRow("KVTML third meaning")
+        << "k.kvtml" << fixture("kwordquiz.kvtml").replace("cuchillo; navaja", "cuchillo; navaja; cuchilla")
+        << QStringList{}
+        << fileOf(storedHeader("En la cocina", "Ana"),
+                  {stored(0, "spoon", "cuchara"), stored(0, "knife", "cuchillo", "navaja")})
+        << QStringList{notCarried("k.kvtml", "a third meaning in 1 entry (line 28 \"cuchilla\")")};
+    QTest::newRow("KVTML synonym past two alternatives")
+        << "s.kvtml"
+        << kvtml(enEs, {{"car", "coche; carro"}, {"car", "auto"}},
+                 "<synonym><pair><entry id=\"0\"><translation id=\"1\"/></entry>"
+                 "<entry id=\"1\"><translation id=\"1\"/></entry></pair></synonym>\n")
+        << QStringList{}
+        << fileOf(storedHeader("T"), {stored(0, "car", "coche", "carro"), stored(0, "car", "auto", "coche")})
+        << QStringList{notCarried("s.kvtml", "a further synonym in 2 entries (line 18 \"auto\", line 22 \"carro\")")};
+    QByteArray notes = kvtml({{"English", "en"}, {"Spanish", "es"}, {"Français", "fr"}},
+                             {{"dog", "perro", "chien"}, {"cat", "gato", "chat"}, {"owl", "búho", ""}});
+    notes.replace("<text>perro</text>",
+                  "<text>perro</text><comment>a pet</comment><pronunciation>PEH-rro</pronunciation>"
+                  "<paraphrase>un animal que ladra</paraphrase>");
+    notes.replace("<text>cat</text>", "<text>cat</text><comment>or kitty</comment>");
+    QTest::newRow("KVTML comment, pronunciation, paraphrase, a third language")
+        << "n.kvtml" << notes << QStringList{}
+        << fileOf(storedHeader("T"), {stored(0, "dog", "perro"), stored(0, "cat", "gato"), stored(0, "owl", "búho")})
+        << QStringList{notCarried("n.kvtml", "comments in 2 entries (line 22 \"a pet\", line 27 \"or kitty\")"),
+                       notCarried("n.kvtml", "pronunciations in 1 entry (line 22 \"PEH-rro\")"),
+                       notCarried("n.kvtml", "paraphrases in 1 entry (line 22 \"un animal que ladra\")"),
+                       notCarried("n.kvtml", "the language 3 \"Français\" (fr), text in 2 entries")};
+    QTest::newRow("Parley's file, the gender on the Spanish side, languages by name")
+        << "animales.kvtml" << fixture("parley-saved.kvtml") << QStringList{}
+        << fileOf(storedHeader("Animales", "Ana"),
+                  {stored(0, "dog", "perro", {}, {}, {}, 32), stored(0, "to open", "abrir", {}, {}, {}, 4),
+                   stored(0, "house", "casa", {}, {}, {}, 31)})
+        << QStringList{note.arg("animales.kvtml") + "12 entries without text on either side skipped"};
+    QTest::newRow("Parley's file, a type made under Verb")
+        << "verbos.kvtml" << fixture("parley-saved-transitive.kvtml") << QStringList{}
+        << fileOf(storedHeader("Animales", "Ana"),
+                  {stored(0, "dog", "perro", {}, "El perro ladra.", "The dog barks.", 32),
+                   stored(0, "to open", "abrir", {}, {}, {}, 41), stored(0, "house", "casa", {}, {}, {}, 31)})
+        << QStringList{note.arg("verbos.kvtml") + "12 entries without text on either side skipped",
+                       notCarried("verbos.kvtml", "comments in 1 entry (line 41 \"also home\")")};
+    QByteArray refinements = kvtml(enEs, {{"to go", "ir"}, {"ready", "listo"}, {"tall", "alto"}, {"to be", "ser"}},
+                                   "<wordtypes><container><name>Verb</name><specialwordtype>verb</specialwordtype>"
+                                   "<container><name>Intransitive</name><specialwordtype>verb</specialwordtype>"
+                                   "<entry id=\"0\"><translation id=\"1\"/></entry></container>"
+                                   "<container><name>Irregular</name><specialwordtype>verb</specialwordtype>"
+                                   "<entry id=\"3\"><translation id=\"1\"/></entry></container></container>"
+                                   "<container><name>Adjective</name><specialwordtype>adjective</specialwordtype>"
+                                   "<container><name>with estar</name><specialwordtype>adjective</specialwordtype>"
+                                   "<entry id=\"1\"><translation id=\"1\"/></entry></container>"
+                                   "<container><name>with ser</name><specialwordtype>adjective</specialwordtype>"
+                                   "<entry id=\"2\"><translation id=\"1\"/></entry></container>"
+                                   "</container></wordtypes>\n");
+    QTest::newRow("KVTML refinements with their class's special word type")
+        << "r.kvtml" << refinements << QStringList{}
+        << fileOf(storedHeader("T"),
+                  {stored(0, "to go", "ir", {}, {}, {}, 42), stored(0, "ready", "listo", {}, {}, {}, 12),
+                   stored(0, "tall", "alto", {}, {}, {}, 11), stored(0, "to be", "ser", {}, {}, {}, 4)})
+        << QStringList{};
+    QTest::newRow("KVTML languages named in the locale, chosen by code")
+        << "example.kvtml" << kvtml({{"English", "English"}, {"German", "German"}}, {{"one", "ein"}, {"two", "zwei"}})
+        << QStringList{"--key-lang=en", "--meaning-lang=de"}
+        << fileOf(storedHeader("T"), {stored(0, "one", "ein"), stored(0, "two", "zwei")}) << QStringList{};
+    QTest::newRow("KVTML languages by native name, Spanish as Castellano")
+        << "c.kvtml" << kvtml({{"Castellano", ""}, {"english", ""}}, {{"perro", "dog"}}) << QStringList{}
+        << fileOf(storedHeader("T"), {stored(0, "dog", "perro")}) << QStringList{};
+    QTest::newRow("KVTML languages by column number")
+        << "n.kvtml" << fixture("kwordquiz.kvtml") << QStringList{"--key-lang=2", "--meaning-lang", "1"}
+        << fileOf(storedHeader("En la cocina", "Ana"),
+                  {stored(0, "cuchara", "spoon"), stored(0, "cuchillo; navaja", "knife")})
+        << QStringList{};
+    QTest::newRow("KWordQuiz's new file, columns chosen")
+        << "kwq.kvtml" << fixture("kwordquiz-saved.kvtml") << QStringList{"--key-lang=1", "--meaning-lang=Column 2"}
+        << fileOf(none, {stored(0, "dog", "perro"), stored(0, "house", "casa")})
+        << QStringList{note.arg("kwq.kvtml") + "18 entries without text on either side skipped"};
+    QTest::newRow("KWordQuiz's CSV, the library's title and author lines")
+        << "kwq.csv" << fixture("kwordquiz-saved.csv") << QStringList{}
+        << fileOf(storedHeader("kwordquiz-new.kvtml"), {stored(0, "dog", "perro"), stored(0, "house", "casa")})
+        << QStringList{note.arg("kwq.csv") + "18 entries without text on either side skipped"};
+    QTest::newRow("the library's CSV of three languages")
+        << "three.csv" << QByteArray("Title:\tCasa\nAuthor:\tAna\ndog\tperro; can; chucho\tchien\ncat\tgato\tchat\n")
+        << QStringList{}
+        << fileOf(storedHeader("Casa", "Ana"), {stored(0, "dog", "perro", "can"), stored(0, "cat", "gato")})
+        << QStringList{notCarried("three.csv", "a third meaning in 1 entry (line 3 \"chucho\")"),
+                       notCarried("three.csv", "the column 3, text on 2 lines")};
+    QTest::newRow("the library's CSV, a column not taken")
+        << "three.csv" << QByteArray("Title:\tCasa\nAuthor:\tAna\ndog\tperro\tchien\n")
+        << QStringList{"--columns=-,meaning,key"} << fileOf(storedHeader("Casa", "Ana"), {stored(0, "chien", "perro")})
+        << QStringList{};
+    QTest::newRow("KVTML title longer than its field")
+        << "us_states_and_capitals.kvtml"
+        << kvtml(enEs, {{"Ohio", "Columbus"}}, {}, "<title>us_states_and_capitals.kvtml</title>") << QStringList{}
+        << fileOf(storedHeader("us_states_and_capita"), {stored(0, "Ohio", "Columbus")})
+        << QStringList{notCarried("us_states_and_capitals.kvtml",
+                                  "the end of the title \"us_states_and_capitals.kvtml\", cut to 20 characters: "
+                                  "\"us_states_and_capita\" (--title gives another)")};
+    QTest::newRow("spreadsheet column of an unknown name")
+        << "w.csv" << QByteArray("Word,Notes,Translation\nhouse,irregular,casa\ncat,,gato\n") << QStringList{}
+        << fileOf(none, {stored(0, "house", "casa"), stored(0, "cat", "gato")})
+        << QStringList{notCarried("w.csv", "the column \"Notes\", text on 1 line")};
+    QTest::newRow("Anki: a third meaning, a third field the example")
+        << "v.txt"
+        << QByteArray(
+               "#separator:tab\n#html:true\n#tags column:4\ncar\tcoche<br>carro<br>auto\t\tvehicles\n"
+               "dog\tperro\tEl perro ladra.\t\n")
+        << QStringList{}
+        << fileOf(none, {stored(0, "car", "coche", "carro"), stored(0, "dog", "perro", {}, "El perro ladra.")})
+        << QStringList{notCarried("v.txt", "a third meaning in 1 entry (line 4 \"auto\")"),
+                       notCarried("v.txt", "tags in 1 entry (line 4 \"vehicles\")")};
+    QTest::newRow("Anki: fields by --columns, a further field")
+        << "v.txt" << QByteArray("#separator:tab\n#html:true\nperro\tdog\tEl perro ladra.\tnoun [sound:perro.mp3]\n")
+        << QStringList{"--columns=meaning,key,example"}
+        << fileOf(none, {stored(0, "dog", "perro", {}, "El perro ladra.")})
+        << QStringList{notCarried("v.txt", "a further field in 1 entry (line 3 \"noun\")"),
+                       notCarried("v.txt", "sounds in 1 entry (line 3 \"perro.mp3\")")};
+    QTest::newRow("Anki: fields by the names of #columns")
+        << "v.txt"
+        << QByteArray(
+               "#separator:tab\n#html:true\n#columns:Back\tFront\tEnglish example\tPart of speech\n"
+               "perro\tdog\tThe dog\tMasculine Noun\n")
+        << QStringList{} << fileOf(none, {stored(0, "dog", "perro", {}, {}, "The dog", 32)}) << QStringList{};
+}
+
+void VdbToolFormatsTest::accountOfWhatIsNotCarried() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, expected);
+    QFETCH(QStringList, notes);
+    QTemporaryDir dir;
+    Fixtures::writeFile(dir.filePath(name), input);
+    const VdbToolRun r =
+        runVdbtool(QStringList{QStringLiteral("import")} + options + QStringList{name, QStringLiteral("new.vdb")},
+                   {dir.path(), {}, {}});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QCOMPARE(r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts), notes);
+    const QByteArray got = Fixtures::readFile(dir.filePath(QStringLiteral("new.vdb")));
+    QCOMPARE(got.size(), expected.size());
+    for (qint64 n = 1; n <= got.size() / 126; ++n)
+        QVERIFY2(VdbFile::recordAt(got, n) == VdbFile::recordAt(expected, n),
+                 qPrintable(QStringLiteral("record %1: %2")
+                                .arg(n)
+                                .arg(QString::fromLatin1(got.mid((n - 1) * 126, 126).toHex(' ')))));
+}
+
+void VdbToolFormatsTest::reportListsEveryCaseAndStrictRefuses() {
+    QTemporaryDir dir;
+    // Five entries of three meanings: the summary names three, the report all five.
+    std::vector<std::vector<const char*>> entries;
+    for (const char* word : {"a", "b", "c", "d", "e"}) entries.push_back({word, "uno; dos; tres"});
+    Fixtures::writeFile(dir.filePath(QStringLiteral("m.kvtml")),
+                        kvtml({{"English", "en"}, {"Spanish", "es"}}, entries));
+    const VdbToolRun summary = runVdbtool(
+        {QStringLiteral("import"), QStringLiteral("m.kvtml"), QStringLiteral("a.vdb")}, {dir.path(), {}, {}});
+    QCOMPARE(summary.exitCode, 0);
+    QCOMPARE(summary.err, QStringLiteral("vdbtool: note: m.kvtml: not carried: a third meaning in 5 entries (line 18 "
+                                         "\"tres\", line 22 \"tres\", line 26 \"tres\" and 2 more)\n"
+                                         "vdbtool: note: --report FILE lists every case\n"));
+
+    const VdbToolRun reported = runVdbtool({QStringLiteral("import"), QStringLiteral("--report=lost.txt"),
+                                            QStringLiteral("m.kvtml"), QStringLiteral("b.vdb")},
+                                           {dir.path(), {}, {}});
+    QCOMPARE(reported.exitCode, 0);
+    QCOMPARE(Fixtures::readFile(dir.filePath(QStringLiteral("b.vdb"))),
+             Fixtures::readFile(dir.filePath(QStringLiteral("a.vdb"))));
+    QCOMPARE(QString::fromUtf8(Fixtures::readFile(dir.filePath(QStringLiteral("lost.txt")))),
+             QStringLiteral("m.kvtml:18: a third meaning: \"tres\"\nm.kvtml:22: a third meaning: \"tres\"\n"
+                            "m.kvtml:26: a third meaning: \"tres\"\nm.kvtml:30: a third meaning: \"tres\"\n"
+                            "m.kvtml:34: a third meaning: \"tres\"\n"));
+
+    const QStringList before = Fixtures::folderEntries(dir.path());
+    const VdbToolRun strict =
+        runVdbtool({QStringLiteral("import"), QStringLiteral("--strict"), QStringLiteral("--report"),
+                    QStringLiteral("s.txt"), QStringLiteral("m.kvtml"), QStringLiteral("s.vdb")},
+                   {dir.path(), {}, {}});
+    QCOMPARE(strict.exitCode, 1);
+    QVERIFY2(strict.err.startsWith(QStringLiteral("m.kvtml:18: not carried: a third meaning: \"tres\"\n")),
+             qPrintable(strict.err));
+    QVERIFY2(strict.err.endsWith(QStringLiteral("vdbtool: nothing written\n")), qPrintable(strict.err));
+    QCOMPARE(Fixtures::folderEntries(dir.path()), before);
+
+    // What carries whole passes --strict.
+    const VdbToolRun whole =
+        runVdbtool({QStringLiteral("import"), QStringLiteral("--strict"), QStringLiteral("--report=r.txt"),
+                    QStringLiteral("-"), QStringLiteral("w.vdb")},
+                   {dir.path(), "dog,perro\n", {}});
+    QCOMPARE(whole.exitCode, 0);
+    QCOMPARE(whole.err, QString());
+    QCOMPARE(Fixtures::readFile(dir.filePath(QStringLiteral("r.txt"))), QByteArray());
 }
 
 void VdbToolFormatsTest::truncateCutsAndListsEachCut() {
@@ -352,10 +613,11 @@ void VdbToolFormatsTest::roundTrip_data() {
     kvtml[6].PartOfSpeech = 0;  // KVTML has no word type for a code outside the table
     QTest::newRow("KVTML") << "kvtml" << original << fileOf(storedHeader("Viaje", "Ana"), kvtml);
 
+    // Anki's notes have no title, and a note without a word on either side is no vocabulary.
     std::vector<VocabRecord> anki;
     for (const VocabRecord& e : entries)
-        anki.push_back(stored(0, CodePage::decodeField(e.L1).trimmed(), CodePage::decodeField(e.L21).trimmed(),
-                              CodePage::decodeField(e.L22).trimmed()));
+        if (e.L1[0] != '\0' || e.L21[0] != '\0' || e.L22[0] != '\0')
+            anki.push_back(e);
     QTest::newRow("Anki") << "anki" << original << fileOf(storedHeader(), anki);
     QTest::newRow("TSV with column names") << "tsv" << original << original;
 }
@@ -406,13 +668,17 @@ void VdbToolFormatsTest::ankiExportIsAnkisImportLayout() {
     QTemporaryDir dir;
     Fixtures::writeFile(dir.filePath(QStringLiteral("in.vdb")),
                         fileOf(storedHeader("Viaje"), {stored(0, "key", "llave", "clave", "x", "y", 31),
-                                                       stored(0, "Tom & \"Jerry\"", "<gato>")}));
+                                                       stored(0, "Tom & \"Jerry\"", "<gato>"),
+                                                       stored(0, "two", "lines", {}, "una\nlínea", {}, -7)}));
     const VdbToolRun r = runVdbtool(
         {QStringLiteral("export"), QStringLiteral("--format=anki"), QStringLiteral("in.vdb")}, {dir.path(), {}, {}});
     QCOMPARE(r.exitCode, 0);
-    QCOMPARE(QString::fromUtf8(r.out), QStringLiteral("#separator:tab\n#html:true\n#columns:Front\tBack\n"
-                                                      "key\tllave<br>clave\n"
-                                                      "Tom &amp; &quot;Jerry&quot;\t&lt;gato&gt;\n"));
+    QCOMPARE(QString::fromUtf8(r.out),
+             QStringLiteral("#separator:tab\n#html:true\n"
+                            "#columns:Front\tBack\tSpanish example\tEnglish example\tPart of speech\n"
+                            "key\tllave<br>clave\tx\ty\tFeminine Noun\n"
+                            "Tom &amp; &quot;Jerry&quot;\t&lt;gato&gt;\t\t\t\n"
+                            "two\tlines\tuna<br>línea\t\t-7\n"));
 }
 
 QTEST_GUILESS_MAIN(VdbToolFormatsTest)
