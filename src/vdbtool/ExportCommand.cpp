@@ -12,6 +12,7 @@
 #include "vdbtool/Records.h"
 #include "vdbtool/SheetWriter.h"
 #include "vdbtool/Streams.h"
+#include "vdbtool/WordTypes.h"
 
 int exportCommand(const QStringList& args) {
     const QString self = QStringLiteral("export");
@@ -66,6 +67,16 @@ int exportCommand(const QStringList& args) {
             Help::version().trimmed()));
     else
         Streams::out(SheetWriter::write(vocabulary, sheet));
+    // What the format has no place for is said, as import says it.
+    QStringList uncoded;
+    if (*format == Format::Kvtml)
+        for (const Entry& e : vocabulary.entries)
+            if (e.partOfSpeech != 0 && !WordTypes::inKvtmlTree(e.partOfSpeech))
+                uncoded.append(QStringLiteral("%1 in record %2").arg(e.partOfSpeech).arg(e.line));
+    if (!uncoded.isEmpty())
+        Streams::err(QStringLiteral("vdbtool: note: %1: not carried: part-of-speech codes no KVTML word type stands "
+                                    "for: %2\n")
+                         .arg(Streams::shown(path), uncoded.join(QStringLiteral(", "))));
     // The program counts a part record of half a record or more as one, and leaves a smaller one out.
     const qint64 record = static_cast<qint64>(VocabRecord::Size);
     if (const qint64 stray = bytes.size() % record; stray != 0) {

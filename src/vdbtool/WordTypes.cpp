@@ -120,4 +120,14 @@ const std::vector<Container>& kvtmlTree() {
     return tree;
 }
 
+bool inKvtmlTree(std::int16_t code) {
+    const auto in = [code](const std::vector<Container>& containers, const auto& self) -> bool {
+        for (const Container& c : containers)
+            if (c.code == code || self(c.inner, self))
+                return true;
+        return false;
+    };
+    return in(kvtmlTree(), in);
+}
+
 }  // namespace WordTypes

@@ -27,5 +27,7 @@ struct Container {
     std::vector<Container> inner;
 };
 const std::vector<Container>& kvtmlTree();
+// Whether a container of that tree stands for the code.
+bool inKvtmlTree(std::int16_t code);
 
 }  // namespace WordTypes
