@@ -2,6 +2,7 @@
 // What vdbtool makes of the files other trainers and spreadsheets write, record for record, and the
 // round trips through KVTML and Anki's notes.
 #include "Fixtures.h"
+#include "VdbToolRecords.h"
 #include "VdbToolRun.h"
 #include "core/CodePage.h"
 #include "core/FieldText.h"
@@ -13,27 +14,9 @@
 
 namespace {
 
-// An entry as import stores it: record `number`, R2 1, texts NUL-filled.
-VocabRecord stored(int number, const QString& l1, const QString& l21 = {}, const QString& l22 = {},
-                   const QString& ex1 = {}, const QString& ex2 = {}, std::int16_t pos = 0) {
-    VocabRecord r = Fixtures::record(l1, l21, l22, ex1, ex2, pos);
-    r.R1 = static_cast<std::int16_t>(number);
-    return r;
-}
-
-VocabRecord storedHeader(const QString& title = {}, const QString& second = {}) {
-    return stored(1, title, second);
-}
-
-// A file of `entries`, numbered from 2, under `header`.
-QByteArray fileOf(const VocabRecord& header, std::vector<VocabRecord> entries) {
-    std::vector<VocabRecord> all{header};
-    for (VocabRecord& e : entries) {
-        e.R1 = static_cast<std::int16_t>(all.size() + 1);
-        all.push_back(e);
-    }
-    return Fixtures::bytesOf(all);
-}
+using VdbToolRecords::fileOf;
+using VdbToolRecords::stored;
+using VdbToolRecords::storedHeader;
 
 // Files in data/. Made to the format as the peers write it: kwordquiz.kvtml as KWordQuiz does (two
 // columns, one lesson, nothing else); parley.kvtml as Parley does (Spanish first, a regional English,
@@ -88,8 +71,6 @@ private slots:
     void importsWhatOthersWrite();
     void refusesWithTheLine_data();
     void refusesWithTheLine();
-    void accountOfWhatIsNotCarried_data();
-    void accountOfWhatIsNotCarried();
     void reportListsEveryCaseAndStrictRefuses();
     void truncateCutsAndListsEachCut();
     void roundTrip_data();
@@ -103,13 +84,14 @@ void VdbToolFormatsTest::importsWhatOthersWrite_data() {
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<QStringList>("notes");  // standard error, a line each
 
     const VocabRecord none = storedHeader();
 
     QTest::newRow("KWordQuiz file") << "kitchen.kvtml" << fixture("kwordquiz.kvtml") << QStringList{}
-                                    << fileOf(
-                                           storedHeader("En la cocina", "Ana"),
-                                           {stored(0, "spoon", "cuchara"), stored(0, "knife", "cuchillo", "navaja")});
+                                    << fileOf(storedHeader("En la cocina", "Ana"),
+                                              {stored(0, "spoon", "cuchara"), stored(0, "knife", "cuchillo", "navaja")})
+                                    << QStringList{};
     QTest::newRow("Parley file, languages chosen")
         << "viaje.xml" << fixture("parley.kvtml") << QStringList{"--key-lang=en", "--meaning-lang", "es"}
         << fileOf(storedHeader("Viaje & hotel"),
@@ -117,14 +99,23 @@ void VdbToolFormatsTest::importsWhatOthersWrite_data() {
                    stored(0, "to book", "reservar", {}, {}, {}, 41),
                    stored(0, "luggage", "el equipaje", "la maleta", {}, {}, 32),
                    stored(0, "suitcase", "la maleta", "el equipaje", {}, {}, 31),
-                   stored(0, "fast", "rápido", {}, {}, {}, 1)});
+                   stored(0, "fast", "rápido", {}, {}, {}, 1)})
+        << QStringList{"vdbtool: note: viaje.xml: not carried: comments in 1 entry (line 21 \"a door's\")",
+                       "vdbtool: note: viaje.xml: not carried: practice grades in 1 entry (line 21 \"grade 2, "
+                       "practised 3 times\")"};
     QTest::newRow("Parley file, the other way round")
         << "viaje.kvtml" << fixture("parley.kvtml") << QStringList{"--key-lang=es", "--meaning-lang=en"}
         << fileOf(
                storedHeader("Viaje & hotel"),
                {stored(0, "la llave", "key", {}, "Where is the key?", "¿Dónde está la llave?", 31),
                 stored(0, "reservar", "to book", {}, {}, {}, 41), stored(0, "el equipaje", "luggage", {}, {}, {}, 32),
-                stored(0, "la maleta", "suitcase", {}, {}, {}, 31), stored(0, "rápido", "fast", {}, {}, {}, 1)});
+                stored(0, "la maleta", "suitcase", {}, {}, {}, 31), stored(0, "rápido", "fast", {}, {}, {}, 1)})
+        << QStringList{
+               "vdbtool: note: viaje.kvtml: not carried: a further synonym in 2 entries (line 37 \"la maleta\", line "
+               "41 \"el equipaje\")",
+               "vdbtool: note: viaje.kvtml: not carried: comments in 1 entry (line 21 \"a door's\")",
+               "vdbtool: note: viaje.kvtml: not carried: practice grades in 1 entry (line 21 \"grade 2, practised 3 "
+               "times\")"};
 
     QTest::newRow("Anki notes export, deck and note type columns")
         << "Spanish.txt"
@@ -135,77 +126,88 @@ void VdbToolFormatsTest::importsWhatOthersWrite_data() {
                "Basic\tSpanish::Food\t\"a \"\"cold\"\" drink [sound:drink.mp3]\"\tuna bebida&nbsp;fr&iacute;a\t\n")
         << QStringList{}
         << fileOf(none, {stored(0, "bread", "el pan", "la barra"), stored(0, "to eat", "comer", "tomar"),
-                         stored(0, "a \"cold\" drink", "una bebida fría")});
+                         stored(0, "a \"cold\" drink", "una bebida fría")})
+        << QStringList{"vdbtool: note: Spanish.txt: not carried: sounds in 1 entry (line 8 \"drink.mp3\")",
+                       "vdbtool: note: Spanish.txt: not carried: tags in 1 entry (line 6 \"food\")"};
     QTest::newRow("Anki notes export with a guid column")
         << "All Decks.txt"
         << QByteArray(
                "#separator:tab\n#html:true\n#guid column:1\n#notetype column:2\n#deck column:3\n#tags column:6\n"
                "Dx4%l[k7Aq\tBasic (and reversed card)\tDefault\tthe bridge\tel puente\tleech\n")
-        << QStringList{} << fileOf(none, {stored(0, "the bridge", "el puente")});
+        << QStringList{} << fileOf(none, {stored(0, "the bridge", "el puente")})
+        << QStringList{"vdbtool: note: All Decks.txt: not carried: tags in 1 entry (line 7 \"leech\")"};
     QTest::newRow("Anki notes, comma, entities")
         << "notes.txt" << QByteArray("#separator:Comma\n#html:true\nyes &amp; no,s&#237; y no\n\"a, b\",&lt;c&gt;\n")
-        << QStringList{} << fileOf(none, {stored(0, "yes & no", "sí y no"), stored(0, "a, b", "<c>")});
-    QTest::newRow("Anki notes, plain text") << "notes.txt" << QByteArray("#separator:tab\n#html:false\na<b>\tc&amp;\n")
-                                            << QStringList{} << fileOf(none, {stored(0, "a<b>", "c&amp;")});
+        << QStringList{} << fileOf(none, {stored(0, "yes & no", "sí y no"), stored(0, "a, b", "<c>")}) << QStringList{};
+    QTest::newRow("Anki notes, plain text")
+        << "notes.txt" << QByteArray("#separator:tab\n#html:false\na<b>\tc&amp;\n") << QStringList{}
+        << fileOf(none, {stored(0, "a<b>", "c&amp;")}) << QStringList{};
 
     QTest::newRow("spreadsheet CSV, header row")
         << "words.csv" << QByteArray("English,Spanish,Example\r\nhouse,casa,My house\r\ncat,gato,\r\n") << QStringList{}
-        << fileOf(none, {stored(0, "house", "casa", {}, "My house"), stored(0, "cat", "gato")});
+        << fileOf(none, {stored(0, "house", "casa", {}, "My house"), stored(0, "cat", "gato")}) << QStringList{};
     QTest::newRow("spreadsheet TSV, examples named by language")
         << "words.tsv"
         << QByteArray("English\tSpanish\tEnglish example\tSpanish example\nhouse\tcasa\tMy house.\tMi casa.\n")
-        << QStringList{} << fileOf(none, {stored(0, "house", "casa", {}, "Mi casa.", "My house.")});
+        << QStringList{} << fileOf(none, {stored(0, "house", "casa", {}, "Mi casa.", "My house.")}) << QStringList{};
     QTest::newRow("spreadsheet CSV, semicolons, two meanings, a part-of-speech name")
         << "words.csv"
         << QByteArray("Key word;Meaning;Meaning;Part of speech\nyear;año;curso;Masculine Noun\nto be;ser;estar;verb\n")
         << QStringList{}
-        << fileOf(none, {stored(0, "year", "año", "curso", {}, {}, 32), stored(0, "to be", "ser", "estar", {}, {}, 4)});
+        << fileOf(none, {stored(0, "year", "año", "curso", {}, {}, 32), stored(0, "to be", "ser", "estar", {}, {}, 4)})
+        << QStringList{};
     QTest::newRow("vdbtool's own CSV whose first lines hold column names")
         << "own.csv" << QByteArray("1,English,Spanish,,,,0\r\n2,word,back,,,,0\r\n") << QStringList{}
-        << fileOf(storedHeader("English", "Spanish"), {stored(0, "word", "back")});
+        << fileOf(storedHeader("English", "Spanish"), {stored(0, "word", "back")}) << QStringList{};
     QTest::newRow("vdbtool's own CSV without the header record, column names first")
         << "own.csv" << QByteArray("2,word,translation,,,,0\r\n3,house,casa,,,,0\r\n") << QStringList{}
-        << fileOf(none, {stored(0, "word", "translation"), stored(0, "house", "casa")});
+        << fileOf(none, {stored(0, "word", "translation"), stored(0, "house", "casa")}) << QStringList{};
     QTest::newRow("spreadsheet CSV, an unknown column skipped")
         << "words.csv" << QByteArray("Word,Notes,Translation\nhouse,irregular,casa\n") << QStringList{}
-        << fileOf(none, {stored(0, "house", "casa")});
+        << fileOf(none, {stored(0, "house", "casa")})
+        << QStringList{"vdbtool: note: words.csv: not carried: the column \"Notes\", text on 1 line"};
     QTest::newRow("Excel CSV naming its separator, every field quoted")
         << "words.csv" << QByteArray("sep=;\r\n\"English\";\"Spanish\"\r\n\"house, home\";\"casa\"\r\n")
-        << QStringList{} << fileOf(none, {stored(0, "house, home", "casa")});
+        << QStringList{} << fileOf(none, {stored(0, "house, home", "casa")}) << QStringList{};
     QTest::newRow("Excel CSV naming its separator, CR line ends")
         << "cr.csv" << QByteArray("sep=;\rcasa;house\rperro;dog\r") << QStringList{}
-        << fileOf(none, {stored(0, "casa", "house"), stored(0, "perro", "dog")});
+        << fileOf(none, {stored(0, "casa", "house"), stored(0, "perro", "dog")}) << QStringList{};
     // One cell of a first line that names a column does not make it a header row.
     for (const char* first : {"word,palabra", "back,espalda", "type,tipo"}) {
         const QStringList cells = QString::fromLatin1(first).split(QLatin1Char(','));
         QTest::addRow("first line %s, one column name", first)
             << "words.csv" << QByteArray(first) + "\nhouse,casa\n"
-            << QStringList{} << fileOf(none, {stored(0, cells[0], cells[1]), stored(0, "house", "casa")});
+            << QStringList{} << fileOf(none, {stored(0, cells[0], cells[1]), stored(0, "house", "casa")})
+            << QStringList{};
     }
     QTest::newRow("two columns, no header, tabs")
         << "list.txt" << QByteArray("dog\tperro\ncat\tgato\n") << QStringList{}
-        << fileOf(none, {stored(0, "dog", "perro"), stored(0, "cat", "gato")});
+        << fileOf(none, {stored(0, "dog", "perro"), stored(0, "cat", "gato")}) << QStringList{};
     QTest::newRow("six columns, no header, semicolons")
         << "list.csv" << QByteArray("dog;perro;can;The dog;El perro;32\r\n") << QStringList{}
-        << fileOf(none, {stored(0, "dog", "perro", "can", "The dog", "El perro", 32)});
-    QTest::newRow("UTF-8 with a byte order mark") << "list.csv"
-                                                  << QByteArray(
-                                                         "\xEF\xBB\xBF"
-                                                         "boy,ni\xC3\xB1o\n")
-                                                  << QStringList{} << fileOf(none, {stored(0, "boy", "niño")});
+        << fileOf(none, {stored(0, "dog", "perro", "can", "The dog", "El perro", 32)}) << QStringList{};
+    QTest::newRow("UTF-8 with a byte order mark")
+        << "list.csv"
+        << QByteArray(
+               "\xEF\xBB\xBF"
+               "boy,ni\xC3\xB1o\n")
+        << QStringList{} << fileOf(none, {stored(0, "boy", "niño")}) << QStringList{};
     QTest::newRow("Windows-1252 bytes") << "list.csv" << QByteArray("boy;ni\xF1o\n\x80 sign;el \x80\n") << QStringList{}
-                                        << fileOf(none, {stored(0, "boy", "niño"), stored(0, "€ sign", "el €")});
+                                        << fileOf(none, {stored(0, "boy", "niño"), stored(0, "€ sign", "el €")})
+                                        << QStringList{
+                                               "vdbtool: note: list.csv is not UTF-8; it was read as Windows-1252"};
     QTest::newRow("UTF-16 with a byte order mark, tabs (a spreadsheet's Unicode text)")
         << "list.txt" << utf16le(QStringLiteral("English\tSpanish\r\nboy\tniño\r\n")) << QStringList{}
-        << fileOf(none, {stored(0, "boy", "niño")});
+        << fileOf(none, {stored(0, "boy", "niño")}) << QStringList{};
     QTest::newRow("quoted line break and separators")
         << "words.csv" << QByteArray("key word,meaning,example 2\nwhat,\"¿qué?\",\"line\nbreak, too\"\nyes,sí,\n")
         << QStringList{}
-        << fileOf(none, {stored(0, "what", "¿qué?", {}, {}, "line\nbreak, too"), stored(0, "yes", "sí")});
+        << fileOf(none, {stored(0, "what", "¿qué?", {}, {}, "line\nbreak, too"), stored(0, "yes", "sí")})
+        << QStringList{};
     QTest::newRow("--columns maps them, --separator names it")
         << "words.txt" << QByteArray("1|casa|house\n2|gato|cat\n")
         << QStringList{"--columns=-,meaning,key", "--separator=|"}
-        << fileOf(none, {stored(0, "house", "casa"), stored(0, "cat", "gato")});
+        << fileOf(none, {stored(0, "house", "casa"), stored(0, "cat", "gato")}) << QStringList{};
     QTest::newRow("KVTML entries without an id or with one id twice, all kept")
         << "hand.kvtml"
         << QByteArray(
@@ -223,7 +225,8 @@ void VdbToolFormatsTest::importsWhatOthersWrite_data() {
                "</entries></kvtml>\n")
         << QStringList{}
         << fileOf(none, {stored(0, "dog", "perro"), stored(0, "cat", "gato"), stored(0, "red", "rojo"),
-                         stored(0, "blue", "azul")});
+                         stored(0, "blue", "azul")})
+        << QStringList{};
     QTest::newRow("KVTML with HTML's entity names, which its DTD leaves to the reader")
         << "names.kvtml"
         << QByteArray(
@@ -234,144 +237,20 @@ void VdbToolFormatsTest::importsWhatOthersWrite_data() {
                "<entry id=\"0\"><translation id=\"0\"><text>boy</text></translation>"
                "<translation id=\"1\"><text>ni&ntilde;o &amp; caf&eacute;</text></translation></entry>\n"
                "</entries></kvtml>\n")
-        << QStringList{} << fileOf(none, {stored(0, "boy", "niño & café")});
+        << QStringList{} << fileOf(none, {stored(0, "boy", "niño & café")}) << QStringList{};
     QTest::newRow("CSV with a Macintosh's line ends (CR alone)")
         << "mac.csv" << QByteArray("English,Spanish\rhouse,casa\rcat,\"el\rgato\"\r") << QStringList{}
-        << fileOf(none, {stored(0, "house", "casa"), stored(0, "cat", "el\rgato")});
+        << fileOf(none, {stored(0, "house", "casa"), stored(0, "cat", "el\rgato")}) << QStringList{};
     QTest::newRow("--truncate cuts a meaning on a blank, which is not kept")
         << "words.csv" << QByteArray("English;Spanish\nhouse;una casa muy grande y bonita\n")
-        << QStringList{"--truncate"} << fileOf(none, {stored(0, "house", "una casa muy grande")});
+        << QStringList{"--truncate"} << fileOf(none, {stored(0, "house", "una casa muy grande")})
+        << QStringList{
+               "words.csv:2: meaning 1 \"una casa muy grande y bonita\" cut to 20 characters: \"una casa muy grande\""};
     QTest::newRow("--format tsv on a file of another name")
         << "words.dat" << QByteArray("a,b\tc\n") << QStringList{"--format", "tsv"}
-        << fileOf(none, {stored(0, "a,b", "c")});
-}
+        << fileOf(none, {stored(0, "a,b", "c")}) << QStringList{};
 
-void VdbToolFormatsTest::importsWhatOthersWrite() {
-    QFETCH(QString, name);
-    QFETCH(QByteArray, input);
-    QFETCH(QStringList, options);
-    QFETCH(QByteArray, expected);
-    QTemporaryDir dir;
-    const QString in = dir.filePath(name);
-    Fixtures::writeFile(in, input);
-    const QString out = dir.filePath(QStringLiteral("new.vdb"));
-    const VdbToolRun r = runVdbtool(QStringList{QStringLiteral("import")} + options + QStringList{in, out});
-    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-    const QByteArray got = Fixtures::readFile(out);
-    QCOMPARE(got.size(), expected.size());
-    for (qint64 n = 1; n <= got.size() / 126; ++n)
-        QVERIFY2(VdbFile::recordAt(got, n) == VdbFile::recordAt(expected, n),
-                 qPrintable(QStringLiteral("record %1: %2")
-                                .arg(n)
-                                .arg(QString::fromLatin1(got.mid((n - 1) * 126, 126).toHex(' ')))));
-    QCOMPARE(got, expected);
-}
-
-void VdbToolFormatsTest::refusesWithTheLine_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QByteArray>("input");
-    QTest::addColumn<QStringList>("options");
-    QTest::addColumn<QString>("where");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("KVTML without the languages")
-        << "a.kvtml" << fixture("kwordquiz.kvtml") << QStringList{"--key-lang=de"} << "a.kvtml: "
-        << "no language \"de\"";
-    QTest::newRow("KVTML 1")
-        << "old.kvtml"
-        << QByteArray("<?xml version=\"1.0\"?>\n<kvtml encoding=\"UTF-8\">\n<e><o>a</o><t>b</t></e>\n</kvtml>\n")
-        << QStringList{} << "old.kvtml:2:"
-        << "only version 2";
-    QTest::newRow("broken XML") << "b.kvtml"
-                                << fixture("kwordquiz.kvtml").replace("<text>knife</text>", "<text>knife</txet>")
-                                << QStringList{} << "b.kvtml:30:"
-                                << "";
-    QTest::newRow("KVTML word types nested without end")
-        << "deep.kvtml"
-        << fixture("kwordquiz.kvtml")
-               .replace("</entries>", "</entries>\n<wordtypes>\n" + QByteArray("<container>").repeated(100000) +
-                                          QByteArray("</container>").repeated(100000) + "</wordtypes>")
-        << QStringList{} << "deep.kvtml:38:"
-        << "nested more than 32 deep";
-    QTest::newRow("KVTML meaning too long")
-        << "c.kvtml" << fixture("kwordquiz.kvtml").replace("cuchara", "cucharacucharacuchara") << QStringList{}
-        << "c.kvtml:20:"
-        << "meaning 1 \"cucharacucharacuchara\" is 21";
-    QTest::newRow("KVTML title outside Windows-1252")
-        << "t.kvtml" << fixture("kwordquiz.kvtml").replace("En la cocina", "На кухне") << QStringList{} << "t.kvtml: "
-        << "title \"На кухне\" holds \"Н\", which Windows-1252 cannot hold (--title gives another)";
-    QTest::newRow("KWordQuiz's new file: two columns of one locale")
-        << "kwq.kvtml" << fixture("kwordquiz-saved.kvtml") << QStringList{} << "kwq.kvtml: "
-        << "\"en\" names 2 of the file's languages (1 \"Column 1\" (en), 2 \"Column 2\" (en)); --key-lang and "
-           "--meaning-lang choose them by column, as --key-lang=1 --meaning-lang=2";
-    QTest::newRow("KVTML languages named, none of them asked for")
-        << "de.kvtml" << kvtml({{"English", "English"}, {"German", "German"}}, {{"one", "ein"}}) << QStringList{}
-        << "de.kvtml: "
-        << "the file holds no language \"es\" beside \"en\" (its languages: 1 \"English\", 2 \"German\"); "
-           "--key-lang and --meaning-lang choose them by locale, name or column, as --key-lang=1 --meaning-lang=2";
-    QTest::newRow("KVTML column number past the languages")
-        << "c.kvtml" << fixture("kwordquiz.kvtml") << QStringList{"--meaning-lang=3"} << "c.kvtml: "
-        << "no language \"3\" beside \"en\"";
-    QTest::newRow("KVTML saved in another encoding than it says")
-        << "sv.kvtml"
-        << kvtml({{"Svenska", "sv"}, {"Español", "es"}}, {{"hus", "casa"}, {"fisk", "pez"}, {"sm\xF6r", "mantequilla"}})
-        << QStringList{"--key-lang=sv"} << "sv.kvtml:27:"
-        << "not UTF-8";
-    QTest::newRow("Anki cloze note") << "c.txt"
-                                     << QByteArray("#separator:tab\n#html:true\ndog\tperro\n{{c1::perro}} ladra\t\n")
-                                     << QStringList{} << "c.txt:4:"
-                                     << "a cloze note (\"{{c1::perro}} ladra\") is no pair of a word and its meaning";
-    QTest::newRow("Anki cloze note type")
-        << "c.txt" << QByteArray("#separator:tab\n#notetype column:1\nCloze\tEl perro [...]\tladra\n") << QStringList{}
-        << "c.txt:3:"
-        << "a cloze note";
-    QTest::newRow("KVTML entity neither HTML's nor declared")
-        << "e.kvtml" << fixture("kwordquiz.kvtml").replace("<text>cuchara</text>", "<text>la\n&cuchara;</text>")
-        << QStringList{} << "e.kvtml:26:"
-        << "&cuchara;";
-    QTest::newRow("Anki note without a back")
-        << "n.txt" << QByteArray("#separator:tab\n#html:true\na\tb\nc\n") << QStringList{} << "n.txt:4:"
-        << "no back";
-    QTest::newRow("character outside Windows-1252")
-        << "w.csv" << QByteArray("a;b\nc;\xD0\xB4\n") << QStringList{} << "w.csv:2:"
-        << "Windows-1252";
-    QTest::newRow("character outside Windows-1252 and outside 16 bits")
-        << "w.csv" << QByteArray("a;b\nc;gato \xF0\x9F\x90\xB1\n") << QStringList{} << "w.csv:2:"
-        << "holds \"\U0001F431\", which";
-    QTest::newRow("a row of another width") << "w.csv" << QByteArray("a,b,c\nd,e\n") << QStringList{} << "w.csv:2:"
-                                            << "2 fields; the first line has 3";
-    QTest::newRow("a single column") << "w.csv" << QByteArray("a\nb\n") << QStringList{} << "w.csv:1:"
-                                     << "1 field;";
-    QTest::newRow("header without a key word")
-        << "w.csv" << QByteArray("Meaning,Example\na,b\n") << QStringList{} << "w.csv:1:"
-        << "no column is the key word";
-}
-
-void VdbToolFormatsTest::refusesWithTheLine() {
-    QFETCH(QString, name);
-    QFETCH(QByteArray, input);
-    QFETCH(QStringList, options);
-    QFETCH(QString, where);
-    QFETCH(QString, reason);
-    QTemporaryDir dir;
-    Fixtures::writeFile(dir.filePath(name), input);
-    const VdbToolRun r =
-        runVdbtool(QStringList{QStringLiteral("import")} + options + QStringList{name, QStringLiteral("new.vdb")},
-                   {dir.path(), {}, {}});
-    QCOMPARE(r.exitCode, 1);
-    QVERIFY2(r.err.startsWith(where), qPrintable(r.err));
-    QVERIFY2(r.err.contains(reason), qPrintable(r.err));
-    QVERIFY2(r.err.endsWith(QStringLiteral("vdbtool: nothing written\n")), qPrintable(r.err));
-    QCOMPARE(Fixtures::folderEntries(dir.path()), QStringList{name});
-}
-
-void VdbToolFormatsTest::accountOfWhatIsNotCarried_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QByteArray>("input");
-    QTest::addColumn<QStringList>("options");
-    QTest::addColumn<QByteArray>("expected");
-    QTest::addColumn<QStringList>("notes");  // standard error, a line each
-
-    const VocabRecord none = storedHeader();
+    // What the peers write that a record has no field for, said on standard error.
     const QString note = QStringLiteral("vdbtool: note: %1: ");
     const auto notCarried = [&](const char* file, const QString& what) {
         return note.arg(QLatin1String(file)) + QStringLiteral("not carried: ") + what;
@@ -473,10 +352,6 @@ void VdbToolFormatsTest::accountOfWhatIsNotCarried_data() {
         << QStringList{notCarried("us_states_and_capitals.kvtml",
                                   "the end of the title \"us_states_and_capitals.kvtml\", cut to 20 characters: "
                                   "\"us_states_and_capita\" (--title gives another)")};
-    QTest::newRow("spreadsheet column of an unknown name")
-        << "w.csv" << QByteArray("Word,Notes,Translation\nhouse,irregular,casa\ncat,,gato\n") << QStringList{}
-        << fileOf(none, {stored(0, "house", "casa"), stored(0, "cat", "gato")})
-        << QStringList{notCarried("w.csv", "the column \"Notes\", text on 1 line")};
     QTest::newRow("Anki: a third meaning, a third field the example")
         << "v.txt"
         << QByteArray(
@@ -500,7 +375,7 @@ void VdbToolFormatsTest::accountOfWhatIsNotCarried_data() {
         << QStringList{} << fileOf(none, {stored(0, "dog", "perro", {}, {}, "The dog", 32)}) << QStringList{};
 }
 
-void VdbToolFormatsTest::accountOfWhatIsNotCarried() {
+void VdbToolFormatsTest::importsWhatOthersWrite() {
     QFETCH(QString, name);
     QFETCH(QByteArray, input);
     QFETCH(QStringList, options);
@@ -513,13 +388,106 @@ void VdbToolFormatsTest::accountOfWhatIsNotCarried() {
                    {dir.path(), {}, {}});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QCOMPARE(r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts), notes);
-    const QByteArray got = Fixtures::readFile(dir.filePath(QStringLiteral("new.vdb")));
-    QCOMPARE(got.size(), expected.size());
-    for (qint64 n = 1; n <= got.size() / 126; ++n)
-        QVERIFY2(VdbFile::recordAt(got, n) == VdbFile::recordAt(expected, n),
-                 qPrintable(QStringLiteral("record %1: %2")
-                                .arg(n)
-                                .arg(QString::fromLatin1(got.mid((n - 1) * 126, 126).toHex(' ')))));
+    const QString difference =
+        VdbToolRecords::difference(Fixtures::readFile(dir.filePath(QStringLiteral("new.vdb"))), expected);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void VdbToolFormatsTest::refusesWithTheLine_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("KVTML without the languages")
+        << "a.kvtml" << fixture("kwordquiz.kvtml") << QStringList{"--key-lang=de"} << "a.kvtml: "
+        << "no language \"de\"";
+    QTest::newRow("KVTML 1")
+        << "old.kvtml"
+        << QByteArray("<?xml version=\"1.0\"?>\n<kvtml encoding=\"UTF-8\">\n<e><o>a</o><t>b</t></e>\n</kvtml>\n")
+        << QStringList{} << "old.kvtml:2:"
+        << "only version 2";
+    QTest::newRow("broken XML") << "b.kvtml"
+                                << fixture("kwordquiz.kvtml").replace("<text>knife</text>", "<text>knife</txet>")
+                                << QStringList{} << "b.kvtml:30:"
+                                << "";
+    QTest::newRow("KVTML word types nested without end")
+        << "deep.kvtml"
+        << fixture("kwordquiz.kvtml")
+               .replace("</entries>", "</entries>\n<wordtypes>\n" + QByteArray("<container>").repeated(100000) +
+                                          QByteArray("</container>").repeated(100000) + "</wordtypes>")
+        << QStringList{} << "deep.kvtml:38:"
+        << "nested more than 32 deep";
+    QTest::newRow("KVTML meaning too long")
+        << "c.kvtml" << fixture("kwordquiz.kvtml").replace("cuchara", "cucharacucharacuchara") << QStringList{}
+        << "c.kvtml:20:"
+        << "meaning 1 \"cucharacucharacuchara\" is 21";
+    QTest::newRow("KVTML title outside Windows-1252")
+        << "t.kvtml" << fixture("kwordquiz.kvtml").replace("En la cocina", "На кухне") << QStringList{} << "t.kvtml: "
+        << "title \"На кухне\" holds \"Н\", which Windows-1252 cannot hold (--title gives another)";
+    QTest::newRow("KWordQuiz's new file: two columns of one locale")
+        << "kwq.kvtml" << fixture("kwordquiz-saved.kvtml") << QStringList{} << "kwq.kvtml: "
+        << "\"en\" names 2 of the file's languages (1 \"Column 1\" (en), 2 \"Column 2\" (en)); --key-lang and "
+           "--meaning-lang choose them by column, as --key-lang=1 --meaning-lang=2";
+    QTest::newRow("KVTML languages named, none of them asked for")
+        << "de.kvtml" << kvtml({{"English", "English"}, {"German", "German"}}, {{"one", "ein"}}) << QStringList{}
+        << "de.kvtml: "
+        << "the file holds no language \"es\" beside \"en\" (its languages: 1 \"English\", 2 \"German\"); "
+           "--key-lang and --meaning-lang choose them by locale, name or column, as --key-lang=1 --meaning-lang=2";
+    QTest::newRow("KVTML column number past the languages")
+        << "c.kvtml" << fixture("kwordquiz.kvtml") << QStringList{"--meaning-lang=3"} << "c.kvtml: "
+        << "no language \"3\" beside \"en\"";
+    QTest::newRow("KVTML saved in another encoding than it says")
+        << "sv.kvtml"
+        << kvtml({{"Svenska", "sv"}, {"Español", "es"}}, {{"hus", "casa"}, {"fisk", "pez"}, {"sm\xF6r", "mantequilla"}})
+        << QStringList{"--key-lang=sv"} << "sv.kvtml:27:"
+        << "not UTF-8";
+    QTest::newRow("Anki cloze note") << "c.txt"
+                                     << QByteArray("#separator:tab\n#html:true\ndog\tperro\n{{c1::perro}} ladra\t\n")
+                                     << QStringList{} << "c.txt:4:"
+                                     << "a cloze note (\"{{c1::perro}} ladra\") is no pair of a word and its meaning";
+    QTest::newRow("Anki cloze note type")
+        << "c.txt" << QByteArray("#separator:tab\n#notetype column:1\nCloze\tEl perro [...]\tladra\n") << QStringList{}
+        << "c.txt:3:"
+        << "a cloze note";
+    QTest::newRow("KVTML entity neither HTML's nor declared")
+        << "e.kvtml" << fixture("kwordquiz.kvtml").replace("<text>cuchara</text>", "<text>la\n&cuchara;</text>")
+        << QStringList{} << "e.kvtml:26:"
+        << "&cuchara;";
+    QTest::newRow("Anki note without a back")
+        << "n.txt" << QByteArray("#separator:tab\n#html:true\na\tb\nc\n") << QStringList{} << "n.txt:4:"
+        << "no back";
+    QTest::newRow("character outside Windows-1252")
+        << "w.csv" << QByteArray("a;b\nc;\xD0\xB4\n") << QStringList{} << "w.csv:2:"
+        << "Windows-1252";
+    QTest::newRow("character outside Windows-1252 and outside 16 bits")
+        << "w.csv" << QByteArray("a;b\nc;gato \xF0\x9F\x90\xB1\n") << QStringList{} << "w.csv:2:"
+        << "holds \"\U0001F431\", which";
+    QTest::newRow("a row of another width") << "w.csv" << QByteArray("a,b,c\nd,e\n") << QStringList{} << "w.csv:2:"
+                                            << "2 fields; the first line has 3";
+    QTest::newRow("a single column") << "w.csv" << QByteArray("a\nb\n") << QStringList{} << "w.csv:1:"
+                                     << "1 field;";
+    QTest::newRow("header without a key word")
+        << "w.csv" << QByteArray("Meaning,Example\na,b\n") << QStringList{} << "w.csv:1:"
+        << "no column is the key word";
+}
+
+void VdbToolFormatsTest::refusesWithTheLine() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, options);
+    QFETCH(QString, where);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    Fixtures::writeFile(dir.filePath(name), input);
+    const VdbToolRun r =
+        runVdbtool(QStringList{QStringLiteral("import")} + options + QStringList{name, QStringLiteral("new.vdb")},
+                   {dir.path(), {}, {}});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.startsWith(where), qPrintable(r.err));
+    QVERIFY2(r.err.contains(reason), qPrintable(r.err));
+    QVERIFY2(r.err.endsWith(QStringLiteral("vdbtool: nothing written\n")), qPrintable(r.err));
+    QCOMPARE(Fixtures::folderEntries(dir.path()), QStringList{name});
 }
 
 void VdbToolFormatsTest::reportListsEveryCaseAndStrictRefuses() {
@@ -638,12 +606,8 @@ void VdbToolFormatsTest::roundTrip() {
         {QStringLiteral("import"), QStringLiteral("out.") + format, QStringLiteral("back.vdb")}, {dir.path(), {}, {}});
     QVERIFY2(imported.exitCode == 0, qPrintable(imported.err));
     const QByteArray back = Fixtures::readFile(dir.filePath(QStringLiteral("back.vdb")));
-    QCOMPARE(back.size(), expected.size());
-    for (qint64 n = 1; n <= back.size() / 126; ++n)
-        QVERIFY2(VdbFile::recordAt(back, n) == VdbFile::recordAt(expected, n),
-                 qPrintable(QStringLiteral("record %1: %2")
-                                .arg(n)
-                                .arg(QString::fromLatin1(back.mid((n - 1) * 126, 126).toHex(' ')))));
+    const QString difference = VdbToolRecords::difference(back, expected);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 void VdbToolFormatsTest::kvtmlExportHoldsBothColumnsAndTheWordTypes() {

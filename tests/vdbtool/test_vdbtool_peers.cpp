@@ -3,6 +3,7 @@
 // read and write with) opens what vdbtool writes and holds every entry to vdbtool's own listing of the
 // same file, saves it again as a peer would, and writes files as Parley keeps them for vdbtool to read.
 #include "Fixtures.h"
+#include "VdbToolRecords.h"
 #include "VdbToolRun.h"
 #include "core/CodePage.h"
 #include "core/FieldText.h"
@@ -15,21 +16,8 @@
 
 namespace {
 
-VocabRecord stored(int number, const QString& l1, const QString& l21 = {}, const QString& l22 = {},
-                   const QString& ex1 = {}, const QString& ex2 = {}, std::int16_t pos = 0) {
-    VocabRecord r = Fixtures::record(l1, l21, l22, ex1, ex2, pos);
-    r.R1 = static_cast<std::int16_t>(number);
-    return r;
-}
-
-QByteArray fileOf(const VocabRecord& header, std::vector<VocabRecord> entries) {
-    std::vector<VocabRecord> all{header};
-    for (VocabRecord& e : entries) {
-        e.R1 = static_cast<std::int16_t>(all.size() + 1);
-        all.push_back(e);
-    }
-    return Fixtures::bytesOf(all);
-}
+using VdbToolRecords::fileOf;
+using VdbToolRecords::stored;
 
 // Every part-of-speech code and one of none, with what KVTML must escape, both fills of the examples.
 QByteArray everyCode() {
@@ -200,12 +188,8 @@ void VdbToolPeersTest::whatTheLibraryWrites() {
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QCOMPARE(r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts), notes);
     const QByteArray got = Fixtures::readFile(dir.filePath(QStringLiteral("new.vdb")));
-    QCOMPARE(got.size(), expected.size());
-    for (qint64 n = 1; n <= got.size() / 126; ++n)
-        QVERIFY2(VdbFile::recordAt(got, n) == VdbFile::recordAt(expected, n),
-                 qPrintable(QStringLiteral("record %1: %2")
-                                .arg(n)
-                                .arg(QString::fromLatin1(got.mid((n - 1) * 126, 126).toHex(' ')))));
+    const QString difference = VdbToolRecords::difference(got, expected);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 QTEST_GUILESS_MAIN(VdbToolPeersTest)
