@@ -46,6 +46,14 @@ struct Judged {
 
 Judged runJudge(const QStringList& args) {
     QProcess p;
+    // The library asks for a runtime folder, and says so on standard error without one.
+    static QTemporaryDir runtime;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!env.contains(QStringLiteral("XDG_RUNTIME_DIR")) && runtime.isValid()) {
+        QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    }
+    p.setProcessEnvironment(env);
     p.start(judge(), args);
     Judged j;
     if (!p.waitForStarted() || !p.waitForFinished(60000))
