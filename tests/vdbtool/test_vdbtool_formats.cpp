@@ -284,6 +284,29 @@ void VdbToolFormatsTest::importsWhatOthersWrite_data() {
                        notCarried("n.kvtml", "pronunciations in 1 entry (line 22 \"PEH-rro\")"),
                        notCarried("n.kvtml", "paraphrases in 1 entry (line 22 \"un animal que ladra\")"),
                        notCarried("n.kvtml", "the language 3 \"Français\" (fr), text in 2 entries")};
+    QByteArray forms = kvtml(
+        enEs, {{"to open", "abrir"}, {"big", "grande"}, {"actually", "en realidad"}, {"currently", "actualmente"}},
+        "<falsefriend><pair><entry id=\"2\"><translation id=\"0\"/></entry>"
+        "<entry id=\"3\"><translation id=\"1\"/></entry></pair></falsefriend>\n");
+    forms.replace("<text>abrir</text>",
+                  "<text>abrir</text><conjugation><tense>Presente</tense><singular><firstperson><text>abro</text>"
+                  "</firstperson><secondperson><text>abres</text></secondperson></singular></conjugation>"
+                  "<multiplechoice><choice>abrir</choice><choice>cerrar</choice></multiplechoice>"
+                  "<image>file:///tmp/door.png</image>");
+    forms.replace("<text>grande</text>",
+                  "<text>grande</text><comparison><comparative><text>más grande</text>"
+                  "</comparative><superlative><text>el más grande</text></superlative>"
+                  "</comparison>");
+    QTest::newRow("KVTML verb and comparison forms, multiple choice, a picture, false friends")
+        << "f.kvtml" << forms << QStringList{}
+        << fileOf(storedHeader("T"), {stored(0, "to open", "abrir"), stored(0, "big", "grande"),
+                                      stored(0, "actually", "en realidad"), stored(0, "currently", "actualmente")})
+        << QStringList{
+               notCarried("f.kvtml", "false friends in 2 entries (line 26 \"actualmente\", line 30 \"actually\")"),
+               notCarried("f.kvtml", "verb forms in 1 entry (line 18 \"Presente, abro, abres\")"),
+               notCarried("f.kvtml", "comparison forms in 1 entry (line 22 \"más grande, el más grande\")"),
+               notCarried("f.kvtml", "multiple-choice answers in 1 entry (line 18 \"abrir; cerrar\")"),
+               notCarried("f.kvtml", "pictures in 1 entry (line 18 \"file:///tmp/door.png\")")};
     QTest::newRow("Parley's file, the gender on the Spanish side, languages by name")
         << "animales.kvtml" << fixture("parley-saved.kvtml") << QStringList{}
         << fileOf(storedHeader("Animales", "Ana"),
