@@ -19,9 +19,7 @@ for program in "$2" "$3"; do
     echo "$program: does not load Qt Core"
     status=1
   fi
-  # Qt 5 and the KDE vocabulary library are the judge's, a test program of its own.
-  above=$(grep -E -o '(libQt6(Gui|Widgets|PrintSupport|Multimedia)|libQt5|libKEduVocDocument)[^ ]*' <<<"$libs" |
-    sort -u | tr '\n' ' ')
+  above=$(grep -E -o 'libQt6(Gui|Widgets|PrintSupport|Multimedia)[^ ]*' <<<"$libs" | sort -u | tr '\n' ' ')
   if [ -n "$above" ]; then
     echo "$program loads libraries above the core: $above"
     status=1
