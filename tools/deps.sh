@@ -5,7 +5,8 @@
 set -euo pipefail
 packages=(cmake g++ make qt6-base-dev qt6-multimedia-dev libfontconfig-dev fonts-liberation2 libgl-dev poppler-utils
           at-spi2-core python3-pyatspi xvfb xauth dbus xdotool python3-xlib openbox x11-utils
-          librsvg2-bin appstream desktop-file-utils libxml2-utils shared-mime-info groff-base)
+          librsvg2-bin appstream desktop-file-utils libxml2-utils shared-mime-info groff-base
+          libkeduvocdocument-dev)  # the last for vdbtool's judge (tests/vdbtool/judge), on Qt 5
 packages+=("$@")  # what one script needs beyond these, e.g. the fuzz build's clang
 missing=()
 for p in "${packages[@]}"; do
