@@ -128,8 +128,8 @@ void HelpTest::theKeyboardGoesBackToTheWindowTheDialogCameFrom() {
     QTRY_COMPARE(QApplication::activeWindow(), &f.window());
     HelpWindow* help = HelpWindow::open(&f.window());
     QVERIFY(help && help->isVisible());
-    for (QWidget* owner : {static_cast<QWidget*>(help), static_cast<QWidget*>(&f.window()),
-                           static_cast<QWidget*>(help)}) {
+    for (QWidget* owner :
+         {static_cast<QWidget*>(help), static_cast<QWidget*>(&f.window()), static_cast<QWidget*>(help)}) {
         QDialog dialog(owner);
         dialog.show();
         dialog.activateWindow();
