@@ -3,8 +3,10 @@
 
 #include "chooser/FileChooser.h"
 #include "chooser/FileSelection.h"
+#include "form/PanelWait.h"
 #include "hangman/Hangman.h"
 #include "hangman/HangmanWindow.h"
+#include "practice/Practice.h"
 #include "session/ActiveFileSession.h"
 
 #include <QAbstractButton>
@@ -80,6 +82,19 @@ HangmanWindow& Form::openHangman() {
 void Form::click(const char* name) {
     auto* b = window_->control<QAbstractButton>(name);
     QTest::mouseClick(b, Qt::LeftButton);
+}
+
+void Form::printFile(const std::function<void()>& onPanel) {
+    QTimer::singleShot(0, window_.get(), [this, &onPanel] {
+        if (state().WaitEnded)  // the request ended without waiting for the panel
+            return;
+        if (onPanel)
+            onPanel();
+        if (!state().WaitEnded)
+            window_->practice().panelWait().end(PanelWait::Outcome::Cancelled);
+    });
+    click("cmdPrint");
+    QCoreApplication::processEvents();
 }
 
 QLineEdit* box(Form& f, const char* name) {

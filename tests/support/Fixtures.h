@@ -55,6 +55,10 @@ public:
     // still up afterwards is cancelled, so that a failing test cannot hang. Whether the chooser came up.
     bool clickWithChooser(const char* button, const std::function<void(FileChooser&)>& act);
 
+    // Clicks Print File; `onPanel` runs while the request waits for the options panel and should end
+    // it. A wait it leaves pending is cancelled, so a failing check cannot hang the test.
+    void printFile(const std::function<void()>& onPanel);
+
     // Opens the Hangman window from the main menu and waits until it is the active window.
     HangmanWindow& openHangman();
 
