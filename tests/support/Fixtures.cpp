@@ -97,6 +97,29 @@ void Form::printFile(const std::function<void()>& onPanel) {
     QCoreApplication::processEvents();
 }
 
+void Form::duringPractice(bool atVerdict, const std::function<void()>& check) {
+    QTimer stepper;
+    bool done = false;
+    QObject::connect(&stepper, &QTimer::timeout, [&] {
+        if (done || !window_->practice().panelWait().waiting())
+            return;
+        if (control("fraMyInput")->isVisible() && atVerdict) {
+            auto* guess = control<QLineEdit>("txtMyInputBoxGuess");
+            QTest::keyClicks(guess, QStringLiteral("xx"));
+            QTest::keyClick(guess, Qt::Key_Return);
+            return;
+        }
+        done = true;
+        check();
+        click("cmdGoToMainMenu");
+    });
+    stepper.start(0);
+    // Five draws out of a pool of nine: slot 2, the first entry, each time, the pool shrinking.
+    for (int left = 9; left > 4; --left) services_.random.draws.push_back(1.5 / left);
+    click("cmdRunASet");
+    QVERIFY(done);
+}
+
 QLineEdit* box(Form& f, const char* name) {
     return f.control<QLineEdit>(name);
 }

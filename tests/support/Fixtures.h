@@ -59,6 +59,11 @@ public:
     // it. A wait it leaves pending is cancelled, so a failing check cannot hang the test.
     void printFile(const std::function<void()>& onPanel);
 
+    // Runs `check` from the event loop while a practice set waits at its first question (`atVerdict`
+    // false) or at its first verdict, then abandons the set with "Main Menu". The loaded file needs
+    // at least nine entries.
+    void duringPractice(bool atVerdict, const std::function<void()>& check);
+
     // Opens the Hangman window from the main menu and waits until it is the active window.
     HangmanWindow& openHangman();
 
