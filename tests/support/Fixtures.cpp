@@ -85,7 +85,7 @@ void Form::click(const char* name) {
 }
 
 void Form::printFile(const std::function<void()>& onPanel) {
-    QTimer::singleShot(0, window_.get(), [this, &onPanel] {
+    QTimer::singleShot(0, window_.get(), [this, onPanel] {
         if (state().WaitEnded)  // the request ended without waiting for the panel
             return;
         if (onPanel)
