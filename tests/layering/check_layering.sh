@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Usage: check_layering.sh SRC ROOMS CORE_PROGRAM VDBTOOL
+# Usage: check_layering.sh SRC ROOMS CORE_PROGRAM VDBTOOL [PROGRAM...]
 # Every include of a room's files reaches only the rooms ROOMS allows it, and the programs built on the
-# lower layer load no widget library.
+# lower layer (vdbtool and the tests of tests/core among them) load no widget library.
 set -uo pipefail
 src=$1
 rooms=$2
@@ -31,7 +31,7 @@ for dir in "$src"/*/; do
   done < <(grep -Hn '#include "[^"]*/' "$dir"*.h "$dir"*.cpp 2>/dev/null)
 done
 
-for program in "$3" "$4"; do
+for program in "${@:3}"; do
   libs=$(ldd "$program")
   if ! grep -q 'libQt6Core' <<<"$libs"; then
     echo "$program: does not load Qt Core"
