@@ -148,10 +148,10 @@ void FileChooser::okay() {
     s.ActiveDirectory = lists_->directory();
     s.ActiveFilePath = lists_->pathFor(typed);
     done(QDialog::Accepted);
-    form_.control<QLabel>("lblActiveFile")->setText(s.ActiveFileName);
+    form_.main().lblActiveFile->setText(s.ActiveFileName);
     emit activeFileNamed(s.ActiveFileName);
-    form_.control<QLabel>("lblEntriesLeftInDatabase")->setText(QStringLiteral("***"));
-    form_.control<QLabel>("lblRecordsInPuz")->setText(QStringLiteral("***"));
+    form_.main().lblEntriesLeftInDatabase->setText(QStringLiteral("***"));
+    form_.main().lblRecordsInPuz->setText(QStringLiteral("***"));
 }
 
 void FileChooser::cancel() {

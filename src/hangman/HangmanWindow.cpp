@@ -198,7 +198,7 @@ void HangmanWindow::open() {
 
 void HangmanWindow::mainMenu() {
     MenuStates::apply(form_, MenuStates::Event::HangmanMainMenu);
-    form_.control("fraEditFrame")->hide();
+    form_.main().fraEditFrame->hide();
     hide();
     form_.window().show();
     form_.window().activateWindow();
