@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "form/FormContext.h"
 #include "form/MainLayout.h"
 
 #include <QObject>
@@ -8,14 +9,26 @@
 #include <array>
 
 class ActiveFileSession;
-class FormContext;
 class Finder;
 class Editor;
+class QAbstractButton;
+
+// The browser's buttons in Frame1 that it works itself (Find and the file utilities have their own).
+struct BrowserButtons {
+    QAbstractButton* cmdShowFirst;
+    QAbstractButton* cmdShowNext;
+    QAbstractButton* cmdGoTo;
+    QAbstractButton* cmdShowPrevious;
+    QAbstractButton* cmdShowLast;
+    QAbstractButton* cmdTransfer;
+
+    static BrowserButtons resolve(const ControlTable::Handles& from);
+};
 
 // "Manage File": browse mode and navigation. It owns the find panel and the editor.
 class Browser final : public QObject {
 public:
-    // The six entry boxes that show and feed a record.
+    // The six entry boxes that show and feed a record, by name (EntryControls::boxes() holds them).
     static constexpr const auto& kEntryBoxes = MainLayout::kEntryBoxes;
 
     Browser(FormContext& form, ActiveFileSession& session);
@@ -39,6 +52,7 @@ public:
 
 private:
     FormContext& form_;
+    HeldBackControls<BrowserButtons> buttons_;
     Finder* finder_ = nullptr;
     Editor* editor_ = nullptr;
 };

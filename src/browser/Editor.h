@@ -2,16 +2,26 @@
 #pragma once
 
 #include "core/VocabRecord.h"
+#include "form/FormContext.h"
 
 #include <QObject>
 
 #include <cstdint>
 #include <optional>
 
-class FormContext;
 class ActiveFileSession;
+class QAbstractButton;
 class Browser;
 struct FileResult;
+
+// The buttons of the edit frame, fraEditFrame.
+struct EditButtons {
+    QAbstractButton* cmdAddNewEntry;
+    QAbstractButton* cmdEditEntry;
+    QAbstractButton* cmdDeleteEntry;
+
+    static EditButtons resolve(const ControlTable::Handles& from);
+};
 
 // Adding, editing and deleting entries of the active file.
 class Editor final : public QObject {
@@ -54,6 +64,7 @@ private:
     bool activeFileWritable();
 
     FormContext& form_;
+    HeldBackControls<EditButtons> buttons_;
     Browser& browser_;
     ActiveFileSession& session_;
     Mode mode_ = Mode::Browse;

@@ -1,13 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "form/FormContext.h"
+
 #include <QByteArray>
 #include <QObject>
 
 #include <cstdint>
 
-class FormContext;
 class Browser;
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+
+// "&Find" among the browser's buttons and the find panel's controls.
+struct FindPanel {
+    QAbstractButton* cmdBroswerFind;
+    QLineEdit* txtFind;
+    QLabel* lblFindEntry;
+    QLabel* lblFindRN;
+    QAbstractButton* cmdCloseFind;
+
+    static FindPanel resolve(const ControlTable::Handles& from);
+};
 
 // The find panel frFind: an incremental search by the beginning of the key word or a meaning.
 class Finder final : public QObject {
@@ -27,6 +42,7 @@ public:
 
 private:
     FormContext& form_;
+    HeldBackControls<FindPanel> panel_;
     Browser& browser_;
     QByteArray SearchText;  // Windows-1252 bytes
     bool NewSearch = false;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Fixtures.h"
 #include "ScreenChecks.h"
+#include "browser/Finder.h"
+#include "form/FormContext.h"
 #include "form/MainLayout.h"
 #include "ui/CaptionButton.h"
 #include "ui/CaptionFrame.h"
@@ -11,6 +13,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -110,6 +113,21 @@ private:
     const char* control_;
 };
 
+// The find panel's rows, whole or with one row left out or made another kind.
+std::vector<ControlTable::Row> findPanelRows(const char* without = nullptr, const char* asLabel = nullptr) {
+    using ControlTable::Kind;
+    std::vector<ControlTable::Row> rows;
+    for (const auto& [kind, name] : {std::pair{Kind::Button, "cmdBroswerFind"}, std::pair{Kind::TextBox, "txtFind"},
+                                     std::pair{Kind::Label, "lblFindEntry"}, std::pair{Kind::Label, "lblFindRN"},
+                                     std::pair{Kind::Button, "cmdCloseFind"}}) {
+        if (without && QLatin1String(name) == QLatin1String(without))
+            continue;
+        rows.push_back(
+            {.kind = asLabel && QLatin1String(name) == QLatin1String(asLabel) ? Kind::Label : kind, .name = name});
+    }
+    return rows;
+}
+
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -131,6 +149,8 @@ private slots:
     void hiddenFramesGetTheirCaptionsWhenShownOrBuilt();
     void framesRaisedBeforeTheRestIsBuiltStayOnTop_data();
     void framesRaisedBeforeTheRestIsBuiltStayOnTop();
+    void aWrongControlNameStopsTheProgramAsTheWindowIsBuilt_data();
+    void aWrongControlNameStopsTheProgramAsTheWindowIsBuilt();
 };
 
 void MainWindowTest::initTestCase() {
@@ -585,6 +605,60 @@ void MainWindowTest::framesRaisedBeforeTheRestIsBuiltStayOnTop() {
     // The stand-ins that kept the places are gone.
     for (const QObject* o : w.findChildren<QWidget*>())
         QVERIFY2(!o->objectName().isEmpty() || o->parent() != &w, "an unnamed widget is left on the window");
+}
+
+void MainWindowTest::aWrongControlNameStopsTheProgramAsTheWindowIsBuilt_data() {
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << QStringLiteral("Form1 has no control named lblFindRN (a QLabel was expected)");
+    QTest::newRow("another kind") << QStringLiteral("Form1: the control txtFind is a NamedLabel, not a QLineEdit");
+    // A held-back control among those the first paint shows would be asked for before it exists.
+    QTest::newRow("held back") << QStringLiteral("Form1 has no control named lblKeyWord (a QLabel was expected)");
+}
+
+void MainWindowTest::aWrongControlNameStopsTheProgramAsTheWindowIsBuilt() {
+    QFETCH(QString, message);
+    const QByteArray row = QTest::currentDataTag();
+    QWidget root;
+    root.setObjectName(QStringLiteral("Form1"));
+    if (!qEnvironmentVariableIsSet("PALABRIX_RESOLVE_CHILD")) {
+        // The whole table resolves, every handle to the control of its name.
+        ControlTable::Index index;
+        const std::vector<ControlTable::Row> rows = findPanelRows();
+        ControlTable::build(&root, rows, &index);
+        const FindPanel panel = FindPanel::resolve(ControlTable::Handles(index, root));
+        QCOMPARE(panel.txtFind, root.findChild<QLineEdit*>(QStringLiteral("txtFind")));
+        QCOMPARE(panel.lblFindRN, root.findChild<QLabel*>(QStringLiteral("lblFindRN")));
+
+        // The same in a table that lacks the control ends the program, whatever the build type.
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PALABRIX_RESOLVE_CHILD"), QStringLiteral("1"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QTEST_DISABLE_STACK_DUMP"), QStringLiteral("1"));
+        env.insert(QStringLiteral("QTEST_DISABLE_CORE_DUMP"), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("%1:%2").arg(QLatin1String(QTest::currentTestFunction()), QString::fromUtf8(row))});
+        QVERIFY2(child.waitForFinished(60000), qPrintable(child.errorString()));
+        const QString out = QString::fromLocal8Bit(child.readAll());
+        QVERIFY2(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0, qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral("QFATAL")) && out.contains(message), qPrintable(out));
+        return;
+    }
+    if (row == "held back") {
+        ScriptedServices sv;
+        FormContext form(root, sv.services());
+        form.buildMainLayout();
+        EntryControls::resolve(form.handles());
+    } else {
+        ControlTable::Index index;
+        const std::vector<ControlTable::Row> rows =
+            row == "missing" ? findPanelRows("lblFindRN") : findPanelRows(nullptr, "txtFind");
+        ControlTable::build(&root, rows, &index);
+        FindPanel::resolve(ControlTable::Handles(index, root));
+    }
+    QFAIL("resolved");
 }
 
 QTEST_MAIN(MainWindowTest)
