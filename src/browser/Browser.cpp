@@ -87,8 +87,8 @@ Browser::Browser(FormContext& form, ActiveFileSession& session)
     QWidget* findPanel = form.main().frFind;
     findPanel->raise();
     findPanel->setAutoFillBackground(true);
-    finder_ = new Finder(form, *this);
-    editor_ = new Editor(form, *this, session);
+    finder_ = new Finder(form, *this, this);
+    editor_ = new Editor(form, *this, session, this);
     connect(form.main().cmdScroll, &QAbstractButton::clicked, this, &Browser::manageFile);
 
     form.whenBuilt([this] {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "browser/RecordView.h"
 #include "form/FormContext.h"
 #include "form/MainLayout.h"
 
@@ -26,7 +27,7 @@ struct BrowserButtons {
 };
 
 // "Manage File": browse mode and navigation. It owns the find panel and the editor.
-class Browser final : public QObject {
+class Browser final : public QObject, public RecordView {
 public:
     // The six entry boxes that show and feed a record, by name (EntryControls::boxes() holds them).
     static constexpr const auto& kEntryBoxes = MainLayout::kEntryBoxes;
@@ -34,11 +35,11 @@ public:
     Browser(FormContext& form, ActiveFileSession& session);
 
     // Manage File (cmdScroll): enters browse mode.
-    void manageFile();
+    void manageFile() override;
     // Shows record CurrentRecord of RecordTable in the six entry boxes.
-    void showRecord();
+    void showRecord() override;
     // Whether a record of the active file is on display: the record Edit, Delete and Copy act on.
-    bool hasRecordOnDisplay() const;
+    bool hasRecordOnDisplay() const override;
 
     void showFirst();
     void showNext();

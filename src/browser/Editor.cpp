@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "browser/Editor.h"
 
-#include "browser/Browser.h"
 #include "browser/KeyCodeFilter.h"
+#include "browser/RecordView.h"
 #include "core/CodePage.h"
 #include "core/FieldText.h"
 #include "core/FileDigest.h"
@@ -37,8 +37,8 @@ EditButtons EditButtons::resolve(const ControlTable::Handles& from) {
             PALABRIX_TAKE(from, cmdDeleteEntry)};
 }
 
-Editor::Editor(FormContext& form, Browser& browser, ActiveFileSession& session)
-    : QObject(&browser), form_(form), buttons_(form, &EditButtons::resolve), browser_(browser), session_(session) {
+Editor::Editor(FormContext& form, RecordView& browser, ActiveFileSession& session, QObject* parent)
+    : QObject(parent), form_(form), buttons_(form, &EditButtons::resolve), browser_(browser), session_(session) {
     form.whenBuilt([this] {
         const EntryControls& e = form_.entry();
         connect(buttons_->cmdAddNewEntry, &QAbstractButton::clicked, this, &Editor::newEntry);

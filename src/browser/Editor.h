@@ -11,7 +11,7 @@
 
 class ActiveFileSession;
 class QAbstractButton;
-class Browser;
+class RecordView;
 struct FileResult;
 
 // The buttons of the edit frame, fraEditFrame.
@@ -28,7 +28,7 @@ class Editor final : public QObject {
 public:
     enum class Mode { Browse, Adding, Editing };
 
-    Editor(FormContext& form, Browser& browser, ActiveFileSession& session);
+    Editor(FormContext& form, RecordView& browser, ActiveFileSession& session, QObject* parent);
 
     // "New Entry" (cmdAddNewEntry).
     void newEntry();
@@ -65,7 +65,7 @@ private:
 
     FormContext& form_;
     HeldBackControls<EditButtons> buttons_;
-    Browser& browser_;
+    RecordView& browser_;
     ActiveFileSession& session_;
     Mode mode_ = Mode::Browse;
 };

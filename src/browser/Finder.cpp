@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "browser/Finder.h"
 
-#include "browser/Browser.h"
 #include "browser/KeyCodeFilter.h"
+#include "browser/RecordView.h"
 #include "core/CodePage.h"
 #include "core/FindEngine.h"
 #include "form/FormContext.h"
@@ -19,8 +19,8 @@ FindPanel FindPanel::resolve(const ControlTable::Handles& from) {
     };
 }
 
-Finder::Finder(FormContext& form, Browser& browser)
-    : QObject(&browser), form_(form), panel_(form, &FindPanel::resolve), browser_(browser) {
+Finder::Finder(FormContext& form, RecordView& browser, QObject* parent)
+    : QObject(parent), form_(form), panel_(form, &FindPanel::resolve), browser_(browser) {
     form.whenBuilt([this] {
         connect(panel_->cmdBroswerFind, &QAbstractButton::clicked, this, &Finder::find);
         connect(panel_->cmdCloseFind, &QAbstractButton::clicked, this, &Finder::close);

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-class Browser;
+class RecordView;
 class QAbstractButton;
 class QLabel;
 class QLineEdit;
@@ -27,7 +27,7 @@ struct FindPanel {
 // The find panel frFind: an incremental search by the beginning of the key word or a meaning.
 class Finder final : public QObject {
 public:
-    Finder(FormContext& form, Browser& browser);
+    Finder(FormContext& form, RecordView& browser, QObject* parent);
 
     // "&Find" (cmdBroswerFind): opens the panel for a new search.
     void find();
@@ -43,7 +43,7 @@ public:
 private:
     FormContext& form_;
     HeldBackControls<FindPanel> panel_;
-    Browser& browser_;
+    RecordView& browser_;
     QByteArray SearchText;  // Windows-1252 bytes
     bool NewSearch = false;
     std::int16_t SavedRecord = 0;
