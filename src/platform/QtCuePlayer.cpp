@@ -23,7 +23,11 @@ QString QtCuePlayer::fileName(Cue cue) {
 
 QStringList QtCuePlayer::programFolders() {
     const QString bin = QCoreApplication::applicationDirPath();
-    return {bin, QDir::cleanPath(QDir(bin).filePath(QStringLiteral(PALABRIX_CUES_FROM_BIN)))};
+    QStringList folders{bin, QStringLiteral(PALABRIX_CUES_DIR)};
+    const QString relative = QDir::cleanPath(QDir(bin).filePath(QStringLiteral(PALABRIX_CUES_FROM_BIN)));
+    if (!folders.contains(relative))
+        folders << relative;
+    return folders;
 }
 
 QtCuePlayer::QtCuePlayer(const QString& folder, QObject* parent) : QtCuePlayer(QStringList{folder}, parent) {}

@@ -18,7 +18,8 @@ public:
     // Each cue from the first of `folders` that holds its file.
     explicit QtCuePlayer(const QStringList& folders, QObject* parent = nullptr);
 
-    // Where the program looks: its own folder (the build tree), then the installed data folder.
+    // Where the program looks: its own folder (the build tree), the install's data folder, then that
+    // folder relative to the program where that is another one (a prefix chosen at install time).
     static QStringList programFolders();
 
     void play(Cue cue) override;

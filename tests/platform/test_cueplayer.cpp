@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/QtCuePlayer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSoundEffect>
@@ -87,6 +88,7 @@ private slots:
     void firstFolderHoldingTheFileWins_data();
     void firstFolderHoldingTheFileWins();
     void programFolderHoldsTheCues();
+    void programFoldersLookBesideFirst();
 };
 
 void CuePlayerTest::fileNames_data() {
@@ -222,6 +224,13 @@ void CuePlayerTest::programFolderHoldsTheCues() {
         QVERIFY2(player.effect(cue), qPrintable(QtCuePlayer::fileName(cue)));
         QTRY_COMPARE(player.effect(cue)->status(), QSoundEffect::Ready);
     }
+}
+
+void CuePlayerTest::programFoldersLookBesideFirst() {
+    // Beside the executable (the build tree), then the install's data folder by its absolute path.
+    const QStringList folders = QtCuePlayer::programFolders();
+    QCOMPARE(folders.value(0), QCoreApplication::applicationDirPath());
+    QCOMPARE(folders.value(1), QStringLiteral(PALABRIX_INSTALL_CUES_DIR));
 }
 
 QTEST_MAIN(CuePlayerTest)
