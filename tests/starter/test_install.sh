@@ -52,15 +52,25 @@ if command -v update-mime-database >/dev/null 2>&1; then
   grep -q '^50:application/x-palabrix-vocabulary:\*\.vdb$' "$prefix/share/mime/globs2" || fail "no *.vdb glob in the MIME database"
 fi
 
-# The icon: the SVG, and a PNG of each size of exactly that size.
+# The icon: the SVG, and a PNG of each size of exactly that size; the small ones are their own drawings.
 grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/palabrix.svg" || fail "no SVG icon"
-for size in 16 32 48 64 128 256; do
+for size in 16 22 24 32 48 64 128 256; do
   png="$prefix/share/icons/hicolor/${size}x${size}/apps/palabrix.png"
   [ -f "$png" ] || fail "no ${size} px icon"
   [ "$(od -An -c -j1 -N3 "$png" | tr -d ' ')" = PNG ] || fail "the ${size} px icon is not a PNG"
   # Width and height, big-endian, at bytes 16 and 20 of the IHDR chunk.
   [ "$(od -An -tu4 --endian=big -j16 -N8 "$png" | tr -s ' ' | sed 's/^ //;s/ $//')" = "$size $size" ] ||
     fail "the ${size} px icon is not ${size}x${size}"
+  drawn="$source/packaging/icons/palabrix-$size.svg"
+  case $size in
+    16 | 22 | 24 | 32)
+      [ -f "$drawn" ] || fail "no drawing of the ${size} px icon"
+      if command -v rsvg-convert >/dev/null 2>&1; then
+        rsvg-convert --width="$size" --height="$size" --format=png --output="$tmp/drawn.png" "$drawn"
+        cmp -s "$tmp/drawn.png" "$png" || fail "the ${size} px icon is not its own drawing"
+      fi
+      ;;
+  esac
 done
 
 # Manual pages, free of formatting warnings.
