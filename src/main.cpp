@@ -63,6 +63,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     fontconfig.join();
     QApplication::setApplicationName(QStringLiteral("Palabrix"));
+    // The menu entry's name, by which a desktop matches the window to its entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.palabrix.palabrix"));
     // The program ends only through "E&xit", never because its last visible window closed.
     QApplication::setQuitOnLastWindowClosed(false);
     ControlTable::installFontSubstitutions();
