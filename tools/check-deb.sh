@@ -23,7 +23,7 @@ sudo=""
 apt() { DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 "$@"; }
 fail() { echo "check-deb: FAIL: $*" >&2; exit 1; }
 
-version=$(dpkg-parsechangelog -S Version)
+version=$(sed -n "1s/^[^(]*(\([^)]*\)).*/\1/p" debian/changelog)
 arch=$(dpkg --print-architecture)
 palabrix_deb="$debs/palabrix_${version}_$arch.deb"
 vdbtool_deb="$debs/vdbtool_${version}_$arch.deb"
