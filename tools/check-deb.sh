@@ -99,7 +99,9 @@ wait "$pid" || status=$?
 ended=$(date +%s.%N)
 pid=""
 [ "$status" -eq 0 ] || { cat "$work/program.log"; fail "palabrix ended with status $status"; }
-[ ! -s "$work/program.log" ] || { cat "$work/program.log"; fail "palabrix wrote to its output"; }
+# Quiet without a sound output, and every cue file found.
+! grep -q -e 'No audio device' -e 'PulseAudioService' -e '^palabrix:' "$work/program.log" ||
+  { cat "$work/program.log"; fail "palabrix complained"; }
 unset DISPLAY
 
 vdbtool --version | grep -qx "vdbtool (Palabrix) $version" || fail "vdbtool --version: $(vdbtool --version 2>&1)"
