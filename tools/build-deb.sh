@@ -8,7 +8,6 @@
 # Usage: tools/build-deb.sh [OUT_DIR]        (default build-deb; the .deb files land in it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
 out=$(realpath -m "${1:-build-deb}")
 
 tools/deps.sh --program dpkg-dev debhelper lintian
@@ -38,4 +37,3 @@ changes="$out/palabrix_${version}_$(dpkg-architecture -qDEB_HOST_ARCH).changes"
 lintian --fail-on error,warning --display-info "$changes"
 echo "lintian: no errors or warnings"
 ls -l "$out"/*_"$version"_*.deb
-cd "$root"
