@@ -35,6 +35,33 @@ bool holds(const QString& root, const QString& path) {
 
 constexpr int PathRole = Qt::UserRole;
 
+// Whether `name` matches the wildcard `pattern` ('*' any run of characters, '?' any one), without
+// regard to case, as QDir's name filters match. Matched here because QDir compiles each filter into
+// a regular expression, which loads and starts PCRE2 for two fixed patterns.
+bool matches(QStringView name, QStringView pattern) {
+    const auto same = [](QChar a, QChar b) { return a == b || a.toCaseFolded() == b.toCaseFolded(); };
+    qsizetype n = 0;
+    qsizetype p = 0;
+    qsizetype star = -1;
+    qsizetype resume = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
+            star = p++;
+            resume = n;
+        } else if (p < pattern.size() && (pattern[p] == QLatin1Char('?') || same(pattern[p], name[n]))) {
+            ++n;
+            ++p;
+        } else if (star >= 0) {
+            p = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == QLatin1Char('*')) ++p;
+    return p == pattern.size();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -266,7 +293,15 @@ void FileList::list(const QString& keep) {
     }
     if (filters.isEmpty())
         filters.append(QStringLiteral("*"));
-    const QStringList found = QDir(path_).entryList(filters, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    QStringList found;
+    if (std::any_of(filters.begin(), filters.end(), [](const QString& f) { return f.contains(QLatin1Char('[')); })) {
+        found = QDir(path_).entryList(filters, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    } else {
+        found = QDir(path_).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+        found.removeIf([&filters](const QString& name) {
+            return std::none_of(filters.begin(), filters.end(), [&name](const QString& f) { return matches(name, f); });
+        });
+    }
     addItems(found);
     if (!keep.isEmpty())
         selectName(keep);
