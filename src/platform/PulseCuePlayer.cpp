@@ -110,14 +110,22 @@ PulseCuePlayer::PulseCuePlayer(const QStringList& folders, QObject* parent) : QO
         return;
     // The server is reached on a thread of the sound library's own, without holding up the caller.
     loop_ = pa_threaded_mainloop_new();
-    if (!loop_) {
-        serverFailed_ = true;
+    if (!loop_)
         return;
+    bool started = false;
+    {
+        Locked lock(loop_);
+        connectToServer();
+        started = pa_threaded_mainloop_start(loop_) >= 0;
     }
-    Locked lock(loop_);
-    connectToServer();
-    if (pa_threaded_mainloop_start(loop_) < 0)
-        serverFailed_ = true;
+    if (!started) {
+        // Without its thread nothing would ever reach the server: every cue is the beep.
+        if (context_)
+            pa_context_unref(context_);
+        context_ = nullptr;
+        pa_threaded_mainloop_free(loop_);
+        loop_ = nullptr;
+    }
 }
 
 PulseCuePlayer::~PulseCuePlayer() {
