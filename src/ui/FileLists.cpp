@@ -14,6 +14,8 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -297,10 +299,18 @@ void FileList::list(const QString& keep) {
     if (std::any_of(filters.begin(), filters.end(), [](const QString& f) { return f.contains(QLatin1Char('[')); })) {
         found = QDir(path_).entryList(filters, QDir::Files, QDir::Name | QDir::IgnoreCase);
     } else {
-        found = QDir(path_).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+        // Matched first, in the folder's order, then sorted as QDir sorts by name without regard to
+        // case, so that a folder of many other files costs no more than QDir's own filter did.
+        found = QDir(path_).entryList(QDir::Files, QDir::Unsorted);
         found.removeIf([&filters](const QString& name) {
             return std::none_of(filters.begin(), filters.end(), [&name](const QString& f) { return matches(name, f); });
         });
+        std::vector<std::pair<QString, QString>> keyed;
+        keyed.reserve(static_cast<std::size_t>(found.size()));
+        for (const QString& name : found) keyed.emplace_back(name.toLower(), name);
+        std::sort(keyed.begin(), keyed.end(),
+                  [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+        for (qsizetype i = 0; i < found.size(); ++i) found[i] = keyed[static_cast<std::size_t>(i)].second;
     }
     addItems(found);
     if (!keep.isEmpty())
