@@ -203,28 +203,6 @@ def type_keys(server, window, keys):
         d.sync()
 
 
-def load_through_chooser(server, run, sample_name, sample_size):
-    """Set size OK, Select File, the sample's name typed into the chooser, Enter: Load File."""
-    run.quiet(0.3)
-    before = run.bytes_read()
-    type_keys(server, run.window, ["space"])    # the set-size panel's OK has the focus
-    run.quiet(0.3)
-    type_keys(server, run.window, ["space"])    # then Select File has it
-    chooser = []
-
-    def mapped_chooser():
-        return bool(chooser)
-    for event in run.until(mapped_chooser, "the chooser"):
-        if event.type == X.MapNotify and event.event == server.root and event.window.id != run.window.id:
-            chooser.append(event.window)
-    run.quiet(0.3)
-    keys = ["period" if c == "." else c for c in sample_name] + ["Return"]
-    type_keys(server, chooser[0], keys)
-    run.quiet(0.5)
-    if run.bytes_read() - before < sample_size:
-        raise RuntimeError("the program did not read the sample file")
-
-
 # At the server's 96 DPI a pixel is 15 twips: where the chooser's O&K lies in the chooser (its frame at
 # 240, 120 and the button at 6000, 2280 in the frame, 855 x 495) and where the main window shows the
 # count of entries (lblRecordsInFile: 7920, 0, 735 x 255), from the control tables of
@@ -283,16 +261,35 @@ def click_until_count_changes(server, run, dialog, ok, count):
     return (changed[0] - begun) * 1000.0
 
 
-def load_by_click(server, run, sample_name, sample_size):
-    """Set size OK, Select File, the sample's name typed into the chooser, a click on O&K: Load File."""
+def open_chooser(server, run):
+    """Set size OK, then Select File: the chooser's window, once it is mapped and drawn."""
     run.quiet(0.3)
-    before = run.bytes_read()
     type_keys(server, run.window, ["space"])    # the set-size panel's OK has the focus
     run.quiet(0.3)
     type_keys(server, run.window, ["space"])    # then Select File has it
     chooser = wait_mapped_other(server, run)
     run.quiet(0.3)
-    type_keys(server, chooser, ["period" if c == "." else c for c in sample_name])
+    return chooser
+
+
+def keys_of(name):
+    return ["period" if c == "." else c for c in name]
+
+
+def load_through_chooser(server, run, sample_name, sample_size):
+    """Set size OK, Select File, the sample's name typed into the chooser, Enter: Load File."""
+    before = run.bytes_read()
+    type_keys(server, open_chooser(server, run), keys_of(sample_name) + ["Return"])
+    run.quiet(0.5)
+    if run.bytes_read() - before < sample_size:
+        raise RuntimeError("the program did not read the sample file")
+
+
+def load_by_click(server, run, sample_name, sample_size):
+    """Set size OK, Select File, the sample's name typed into the chooser, a click on O&K: Load File."""
+    before = run.bytes_read()
+    chooser = open_chooser(server, run)
+    type_keys(server, chooser, keys_of(sample_name))
     run.quiet(0.3)
     geometry = chooser.get_geometry()
     ms = click_until_count_changes(server, run, chooser, CHOOSER_OK, COUNT_LABEL)
@@ -302,13 +299,17 @@ def load_by_click(server, run, sample_name, sample_size):
     return ms, geometry
 
 
-def floor_load_by_click(server, run):
+def floor_load_by_click(server, run, sample_size):
     """The floor's button opens its dialog; a click on its OK reads the file."""
     run.quiet(0.3)
+    before = run.bytes_read()
     type_keys(server, run.window, ["space"])
     dialog = wait_mapped_other(server, run)
     run.quiet(0.3)
     ms = click_until_count_changes(server, run, dialog, CHOOSER_OK, COUNT_LABEL)
+    run.quiet(0.3)
+    if run.bytes_read() - before < sample_size:
+        raise RuntimeError("the bare window did not read the sample file")
     return ms
 
 
@@ -387,7 +388,7 @@ def main():
                                                "--ok", ",".join(map(str, CHOOSER_OK)),
                                                "--count", ",".join(map(str, COUNT_LABEL))], workdir, env)
                             run.wait_painted()
-                            ms = floor_load_by_click(server, run)
+                            ms = floor_load_by_click(server, run, sample_size)
                         run.end()
                         result[which]["load_ms"] = ms
                     os.remove(held)
