@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
 
     QtPrompter prompter;
     // Sound and printing live in modules of their own, loaded after the first paint and at the first
-    // listing, so that start-up does not map the sound library, Qt PrintSupport and what they pull in. The
+    // listing, so that start-up does not map Qt Multimedia, Qt PrintSupport and what they pull in. The
     // sound module finds the cues where the program looks for them.
     ModuleCuePlayer cues;
     QtLauncher launcher;

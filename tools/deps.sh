@@ -3,8 +3,8 @@
 # Installs the Debian packages the build, the tests and the program need, where they are missing, and
 # those given as arguments. Waits for another apt or dpkg run to end rather than failing.
 set -euo pipefail
-packages=(cmake g++ make pkg-config qt6-base-dev libpulse-dev libfontconfig-dev fonts-liberation2 libgl-dev poppler-utils
-          pulseaudio pulseaudio-utils at-spi2-core python3-pyatspi xvfb xauth dbus xdotool python3-xlib openbox x11-utils
+packages=(cmake g++ make qt6-base-dev qt6-multimedia-dev libfontconfig-dev fonts-liberation2 libgl-dev poppler-utils
+          at-spi2-core python3-pyatspi xvfb xauth dbus xdotool python3-xlib openbox x11-utils
           librsvg2-bin appstream desktop-file-utils libxml2-utils shared-mime-info groff-base)
 packages+=("$@")  # what one script needs beyond these, e.g. the fuzz build's clang
 missing=()

@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-// The cue player of the sound module (PulseCuePlayer), made when load() is called:
+// The cue player of the sound module (QtCuePlayer on Qt Multimedia), made when load() is called:
 // main() calls it right after the first paint. A cue asked for before then waits for it (a later one
 // replaces an earlier one, as a later cue cuts an earlier one off); without the module every cue is the
 // system beep.

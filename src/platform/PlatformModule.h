@@ -6,7 +6,7 @@
 #include <QStringList>
 
 // One of the program's own shared modules (sound, printing), loaded on first use so that start-up maps
-// neither the sound library nor Qt PrintSupport and what they pull in. A module is looked for beside the
+// neither Qt Multimedia nor Qt PrintSupport and what they pull in. A module is looked for beside the
 // executable (the build folder), then in the installed module folder relative to it.
 class PlatformModule {
 public:
