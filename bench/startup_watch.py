@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Start-up and peak memory of the real program beside a bare Qt window, each a fresh process on Xvfb.
 
-    startup_watch.py PROGRAM BARE_WINDOW [--rounds N] [--widgets N] [--memory SAMPLE.vdb]
+    startup_watch.py PROGRAM BARE_WINDOW [--rounds N] [--widgets N] [--memory SAMPLE.vdb] [--load SAMPLE.vdb]
 
 Starts a private Xvfb, then PROGRAM and BARE_WINDOW in turn (A B, then B A, round after round), each a
 fresh process, and times from just before the fork to
@@ -21,6 +21,16 @@ With --memory, each round also runs both once more: PROGRAM is started in a fold
 file, its set-size panel confirmed and the file loaded through Select File and the chooser with keys
 typed through XTEST; BARE_WINDOW reads the same file once and keeps it. Each process's peak resident set
 (VmHWM) is read once the file is in.
+
+With --load, each round also times Load File from outside: PROGRAM is started in a folder holding the
+sample file, its set-size panel confirmed, Select File pressed and the sample's name typed into the
+chooser; then the mouse is moved onto the chooser's O&K and pressed there through XTEST, and the time runs
+from the release until the main window's count of entries shows new pixels on the server: the first
+DamageNotify on the main window (a Damage object reporting every rectangle, made just before the press)
+that covers the count's rectangle and after which the count's pixels read back (GetImage) differ from
+those before the press. BARE_WINDOW, the floor, gets a dialog of the chooser's place and size with one
+OK where the chooser has its O&K; that OK closes the dialog, reads the same file and shows its count in a
+label at the place of the program's count; it is timed the same way.
 
 Prints one JSON object: the medians and every round.
 """
@@ -117,7 +127,8 @@ class Run:
                 self.painted = stamp
         return event
 
-    def until(self, done, what):
+    def until_stamped(self, done, what):
+        """Each event, with the time it was read, until `done()`."""
         limit = time.monotonic() + TIMEOUT_S
         while not done():
             if self.process.poll() is not None:
@@ -126,7 +137,11 @@ class Run:
             if left <= 0:
                 raise RuntimeError(f"{self.process.args[0]}: no {what} within {TIMEOUT_S:.0f} s")
             for stamp, event in self.server.events(min(left, 0.05)):
-                yield self.handle(stamp, event)
+                yield stamp, self.handle(stamp, event)
+
+    def until(self, done, what):
+        for _, event in self.until_stamped(done, what):
+            yield event
 
     def wait_painted(self):
         for _ in self.until(lambda: self.painted is not None, "first paint"):
@@ -188,26 +203,114 @@ def type_keys(server, window, keys):
         d.sync()
 
 
-def load_through_chooser(server, run, sample_name, sample_size):
-    """Set size OK, Select File, the sample's name typed into the chooser, Enter: Load File."""
+# At the server's 96 DPI a pixel is 15 twips: where the chooser's O&K lies in the chooser (its frame at
+# 240, 120 and the button at 6000, 2280 in the frame, 855 x 495) and where the main window shows the
+# count of entries (lblRecordsInFile: 7920, 0, 735 x 255), from the control tables of
+# src/chooser/FileChooser.cpp and src/form/MainLayout.cpp.
+CHOOSER_OK = (416, 160, 57, 33)
+COUNT_LABEL = (528, 0, 49, 17)
+
+
+def wait_mapped_other(server, run):
+    """The next top-level window mapped besides the run's first: a dialog."""
+    found = []
+    for event in run.until(lambda: bool(found), "the dialog"):
+        if (event.type == X.MapNotify and event.event == server.root and event.window.id != run.window.id
+                and event.window.id in run.windows):
+            found.append(event.window)
+    return found[0]
+
+
+def rect_pixels(window, rect):
+    """The pixels of `rect`, as far as it lies in `window`, read back from the server."""
+    geometry = window.get_geometry()
+    x, y, w, h = rect
+    w = min(w, geometry.width - x)
+    h = min(h, geometry.height - y)
+    return window.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF).data
+
+
+def click_until_count_changes(server, run, dialog, ok, count):
+    """Milliseconds from the mouse release on `ok` (in `dialog`) to new pixels in `count` of the main window."""
+    d = server.display
+    origin = dialog.translate_coords(server.root, 0, 0)
+    x = -origin.x + ok[0] + ok[2] // 2
+    y = -origin.y + ok[1] + ok[3] // 2
+    xtest.fake_input(d, X.MotionNotify, x=x, y=y)
+    d.sync()
+    run.quiet(0.1)
+    before = rect_pixels(run.window, count)
+    watch = run.window.damage_create(damage.DamageReportRawRectangles)
+    xtest.fake_input(d, X.ButtonPress, 1)
+    d.sync()
     run.quiet(0.3)
-    before = run.bytes_read()
+    cx, cy, cw, ch = count
+    changed = []
+
+    def covers(area):
+        return area.x < cx + cw and cx < area.x + area.width and area.y < cy + ch and cy < area.y + area.height
+    begun = time.monotonic()
+    xtest.fake_input(d, X.ButtonRelease, 1)
+    d.flush()
+    for stamp, event in run.until_stamped(lambda: bool(changed), "the count shown"):
+        if (not changed and event.type == d.extension_event.DamageNotify and event.drawable.id == run.window.id
+                and covers(event.area) and rect_pixels(run.window, count) != before):
+            changed.append(stamp)
+    d.damage_destroy(watch)
+    d.sync()
+    return (changed[0] - begun) * 1000.0
+
+
+def open_chooser(server, run):
+    """Set size OK, then Select File: the chooser's window, once it is mapped and drawn."""
+    run.quiet(0.3)
     type_keys(server, run.window, ["space"])    # the set-size panel's OK has the focus
     run.quiet(0.3)
     type_keys(server, run.window, ["space"])    # then Select File has it
-    chooser = []
-
-    def mapped_chooser():
-        return bool(chooser)
-    for event in run.until(mapped_chooser, "the chooser"):
-        if event.type == X.MapNotify and event.event == server.root and event.window.id != run.window.id:
-            chooser.append(event.window)
+    chooser = wait_mapped_other(server, run)
     run.quiet(0.3)
-    keys = ["period" if c == "." else c for c in sample_name] + ["Return"]
-    type_keys(server, chooser[0], keys)
+    return chooser
+
+
+def keys_of(name):
+    return ["period" if c == "." else c for c in name]
+
+
+def load_through_chooser(server, run, sample_name, sample_size):
+    """Set size OK, Select File, the sample's name typed into the chooser, Enter: Load File."""
+    before = run.bytes_read()
+    type_keys(server, open_chooser(server, run), keys_of(sample_name) + ["Return"])
     run.quiet(0.5)
     if run.bytes_read() - before < sample_size:
         raise RuntimeError("the program did not read the sample file")
+
+
+def load_by_click(server, run, sample_name, sample_size):
+    """Set size OK, Select File, the sample's name typed into the chooser, a click on O&K: Load File."""
+    before = run.bytes_read()
+    chooser = open_chooser(server, run)
+    type_keys(server, chooser, keys_of(sample_name))
+    run.quiet(0.3)
+    geometry = chooser.get_geometry()
+    ms = click_until_count_changes(server, run, chooser, CHOOSER_OK, COUNT_LABEL)
+    run.quiet(0.3)
+    if run.bytes_read() - before < sample_size:
+        raise RuntimeError("the program did not read the sample file")
+    return ms, geometry
+
+
+def floor_load_by_click(server, run, sample_size):
+    """The floor's button opens its dialog; a click on its OK reads the file."""
+    run.quiet(0.3)
+    before = run.bytes_read()
+    type_keys(server, run.window, ["space"])
+    dialog = wait_mapped_other(server, run)
+    run.quiet(0.3)
+    ms = click_until_count_changes(server, run, dialog, CHOOSER_OK, COUNT_LABEL)
+    run.quiet(0.3)
+    if run.bytes_read() - before < sample_size:
+        raise RuntimeError("the bare window did not read the sample file")
+    return ms
 
 
 def main():
@@ -217,6 +320,7 @@ def main():
     parser.add_argument("--rounds", type=int, default=11)
     parser.add_argument("--widgets", type=int, default=114)
     parser.add_argument("--memory", help="a 10,000-record sample file")
+    parser.add_argument("--load", help="a 10,000-record sample file, loaded by a click on the chooser's O&K")
     args = parser.parse_args()
     args.program = os.path.abspath(args.program)
     args.floor = os.path.abspath(args.floor)
@@ -228,6 +332,7 @@ def main():
         env = environment(server)
         rounds = []
         size = None
+        dialog = None
         try:
             for n in range(args.rounds):
                 result = {}
@@ -266,6 +371,27 @@ def main():
                     result["floor"]["peak_kib"] = run.peak_kib()
                     run.end()
                     os.remove(held)
+                if args.load:
+                    name = os.path.basename(args.load)
+                    held = os.path.join(workdir, name)
+                    shutil.copyfile(args.load, held)
+                    sample_size = os.path.getsize(held)
+                    for which in order if dialog else ["program", "floor"]:
+                        if which == "program":
+                            run = Run(server, [args.program], workdir, env)
+                            run.wait_painted()
+                            ms, dialog = load_by_click(server, run, name, sample_size)
+                        else:
+                            box = f"{dialog.x},{dialog.y},{dialog.width},{dialog.height}"
+                            run = Run(server, [args.floor, "--widgets", str(args.widgets), "--size",
+                                               f"{size[0]}x{size[1]}", "--chooser", held, "--dialog", box,
+                                               "--ok", ",".join(map(str, CHOOSER_OK)),
+                                               "--count", ",".join(map(str, COUNT_LABEL))], workdir, env)
+                            run.wait_painted()
+                            ms = floor_load_by_click(server, run, sample_size)
+                        run.end()
+                        result[which]["load_ms"] = ms
+                    os.remove(held)
                 rounds.append(result)
                 print(f"round {n + 1}: " + json.dumps(result), file=sys.stderr, flush=True)
         finally:
@@ -276,7 +402,7 @@ def main():
 
     summary = {"rounds": rounds, "width": size[0], "height": size[1], "widgets": args.widgets}
     for which in ("program", "floor"):
-        for key in ("map_ms", "paint_ms") + (("peak_kib",) if args.memory else ()):
+        for key in ("map_ms", "paint_ms") + (("peak_kib",) if args.memory else ()) + (("load_ms",) if args.load else ()):
             summary[f"{which}_{key}"] = median(which, key)
     print(json.dumps(summary))
     return 0

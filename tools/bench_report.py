@@ -13,8 +13,9 @@ peak memory and the first window of a fresh process, one mode per process, three
 first window is shown beside plain labels and beside the same labels in the fonts that window shows.
 bench/startup_watch.py then starts the program itself (BUILD_DIR/src/palabrix) and the bare window
 (BUILD_DIR/bench/bare_window) as processes on a private Xvfb, interleaved, at least 11 rounds: the time
-to each one's MapNotify and first paint, and the peak memory with the sample file loaded through the
-chooser (the bare window holding the same bytes).
+to each one's MapNotify and first paint, the peak memory with the sample file loaded through the
+chooser (the bare window holding the same bytes), and Load File from the mouse release on the chooser's
+O&K to the count's new pixels (the bare window with a modal dialog whose OK reads the same file).
 With --check the exit status is 1 when a target is missed.
 """
 
@@ -47,6 +48,8 @@ OPERATIONS = [
     ("XMapped", "Start-up to the window's MapNotify, the program on Xvfb"),
     ("XPainted", "Start-up to the window's first paint, the program on Xvfb"),
     ("XPeakMemory", "Peak memory, 10,000 records loaded through the chooser, the program on Xvfb"),
+    ("XLoadByClick", "Load File, 10,000 records, from the click on the chooser's O&K to the count on the screen, "
+                     "the program on Xvfb"),
     ("BM_LoadFileInWindow", "Load File, 10,000 records, on the window"),
     ("BM_LoadFile", "Load File, 10,000 records, into the tables"),
     ("BM_FindKeyInWindow", "One find key at 10,000, on the window"),
@@ -72,6 +75,10 @@ FLOORS = [
                 "window's size, until its MapNotify"),
     ("XPainted", "the same bare window process until its first paint reaches the window"),
     ("XPeakMemory", "the same bare window process holding the file's bytes, read once after its first paint"),
+    ("XLoadByClick", "the same bare window process with a modal dialog of the chooser's place and size, whose OK "
+                     "(where the chooser has its O&K) closes it, reads the same file and sets a label where the "
+                     "program shows its count to the file's count of entries; timed the same way, from the mouse "
+                     "release on OK to the label's new pixels on the X server"),
     ("BM_LoadFile", "one read of the same file's bytes into memory"),
     ("BM_FindKey", "one tight pass over the same 10,000 records comparing the typed prefix with the key word "
                    "and both meanings, the first byte first"),
@@ -99,7 +106,8 @@ TARGETS = [
     ("PeakMemory", None, None),
     ("XMapped", "≤ 1.3× floor", lambda r: r["ratio"] <= 1.3),
     ("XPainted", "≤ 1.3× floor", lambda r: r["ratio"] <= 1.3),
-    ("XPeakMemory", "≤ 1.5× floor", lambda r: r["ratio"] <= 1.5),
+    ("XPeakMemory", "≤ 1.2× floor", lambda r: r["ratio"] <= 1.2),
+    ("XLoadByClick", "≤ 1.5× floor", lambda r: r["ratio"] <= 1.5),
     ("BM_LoadFile", "≤ 3× floor", lambda r: r["ratio"] <= 3.0),
     ("BM_FindKey", "≤ 2× floor, < 16 ms", lambda r: r["ratio"] <= 2.0 and r["ms"] < FRAME_MS),
     ("BM_DeleteEntry", "≤ 2× floor", lambda r: r["ratio"] <= 2.0),
@@ -209,7 +217,7 @@ def run_watched(build, sample_writer, rounds):
         sample = os.path.join(folder, "sample.vdb")
         subprocess.run([str(sample_writer), "write", sample], check=True)
         done = subprocess.run([python, str(WATCHER), str(program), str(floor), "--rounds", str(rounds),
-                               "--memory", sample], capture_output=True, text=True)
+                               "--memory", sample, "--load", sample], capture_output=True, text=True)
     if done.returncode != 0:
         raise RuntimeError(f"{WATCHED} failed ({done.returncode}):\n{done.stderr[-2000:]}")
     s = json.loads(done.stdout.strip().splitlines()[-1])
@@ -221,6 +229,8 @@ def run_watched(build, sample_writer, rounds):
         "XPainted_Floor": {"ms": s["floor_paint_ms"], "counters": {}},
         "XPeakMemory": {"kib": s["program_peak_kib"], "counters": {}},
         "XPeakMemory_Floor": {"kib": s["floor_peak_kib"], "counters": {}},
+        "XLoadByClick": {"ms": s["program_load_ms"], "counters": {}},
+        "XLoadByClick_Floor": {"ms": s["floor_load_ms"], "counters": {}},
     }
 
 

@@ -3,6 +3,7 @@
 
 #include "browser/KeyCodeFilter.h"
 #include "browser/RecordView.h"
+#include "core/ActiveFile.h"
 #include "core/CodePage.h"
 #include "core/FieldText.h"
 #include "core/FileDigest.h"
@@ -168,7 +169,7 @@ void Editor::finishAdd() {
     }
     // "Another one" goes on without a reload: the file is known to hold this record now.
     s.ActiveFileDigest.noteRecord(n, record->bytes().data());
-    s.RecordTable[static_cast<std::size_t>(n)] = *record;
+    ActiveFile::storeRecord(s, n, *record);
     s.RecordCount = n;
     form_.main().lblRecordsInFile->setText(QString::number(s.RecordCount - 1));
     const Prompter::Answer again =
@@ -260,7 +261,7 @@ void Editor::confirmEdit() {
         return;
     }
     s.ActiveFileDigest.noteRecord(k, record->bytes().data());
-    s.RecordTable[static_cast<std::size_t>(k)] = *record;
+    ActiveFile::storeRecord(s, k, *record);
     const Prompter::Answer again = form_.services().prompter->message(
         QStringLiteral("Want to edit another?"), Prompter::applicationTitle(), Prompter::Buttons::YesNo);
     if (again == Prompter::Answer::Yes) {

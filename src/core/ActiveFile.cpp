@@ -18,6 +18,11 @@ void updateEffectiveSetSize(AppState& state) {
         state.SetSize < state.RecordCount ? state.SetSize : static_cast<std::int16_t>(state.RecordCount);
 }
 
+void storeRecord(AppState& state, std::int32_t n, const VocabRecord& record) {
+    state.RecordPool.keepApart();
+    state.RecordTable[static_cast<std::size_t>(n)] = record;
+}
+
 namespace {
 
 FileResult tooManyRecords(const QString& path, qint64 rounded) {
@@ -34,10 +39,10 @@ RecordSlots& loadTable() {
 }
 
 // Takes in the `count` records just read into RecordTable from a file of `rounded` records: numbers
-// them as the file has them and puts them in the pool too. With `digest`, the table's slots hold the
-// file's `length` bytes as read, and each record is digested before it is numbered. A block of records
-// at a time, so that each is digested, numbered and copied to the pool while it is in the cache,
-// rather than in three passes over a megabyte.
+// them as the file has them and puts them in the pool too, which reads them in the table until
+// practice takes one out. With `digest`, the table's slots hold the file's `length` bytes as read, and
+// each record is digested before it is numbered. A block of records at a time, so that each is
+// digested and numbered while it is in the cache, rather than in two passes over a megabyte.
 void takeRecords(AppState& state, qint64 rounded, std::int32_t count, FileDigest* digest = nullptr, qint64 length = 0) {
     constexpr std::int32_t Block = 32;
     constexpr qint64 BlockBytes = Block * static_cast<qint64>(VocabRecord::Size);
@@ -54,9 +59,8 @@ void takeRecords(AppState& state, qint64 rounded, std::int32_t count, FileDigest
             state.RecordTable[n].R2 = 1;
             state.RecordTable[n].R1 = static_cast<std::int16_t>(n);
         }
-        std::copy(state.RecordTable.begin() + first, state.RecordTable.begin() + last + 1,
-                  state.RecordPool.begin() + first);
     }
+    state.RecordPool.fillFrom(state.RecordTable, count);
     // A part record too short to count as a record is still the file's.
     if (digest && digested < length)
         digest->take(digested, bytes + digested, length - digested);
@@ -93,6 +97,7 @@ FileResult read(AppState& state) {
         const qint64 stored = std::min(length, Capacity);
         if (const qint64 used = count * static_cast<qint64>(VocabRecord::Size); used > stored)
             std::memset(into + stored, 0, static_cast<std::size_t>(used - stored));
+        state.RecordPool.keepPast(count);
         std::swap(state.RecordTable, table);
         // Of the bytes as read. (A part record past the table's last slot was only counted: that rare
         // file is read again.)
@@ -119,6 +124,7 @@ FileResult read(AppState& state) {
     const auto count = static_cast<std::int32_t>(VdbFile::recordCount(bytes.size()));
     const char* data = bytes.constData();
     const qint64 size = bytes.size();
+    state.RecordPool.keepPast(count);
     for (std::int32_t n = 1; n <= count; ++n) {
         // Past the end of the file a record reads as zeros.
         const qint64 offset = (n - 1) * static_cast<qint64>(VocabRecord::Size);

@@ -2,6 +2,9 @@
 #pragma once
 
 #include "core/FileResult.h"
+#include "core/VocabRecord.h"
+
+#include <cstdint>
 
 struct AppState;
 
@@ -13,5 +16,8 @@ FileResult read(AppState& state);
 
 // SetSize if it is below RecordCount, else RecordCount.
 void updateEffectiveSetSize(AppState& state);
+
+// Puts `record` into RecordTable slot `n` between loads; RecordPool keeps the records as loaded.
+void storeRecord(AppState& state, std::int32_t n, const VocabRecord& record);
 
 }  // namespace ActiveFile

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/FileDigest.h"
+#include "core/RecordPool.h"
 #include "core/RecordSlots.h"
 #include "core/VocabRecord.h"
 
@@ -23,8 +24,9 @@ struct AppState {
     QString ActiveDirectory;  // always ends in the native separator once set
     std::int32_t RecordCount = 0;
     std::int32_t PoolCount = 0;
+    // A writer of RecordTable between loads calls RecordPool.keepApart() first (ActiveFile::storeRecord).
     RecordSlots RecordTable = RecordSlots(TableSlots);
-    RecordSlots RecordPool = RecordSlots(TableSlots);
+    ::RecordPool RecordPool = ::RecordPool(TableSlots);
     std::int32_t CurrentRecord = 0;
     // The active file as last read or written, to catch another program's changes before a write.
     FileDigest ActiveFileDigest;

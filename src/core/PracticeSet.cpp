@@ -58,9 +58,8 @@ void PracticeSet::draw(AppState& state, RandomSource& random, std::int16_t size)
     size = std::min<std::int16_t>(size, Slots - 1);
     for (int p = 1; p <= size && state.PoolCount >= 2; ++p) {
         const std::int32_t d = drawPoolSlot(random, state.PoolCount);
-        SetEntries[static_cast<std::size_t>(p)] = state.RecordPool[static_cast<std::size_t>(d)];
-        std::move(state.RecordPool.begin() + d + 1, state.RecordPool.begin() + state.PoolCount + 1,
-                  state.RecordPool.begin() + d);
+        SetEntries[static_cast<std::size_t>(p)] =
+            state.RecordPool.takeOut(static_cast<std::size_t>(d), static_cast<std::size_t>(state.PoolCount));
         --state.PoolCount;
         SetRemaining = static_cast<std::int16_t>(p);
     }

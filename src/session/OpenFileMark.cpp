@@ -9,8 +9,12 @@
 
 QLockFile::LockError OpenFileMark::tryMark(const QString& canonical) {
     QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    // Else a folder in memory where there is one: QLockFile flushes the mark to its disk, which on a
+    // temporary folder on disk took milliseconds of every load, and a mark need not outlive a boot.
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QDir::tempPath();
+        folder = QFileInfo(QStringLiteral("/dev/shm")).isDir() && QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                     ? QStringLiteral("/dev/shm")
+                     : QDir::tempPath();
     const QByteArray key = QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
     auto mark = std::make_unique<QLockFile>(folder + QStringLiteral("/palabrix-") + QString::fromLatin1(key) +
                                             QStringLiteral(".lock"));

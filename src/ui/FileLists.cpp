@@ -14,6 +14,8 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -34,6 +36,33 @@ bool holds(const QString& root, const QString& path) {
 }
 
 constexpr int PathRole = Qt::UserRole;
+
+// Whether `name` matches the wildcard `pattern` ('*' any run of characters, '?' any one), without
+// regard to case, as QDir's name filters match. Matched here because QDir compiles each filter into
+// a regular expression, which loads and starts PCRE2 for two fixed patterns.
+bool matches(QStringView name, QStringView pattern) {
+    const auto same = [](QChar a, QChar b) { return a == b || a.toCaseFolded() == b.toCaseFolded(); };
+    qsizetype n = 0;
+    qsizetype p = 0;
+    qsizetype star = -1;
+    qsizetype resume = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
+            star = p++;
+            resume = n;
+        } else if (p < pattern.size() && (pattern[p] == QLatin1Char('?') || same(pattern[p], name[n]))) {
+            ++n;
+            ++p;
+        } else if (star >= 0) {
+            p = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == QLatin1Char('*')) ++p;
+    return p == pattern.size();
+}
 
 }  // namespace
 
@@ -266,7 +295,23 @@ void FileList::list(const QString& keep) {
     }
     if (filters.isEmpty())
         filters.append(QStringLiteral("*"));
-    const QStringList found = QDir(path_).entryList(filters, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    QStringList found;
+    if (std::any_of(filters.begin(), filters.end(), [](const QString& f) { return f.contains(QLatin1Char('[')); })) {
+        found = QDir(path_).entryList(filters, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    } else {
+        // Matched first, in the folder's order, then sorted as QDir sorts by name without regard to
+        // case, so that a folder of many other files costs no more than QDir's own filter did.
+        found = QDir(path_).entryList(QDir::Files, QDir::Unsorted);
+        found.removeIf([&filters](const QString& name) {
+            return std::none_of(filters.begin(), filters.end(), [&name](const QString& f) { return matches(name, f); });
+        });
+        std::vector<std::pair<QString, QString>> keyed;
+        keyed.reserve(static_cast<std::size_t>(found.size()));
+        for (const QString& name : found) keyed.emplace_back(name.toLower(), name);
+        std::sort(keyed.begin(), keyed.end(),
+                  [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+        for (qsizetype i = 0; i < found.size(); ++i) found[i] = keyed[static_cast<std::size_t>(i)].second;
+    }
     addItems(found);
     if (!keep.isEmpty())
         selectName(keep);

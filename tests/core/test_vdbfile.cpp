@@ -64,6 +64,7 @@ private slots:
     void readOnlyFileLoads();
     void writeRecordExtendsWithZeros();
     void recordTablesStartZeroAndCopyWhole();
+    void poolKeepsTheRecordsAsLoaded();
     void staleTemporariesRemoved_data();
     void staleTemporariesRemoved();
     void replaceKeepsLinkAndPermissions();
@@ -371,6 +372,45 @@ void VdbFileTest::recordTablesStartZeroAndCopyWhole() {
     QVERIFY(copy.RecordTable == s.RecordTable);
     AppState moved = std::move(copy);
     QVERIFY(moved.RecordTable == s.RecordTable);
+}
+
+// The pool reads the table's records until practice takes one out; a change to the table between
+// loads, a copy of the state and the next load each leave it holding what its own load gave it.
+void VdbFileTest::poolKeepsTheRecordsAsLoaded() {
+    const auto word = [](const VocabRecord& r) { return CodePage::decodeField(r.L1); };
+    AppState s;
+    QVERIFY(load(s, Fixtures::bytesOf(Fixtures::numberedFile(5)), "a.vdb"));
+    QVERIFY(s.RecordPool.sharesTable());
+
+    // Changed in the table between loads: the pool keeps the record as loaded.
+    VocabRecord changed = Fixtures::record(QStringLiteral("changed"), QStringLiteral("cambiado"));
+    changed.R1 = 3;
+    ActiveFile::storeRecord(s, 3, changed);
+    QCOMPARE(word(s.RecordTable[3]), QStringLiteral("changed"));
+    QCOMPARE(word(s.RecordPool[3]), QStringLiteral("word3"));
+    QCOMPARE(s.RecordPool[3].R1, std::int16_t{3});
+
+    // Taken out: the slots above it move down, the last keeps its record.
+    QVERIFY(load(s, Fixtures::bytesOf(Fixtures::numberedFile(5)), "a.vdb"));
+    QCOMPARE(word(s.RecordPool.takeOut(3, 6)), QStringLiteral("word3"));
+    QVERIFY(!s.RecordPool.sharesTable());
+    QCOMPARE((QStringList{word(s.RecordPool[2]), word(s.RecordPool[3]), word(s.RecordPool[4]), word(s.RecordPool[5]),
+                          word(s.RecordPool[6])}),
+             (QStringList{"word2", "word4", "word5", "word6", "word6"}));
+    QCOMPARE(s.RecordPool[3].R1, std::int16_t{4});
+    QCOMPARE(word(s.RecordPool.takeOut(5, 5)), QStringLiteral("word6"));
+
+    // A copy holds its own records; the original's next load changes neither the copy nor the slots
+    // past the new file's records.
+    QVERIFY(load(s, Fixtures::bytesOf(Fixtures::numberedFile(5)), "a.vdb"));
+    const AppState copy = s;
+    QVERIFY(!copy.RecordPool.sharesTable());
+    QVERIFY(copy.RecordPool == s.RecordPool);
+    QVERIFY(load(s, Fixtures::bytesOf({Fixtures::header("Other"), Fixtures::record("otra", "other")}), "b.vdb"));
+    QCOMPARE(word(copy.RecordPool[2]), QStringLiteral("word2"));
+    QCOMPARE(word(s.RecordPool[2]), QStringLiteral("otra"));
+    QVERIFY(s.RecordPool[2] == s.RecordTable[2]);
+    QCOMPARE(word(s.RecordPool[5]), QStringLiteral("word5"));
 }
 
 void VdbFileTest::staleTemporariesRemoved_data() {

@@ -708,6 +708,18 @@ void OutsideChangesTest::openMark() {
         QVERIFY(QFileInfo::exists(markOf("one.vdb")));
     }
     QVERIFY(!QFileInfo::exists(markOf("one.vdb")));
+
+    // Without a runtime folder, the mark goes to the folder in memory where there is one.
+    if (QFileInfo(QStringLiteral("/dev/shm")).isDir()) {
+        qunsetenv("XDG_RUNTIME_DIR");
+        const QString inMemory = QStringLiteral("/dev/shm") + markOf("one.vdb").mid(runtime.size());
+        {
+            Form other;
+            QVERIFY(other.loadPath(f.path("one.vdb")));
+            QVERIFY2(QFileInfo::exists(inMemory), qPrintable(inMemory));
+        }
+        QVERIFY(!QFileInfo::exists(inMemory));
+    }
 }
 
 // A copy that was told another had the file takes the mark once that one lets go, at its next load of

@@ -52,6 +52,12 @@ void FileListsTest::fileListFiltersAndSorts_data() {
     QTest::newRow("vdb") << "*.vdb" << QStringList{"Alpha.vdb", "beta.vdb", "gamma.VDB"};
     QTest::newRow("all") << "*.*" << QStringList{"Alpha.vdb", "beta.vdb", "gamma.VDB", "notes.txt", "README"};
     QTest::newRow("two") << "*.txt;README" << QStringList{"notes.txt", "README"};
+    QTest::newRow("other case") << "*.VDB" << QStringList{"Alpha.vdb", "beta.vdb", "gamma.VDB"};
+    QTest::newRow("whole name, other case") << "readme" << QStringList{"README"};
+    QTest::newRow("one character") << "?eta.vdb" << QStringList{"beta.vdb"};
+    QTest::newRow("stars within") << "*a*.v?b" << QStringList{"Alpha.vdb", "beta.vdb", "gamma.VDB"};
+    QTest::newRow("a name cut short") << "*.vd" << QStringList{};
+    QTest::newRow("more than the name") << "README?" << QStringList{};
 }
 
 void FileListsTest::fileListFiltersAndSorts() {
