@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/FileDigest.h"
 
+#include "core/FaultInjection.h"
 #include "core/VocabRecord.h"
 
 #include <QDir>
@@ -191,6 +192,8 @@ Result compare(const QString& path, const FileDigest& known) {
     std::size_t index = 0;
     for (;;) {
         qint64 got = 0;
+        if (QString reason; VdbFile::FaultInjection::strikes(VdbFile::Step::Check, reason))
+            return {Verdict::NotReadable, reason};
         while (got < Chunk) {
             const qint64 n = file.read(buffer.data() + got, Chunk - got);
             if (n < 0)

@@ -256,6 +256,7 @@ FileResult RecordWriter::write(qint64 n, const VocabRecord& record) {
     }
     const VocabRecord::Bytes raw = record.bytes();
     QString reason;
+    FaultInjection::strikes(Step::Commit, reason);
     qint64 partial = 0;
     if (FaultInjection::strikes(Step::Write, reason, &partial)) {
         file_.write(raw.data(), std::clamp<qint64>(partial, 0, kRecord));

@@ -132,6 +132,7 @@ FileResult write(const QString& target, const QString& shown, const QByteArray& 
         return fail(FileReason::system(errno));
     if (FaultInjection::strikes(Step::Rename, reason))
         return fail(reason);
+    FaultInjection::strikes(Step::Commit, reason);
     if (commit == Commit::Replace) {
         if (::rename(temp.constData(), targetName.constData()) != 0)
             return fail(FileReason::system(errno));
@@ -151,7 +152,8 @@ FileResult write(const QString& target, const QString& shown, const QByteArray& 
     ::close(fd);
     // The new name lasts through a power cut only once the folder is on the disk too.
     if (const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
+        if (!FaultInjection::strikes(Step::FolderFlush, reason))
+            ::fsync(dir);
         ::close(dir);
     }
     return FileResult::success();
