@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/FileCombine.h"
 
+#include "core/FilePath.h"
 #include "core/VdbFile.h"
 
 #include <QFile>
@@ -15,8 +16,8 @@ bool samePath(const QString& a, const QString& b) {
 }
 
 bool sameFile(const QString& a, const QString& b) {
-    const QString ca = QFileInfo(a).canonicalFilePath();
-    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+    const QString ca = FilePath::canonical(a);
+    return !ca.isEmpty() && ca == FilePath::canonical(b);
 }
 
 bool sameFileOrPlace(const QString& a, const QString& b) {
@@ -44,8 +45,9 @@ FileResult readSource(const QString& path, QByteArray& bytes) {
     return FileResult::success();
 }
 
-FileResult writeCombined(const QString& target, const QByteArray& first, const QByteArray& second) {
-    return VdbFile::replaceAll(target, first + second);
+FileResult writeCombined(const QString& target, const QByteArray& first, const QByteArray& second,
+                         const FileDigest* expected) {
+    return VdbFile::replaceAll(target, first + second, expected);
 }
 
 FileResult erase(const QString& path) {

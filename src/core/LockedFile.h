@@ -33,6 +33,7 @@ public:
     int fd() const { return fd_; }
     bool writable() const { return writable_; }
     const QString& path() const { return path_; }
+    const QString& shownPath() const { return shown_; }
     // The errno of the attempt to open it for writing, when it could only be read.
     int writeError() const { return writeError_; }
     // As fstat() found the file when it was opened, or at the last refresh().

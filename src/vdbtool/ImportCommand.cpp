@@ -164,7 +164,10 @@ int importCommand(const QStringList& args) {
         Streams::err(written);
         return ExitStatus::Ok;
     }
-    if (const FileResult r = VdbFile::replaceAll(outPath, bytes); !r) {
+    // Without --force, a file made meanwhile by another program is left alone too.
+    const FileResult r =
+        p.has(QStringLiteral("force")) ? VdbFile::replaceAll(outPath, bytes) : VdbFile::createAll(outPath, bytes);
+    if (!r) {
         Streams::err(QStringLiteral("vdbtool: ") + QString(r.message).replace(QLatin1Char('\n'), QLatin1Char(' ')) +
                      QLatin1Char('\n'));
         return ExitStatus::Problems;

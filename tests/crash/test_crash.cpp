@@ -45,7 +45,7 @@ bool isHidden(const QString& relative) {
 
 // The hidden temporary file of a whole-file write, named after the file it stands in for.
 bool isOurTemporary(const QString& relative) {
-    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.tmp\\.[A-Za-z0-9]{6}$"));
+    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.palabrix-tmp(-[0-9])?$"));
     return pattern.match(QFileInfo(relative).fileName()).hasMatch();
 }
 
@@ -211,8 +211,9 @@ void CrashTest::everyStepOfEveryWriter() {
     qInfo("%s", qPrintable(whole.steps.join(QStringLiteral("; "))));
     if (!appendWrite.pattern().isEmpty()) {
         // An append of one record to a file that is there is one write, which a kill cannot split;
-        // the rest is opening files that are there, and the open-file mark in the scratch folder.
-        QStringList writes = whole.steps.filter(QRegularExpression(QStringLiteral("^(?!open )")));
+        // the rest is opening files that are there, flushing it to the disk, and the open-file mark in
+        // the scratch folder.
+        QStringList writes = whole.steps.filter(QRegularExpression(QStringLiteral("^(?!open |fsync )")));
         writes.removeIf([&](const QString& step) { return step.contains(dir.filePath(QStringLiteral("scratch/"))); });
         QCOMPARE(writes.size(), 1);
         QVERIFY2(appendWrite.match(writes.first()).hasMatch(), qPrintable(writes.first()));

@@ -376,6 +376,22 @@ private:
         }
         if (prompter().unexpected != 0)
             return fail(QStringLiteral("%1 message boxes came unexpected").arg(prompter().unexpected));
+        if (withTables && refindAfter_) {
+            // The entry found again where it now is, or none left to write to when no record holds it.
+            const QByteArray entry = *std::exchange(refindAfter_, std::nullopt);
+            const int k = s().CurrentRecord;
+            if (k >= 1 && k <= s().RecordCount) {
+                if (!sameEntry(tableRecord(k), entry))
+                    return fail(
+                        QStringLiteral("after the reload the edit is at record %1, which holds another entry").arg(k));
+            } else {
+                for (int n = 1; n <= s().RecordCount; ++n)
+                    if (sameEntry(tableRecord(n), entry))
+                        return fail(
+                            QStringLiteral("after the reload the edited entry, at record %1, was not found").arg(n));
+                editGone_ = true;
+            }
+        }
         if (withTables && !prompter().inputs.empty())
             return fail(QStringLiteral("the input box did not come"));
         if (!qtWarnings().isEmpty())
@@ -620,6 +636,17 @@ private:
         std::vector<QByteArray> out = loadedRecords(programImage());
         out.insert(out.begin(), QByteArray());
         return out;
+    }
+
+    // Record n of the tables, as its bytes.
+    QByteArray tableRecord(int n) {
+        const auto raw = s().RecordTable[static_cast<std::size_t>(n)].bytes();
+        return QByteArray(raw.data(), kRecord);
+    }
+    // Whether two records hold one entry, whatever their record numbers say.
+    static bool sameEntry(QByteArray a, QByteArray b) {
+        for (QByteArray* r : {&a, &b}) r->replace(60, 2, QByteArray(2, '\0'));
+        return a == b;
     }
 
     // Whether Edit, Delete and Confirm Edit have a record of the file on display.
@@ -868,9 +895,11 @@ private:
     QString failure_;
     QMap<QString, int> tally_;
     QByteArray ragged_;
-    QMap<QString, qint64> partRecord_;  // the files allowed a part record, with the length they may have
-    bool outsideChange_ = false;        // another program changed the active file since the program read it
-    QByteArray knownImage_;             // the active file as the program last read or wrote it
+    QMap<QString, qint64> partRecord_;       // the files allowed a part record, with the length they may have
+    bool outsideChange_ = false;             // another program changed the active file since the program read it
+    std::optional<QByteArray> refindAfter_;  // an edit the check refused: the record it was to write, as held then
+    bool editGone_ = false;                  // and no record holds that entry any more
+    QByteArray knownImage_;                  // the active file as the program last read or wrote it
     int outsideChanges_ = 0;
     std::vector<QByteArray> setSource_;  // the active file's records when the set was drawn
     QString verdictDue_;
@@ -1007,6 +1036,7 @@ void RandomRun::buildActions() {
     addButton("cmdEditEntry", 3, [this] {
         if (!recordOnDisplay())
             expect(QStringLiteral("No record selected."));
+        editGone_ = false;
     });
     addButton("cmdDeleteEntry", 2, [this] {
         if (!recordOnDisplay()) {
@@ -1037,20 +1067,32 @@ void RandomRun::buildActions() {
     });
     addButton("cmdCorrectRecord", 3, [this] {
         if (!recordOnDisplay()) {
-            expect(QStringLiteral("No record selected."));
+            if (editGone_)
+                expect(QStringLiteral("The entry you were editing is no longer in %1: another program changed or "
+                                      "deleted it. Nothing was written.")
+                           .arg(QDir::toNativeSeparators(s().ActiveFilePath)));
+            else
+                expect(QStringLiteral("No record selected."));
             return;
         }
         const int k = s().CurrentRecord;
         const QByteArray entry = recordFromBoxes(k, '\0');
         if (!partOfSpeechFits())
             return expectPartOfSpeech({}, Answer::Ok), void();
-        if (expectOutsideChange() || expectPartRecordRefusal(s().ActiveFilePath))
+        editGone_ = false;
+        if (expectOutsideChange()) {
+            // Loaded again: the entry is to be found again by what it holds.
+            refindAfter_ = tableRecord(k);
             return;
-        if (expectPartOfSpeech(QStringLiteral("Want to edit another?"), yesOrNo()))
+        }
+        if (expectPartRecordRefusal(s().ActiveFilePath))
+            return;
+        if (expectPartOfSpeech(QStringLiteral("Want to edit another?"), yesOrNo())) {
             expectWrite([entry, k](std::vector<QByteArray> records) {
                 records[static_cast<std::size_t>(k - 1)] = entry;
                 return records;
             });
+        }
     });
     addButton("cmdCancelNew", 1);
     actions.push_back({QStringLiteral("another program at the active file"), 1,
