@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/FileLists.h"
 
+#include "core/FilePath.h"
+#include "core/FolderListing.h"
 #include "platform/Prompter.h"
 #include "ui/Twips.h"
 
@@ -10,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QStyle>
 
@@ -34,6 +37,37 @@ bool holds(const QString& root, const QString& path) {
 }
 
 constexpr int PathRole = Qt::UserRole;
+// A file list's item: the file's name as the system has it (what is shown may differ).
+constexpr int NameRole = Qt::UserRole + 1;
+
+// One of the file list's patterns, matched without regard to case. "*" and "*.ext", nearly every
+// pattern used, are told without a regular expression: a crowded folder is listed at once.
+class NameFilter {
+public:
+    explicit NameFilter(const QString& pattern) {
+        if (pattern == QLatin1String("*")) {
+            all_ = true;
+        } else if (pattern.startsWith(QLatin1String("*.")) && !pattern.mid(1).contains(QLatin1Char('*')) &&
+                   !pattern.contains(QLatin1Char('?')) && !pattern.contains(QLatin1Char('['))) {
+            suffix_ = pattern.mid(1);
+        } else {
+            any_ = QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern),
+                                      QRegularExpression::CaseInsensitiveOption);
+        }
+    }
+    bool matches(const QString& name) const {
+        if (all_)
+            return true;
+        if (!suffix_.isEmpty())
+            return name.endsWith(suffix_, Qt::CaseInsensitive);
+        return any_.match(name).hasMatch();
+    }
+
+private:
+    bool all_ = false;
+    QString suffix_;
+    QRegularExpression any_;
+};
 
 }  // namespace
 
@@ -259,15 +293,30 @@ void FileList::list(const QString& keep) {
     clear();
     if (path_.isEmpty())
         return;
-    QStringList filters;
+    QList<NameFilter> filters;
     for (const QString& p : pattern_.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QString t = p.trimmed();
-        filters.append(t == QLatin1String("*.*") ? QStringLiteral("*") : t);
+        filters.append(NameFilter(t == QLatin1String("*.*") ? QStringLiteral("*") : t));
     }
     if (filters.isEmpty())
-        filters.append(QStringLiteral("*"));
-    const QStringList found = QDir(path_).entryList(filters, QDir::Files, QDir::Name | QDir::IgnoreCase);
-    addItems(found);
+        filters.append(NameFilter(QStringLiteral("*")));
+    // Read as the system's bytes: Qt's own listing leaves out a name that is no UTF-8, which is shown
+    // here with a replacement mark and opened by what it really is.
+    QStringList found;
+    for (QString& name : FolderListing::files(path_))
+        if (std::any_of(filters.begin(), filters.end(), [&](const NameFilter& f) { return f.matches(name); }))
+            found.append(std::move(name));
+    std::sort(found.begin(), found.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    setUpdatesEnabled(false);
+    for (const QString& name : found) {
+        auto* item = new QListWidgetItem(FilePath::shown(name));
+        item->setData(NameRole, name);
+        addItem(item);
+    }
+    setUpdatesEnabled(true);
     if (!keep.isEmpty())
         selectName(keep);
 }
@@ -275,6 +324,11 @@ void FileList::list(const QString& keep) {
 QString FileList::selectedName() const {
     const QList<QListWidgetItem*> sel = selectedItems();
     return sel.isEmpty() ? QString() : sel.first()->text();
+}
+
+QString FileList::selectedFileName() const {
+    const QList<QListWidgetItem*> sel = selectedItems();
+    return sel.isEmpty() ? QString() : sel.first()->data(NameRole).toString();
 }
 
 bool FileList::selectName(const QString& name) {
@@ -374,7 +428,10 @@ QString FileListGroup::directory() const {
 }
 
 QString FileListGroup::pathFor(const QString& typed) const {
-    if (typed == files_->selectedName() || QDir::isRelativePath(typed))
+    // The name picked is the file's own, which may differ from what is shown of it.
+    if (typed == files_->selectedName())
+        return directory() + files_->selectedFileName();
+    if (QDir::isRelativePath(typed))
         return directory() + typed;
     return typed;
 }
