@@ -23,6 +23,9 @@ struct Entry {
 struct Vocabulary {
     std::optional<Entry> header;
     std::vector<Entry> entries;
+    // Read from a file in the shape of this tool's own CSV (the record number first), which always
+    // ends with a line end: one that does not may have been cut short.
+    bool ownCsv = false;
 };
 
 // Why a file was refused, at which line (0 when the whole file is meant).

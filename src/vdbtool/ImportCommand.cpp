@@ -130,6 +130,14 @@ int importCommand(const QStringList& args) {
             if (format == QLatin1String("tsv") && !sheet.separator)
                 sheet.separator = QChar(u'\t');
             read = SheetReader::read(decoded.text, sheet);
+            // Cut short, an export ends inside its last line, whose last field then reads whole.
+            if (const Vocabulary* v = std::get_if<Vocabulary>(&read);
+                v && v->ownCsv && !decoded.text.endsWith(QLatin1Char('\n')) && !v->entries.empty())
+                Streams::err(QStringLiteral("vdbtool: warning: %1:%2: the file ends inside this line, where "
+                                            "vdbtool's own CSV ends every line: it may have been cut short, and "
+                                            "this last entry with it\n")
+                                 .arg(Streams::shown(inPath))
+                                 .arg(v->entries.back().line));
         }
     }
     if (const Refusal* r = std::get_if<Refusal>(&read))

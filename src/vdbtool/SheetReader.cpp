@@ -181,6 +181,7 @@ std::variant<Vocabulary, Refusal> read(const QString& text, const Options& optio
 
     const std::size_t width = columns.size();
     const bool ownLayout = !columns.empty() && columns.front() == Column::Record;
+    v.ownCsv = ownLayout;
     for (std::size_t i = first; i < parsed.rows.size(); ++i) {
         const Csv::Row& row = parsed.rows[i];
         if (static_cast<std::size_t>(row.fields.size()) != width) {
