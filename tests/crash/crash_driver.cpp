@@ -2,6 +2,8 @@
 // One writer of the program, run once on the files of a folder, for the crash test to kill at each
 // of its steps: crash_driver WRITER FOLDER. The window is built and the file loaded before the kill
 // shim is armed, so only the writer's own steps are counted. Exit status 0 when the writer succeeded.
+// The moment the writer reports its work done (its next question, or its end) is marked in the
+// shim's record, for the power-loss test.
 
 #include "Fixtures.h"
 #include "PickerDriver.h"
@@ -31,6 +33,26 @@ void arm() {
         f();
 }
 
+void markDone() {
+    using Mark = void (*)(const char*);
+    static bool marked = false;
+    if (marked)
+        return;
+    marked = true;
+    if (auto f = reinterpret_cast<Mark>(dlsym(RTLD_DEFAULT, "crashshim_mark")))
+        f("done");
+}
+
+// Marks the work done when the message that follows it comes.
+void doneAt(ScriptedPrompter& p, const QString& text) {
+    p.onMessage = [&p, text](const ScriptedPrompter::Message& m) {
+        if (m.text == text)
+            markDone();
+        else
+            doneAt(p, text);
+    };
+}
+
 // Loaded from the main menu; when browsing, record 3 is on display, as a user browsing to it would have it.
 bool loadWords(Form& f, const QString& folder, bool browse) {
     if (!f.loadPath(folder + QStringLiteral("/words.vdb")))
@@ -52,8 +74,16 @@ bool run(Form& f, const QString& writer, const QString& folder) {
         typeText(f.control<QLineEdit>("txtL1"), QStringLiteral("nuevo"));
         typeText(f.control<QLineEdit>("txtL21"), QStringLiteral("new"));
         p.answer(Answer::No);  // "Want to add another one?"
+        doneAt(p, QStringLiteral("Want to add another one?"));
         arm();
         f.click("cmdUpdate");
+    } else if (writer == QLatin1String("edit")) {
+        f.click("cmdEditEntry");
+        f.control<QLineEdit>("txtL21")->setText(QStringLiteral("cambiado"));
+        p.answer(Answer::No);  // "Want to edit another?"
+        doneAt(p, QStringLiteral("Want to edit another?"));
+        arm();
+        f.click("cmdCorrectRecord");
     } else if (writer == QLatin1String("delete")) {
         p.answer(Answer::Yes);
         arm();
@@ -63,6 +93,7 @@ bool run(Form& f, const QString& writer, const QString& folder) {
             s.MissedWords[static_cast<std::size_t>(i)] = s.RecordTable[static_cast<std::size_t>(i + 1)];
         s.MissedCount = 3;
         for (Answer a : {Answer::Yes, Answer::Ok, Answer::No}) p.answer(a);
+        doneAt(p, QStringLiteral("Really want to quit"));
         arm();
         f.click("cmdExit");
         if (s.MissedCount != 0) {
@@ -90,11 +121,14 @@ bool run(Form& f, const QString& writer, const QString& folder) {
         target->clear();
         QTest::keyClicks(target, folder + QStringLiteral("/Both.vdb"));
         p.answer(Answer::Ok);
+        doneAt(p, QStringLiteral("Want to erase the two original files?"));
         arm();
         QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("cmdCopy")), Qt::LeftButton);
     } else {
         return false;
     }
+    // Delete and a copy say nothing when done: done once the click has run.
+    markDone();
     // A writer that failed says so with a warning.
     bool ok = true;
     for (const auto& m : p.messages)
@@ -110,7 +144,7 @@ bool run(Form& f, const QString& writer, const QString& folder) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc != 3) {
-        std::fprintf(stderr, "usage: crash_driver add|delete|exit|copy|combine FOLDER\n");
+        std::fprintf(stderr, "usage: crash_driver add|edit|delete|exit|copy|combine FOLDER\n");
         return 2;
     }
     Form f;
