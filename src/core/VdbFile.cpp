@@ -271,13 +271,11 @@ FileResult append(const QString& path, const FileDigest* expected, const AppendB
         return undo(FileResult::failure(action, path, reason));
     if (::fdatasync(fd) != 0)
         return undo(FileResult::failure(action, path, FileReason::system(errno)));
-    // Read back: the bytes went where the check left the end, right after the last record it saw, the
-    // file ends with them, and it is still the file at the path.
-    struct stat st {};
+    // Read back: the bytes went where the check left the end, right after the last record it saw, and
+    // it is still the file at the path. (What another program appends after them is its own.)
     QByteArray back(static_cast<qsizetype>(std::min(length, kRecord) + bytes.size()), Qt::Uninitialized);
     const qint64 from = length - std::min(length, kRecord);
-    bool same = ::fstat(fd, &st) == 0 && landed == length && st.st_size == length + bytes.size() &&
-                readOn(fd, back.data(), back.size(), from) == back.size() && back.endsWith(bytes);
+    bool same = landed == length && readOn(fd, back.data(), back.size(), from) == back.size() && back.endsWith(bytes);
     if (same && expected && length > 0)
         same = FileDigest::ofRecord(back.constData(), static_cast<std::size_t>(kRecord)) == expected->records().back();
     if (!file.stillAtPath()) {

@@ -398,12 +398,8 @@ FileResult write(const Target& t, const QByteArray& bytes) {
             }
         }
     }
-    // Read back: the path leads to the new file, and it holds what was written.
-    struct stat mine {};
-    struct stat there {};
-    if (::fstat(fd.fd, &mine) != 0 || ::fstatat(dir.fd, name.constData(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !sameFile(mine, there) || !holds(fd.fd, bytes))
-        return FileResult::raced(shown);
+    // What another program does to the new file from here on is its own change after this one, which
+    // the next check sees.
     fd.reset();
     // The new name lasts through a power cut only once the folder is on the disk too.
     if (FaultInjection::strikes(Step::FolderFlush, reason))

@@ -15,19 +15,37 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTextStream>
 
 #include <cstdio>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 using Answer = Prompter::Answer;
 using Fixtures::Form;
 
 namespace {
 
+// Two copies run at once (CRASH_GO set) start their writes together: each says it is ready, then
+// waits for the test's go.
+void waitForGo() {
+    const QByteArray go = qgetenv("CRASH_GO");
+    if (go.isEmpty())
+        return;
+    QFile ready(QString::fromLocal8Bit(go) + QStringLiteral(".ready.") +
+                QString::number(QCoreApplication::applicationPid()));
+    if (!ready.open(QIODevice::WriteOnly))
+        return;
+    ready.close();
+    for (int i = 0; i < 20000 && !QFileInfo::exists(QString::fromLocal8Bit(go)); ++i) ::usleep(200);
+}
+
 void arm() {
+    waitForGo();
     using Arm = void (*)();
     if (auto f = reinterpret_cast<Arm>(dlsym(RTLD_DEFAULT, "crashshim_arm")))
         f();
@@ -69,9 +87,11 @@ bool run(Form& f, const QString& writer, const QString& folder) {
         return false;
     AppState& s = f.state();
     auto& p = f.sv().prompter;
+    // The second of two copies run at once saves other words.
+    const bool second = qgetenv("CRASH_COPY") == "2";
     if (writer == QLatin1String("add")) {
         f.click("cmdAddNewEntry");
-        typeText(f.control<QLineEdit>("txtL1"), QStringLiteral("nuevo"));
+        typeText(f.control<QLineEdit>("txtL1"), second ? QStringLiteral("otro") : QStringLiteral("nuevo"));
         typeText(f.control<QLineEdit>("txtL21"), QStringLiteral("new"));
         p.answer(Answer::No);  // "Want to add another one?"
         doneAt(p, QStringLiteral("Want to add another one?"));
@@ -90,7 +110,7 @@ bool run(Form& f, const QString& writer, const QString& folder) {
         f.click("cmdDeleteEntry");
     } else if (writer == QLatin1String("exit")) {
         for (int i = 1; i <= 3; ++i)
-            s.MissedWords[static_cast<std::size_t>(i)] = s.RecordTable[static_cast<std::size_t>(i + 1)];
+            s.MissedWords[static_cast<std::size_t>(i)] = s.RecordTable[static_cast<std::size_t>(i + (second ? 4 : 1))];
         s.MissedCount = 3;
         for (Answer a : {Answer::Yes, Answer::Ok, Answer::No}) p.answer(a);
         doneAt(p, QStringLiteral("Really want to quit"));

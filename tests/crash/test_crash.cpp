@@ -17,7 +17,10 @@
 #include "Fixtures.h"
 #include "core/ActiveFile.h"
 #include "core/AppState.h"
+#include "core/CodePage.h"
+#include "core/FieldText.h"
 #include "core/FileDigest.h"
+#include "core/VdbFile.h"
 
 #include <QDirIterator>
 #include <QMap>
@@ -241,6 +244,8 @@ private slots:
     void everyStepOfEveryWriter();
     void everyPowerLossOfEveryWriter_data() { everyStepOfEveryWriter_data(); }
     void everyPowerLossOfEveryWriter();
+    void twoCopiesAtOnce_data();
+    void twoCopiesAtOnce();
 
 private:
     Run runOnce(const QTemporaryDir& dir, const Writer& w, long killAt);
@@ -588,6 +593,84 @@ void CrashTest::everyPowerLossOfEveryWriter() {
     }
     QVERIFY(done);
     qInfo("%d states after %zu calls", states, calls.size());
+}
+
+// Two copies of the program at one file, their writes started in the same instant, many times over:
+// the advisory lock takes them one after the other. Every entry a copy reported saved is in the file,
+// and the file is whole; a copy that found the file changed by the other says so and saves nothing.
+void CrashTest::twoCopiesAtOnce_data() {
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QString>("file");  // the file both write, in files/
+    QTest::newRow("relearn save, file there") << "exit"
+                                              << "Relearn.vdb";
+    QTest::newRow("Finish Add") << "add"
+                                << "words.vdb";
+    QTest::newRow("copy into one file") << "copy"
+                                        << "To.vdb";
+}
+
+void CrashTest::twoCopiesAtOnce() {
+    QFETCH(QString, writer);
+    QFETCH(QString, file);
+    const QByteArray words = Fixtures::bytesOf(Fixtures::numberedFile(8));
+    const QByteArray relearn = Fixtures::bytesOf({Fixtures::relearnHeader(), Fixtures::record(QStringLiteral("gato"))});
+    for (int round = 0; round < 8; ++round) {
+        QTemporaryDir dir;
+        const QString files = dir.filePath(QStringLiteral("files"));
+        QDir().mkpath(files);
+        QDir().mkpath(dir.filePath(QStringLiteral("scratch")));
+        Fixtures::writeFile(files + QStringLiteral("/words.vdb"), words);
+        Fixtures::writeFile(files + QStringLiteral("/Relearn.vdb"), relearn);
+        Fixtures::writeFile(files + QStringLiteral("/To.vdb"), relearn);
+        const QString go = dir.filePath(QStringLiteral("go"));
+        QProcess copies[2];
+        for (int c = 0; c < 2; ++c) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("scratch")));
+            env.insert(QStringLiteral("CRASH_GO"), go);
+            env.insert(QStringLiteral("CRASH_COPY"), QString::number(c + 1));
+            copies[c].setProcessEnvironment(env);
+            copies[c].start(QStringLiteral(CRASH_DRIVER), {writer, files});
+        }
+        // Both ready, then both go.
+        QVERIFY(QTest::qWaitFor(
+            [&] { return QDir(dir.path()).entryList({QStringLiteral("go.ready.*")}, QDir::Files).size() == 2; },
+            30000));
+        Fixtures::writeFile(go, {});
+        bool saved[2];
+        for (int c = 0; c < 2; ++c) {
+            QVERIFY(copies[c].waitForFinished(30000));
+            saved[c] = copies[c].exitStatus() == QProcess::NormalExit && copies[c].exitCode() == 0;
+        }
+        const QByteArray now = Fixtures::readFile(files + QLatin1Char('/') + file);
+        QVERIFY2(now.size() % 126 == 0, qPrintable(QStringLiteral("round %1: not whole records").arg(round)));
+        QStringList keys;
+        for (qsizetype at = 0; at < now.size(); at += 126)
+            keys << FieldText::trimBlanks(CodePage::decodeField(VdbFile::recordAt(now.mid(at, 126), 1).L1));
+        QStringList expected =
+            writer == QLatin1String("add")
+                ? QStringList{"Numbered", "word2", "word3", "word4", "word5", "word6", "word7", "word8", "word9"}
+                : QStringList{"Missed Words", "gato"};
+        const QStringList byCopy[2] = {writer == QLatin1String("exit")  ? QStringList{"word2", "word3", "word4"}
+                                       : writer == QLatin1String("add") ? QStringList{"nuevo"}
+                                                                        : QStringList{"word3"},
+                                       writer == QLatin1String("exit")  ? QStringList{"word5", "word6", "word7"}
+                                       : writer == QLatin1String("add") ? QStringList{"otro"}
+                                                                        : QStringList{"word3"}};
+        for (int c = 0; c < 2; ++c)
+            if (saved[c])
+                expected << byCopy[c];
+        QVERIFY2(saved[0] || saved[1], qPrintable(QString::fromUtf8(copies[0].readAllStandardError())));
+        keys.sort();
+        expected.sort();
+        QVERIFY2(keys == expected, qPrintable(QStringLiteral("round %1: %2, not %3")
+                                                  .arg(round)
+                                                  .arg(keys.join(QLatin1Char(',')), expected.join(QLatin1Char(',')))));
+        // Where the relearn file and a copy's receiving file are not the active file, both always save.
+        if (writer != QLatin1String("add"))
+            QVERIFY2(saved[0] && saved[1], qPrintable(QString::fromUtf8(copies[1].readAllStandardError())));
+    }
 }
 
 QTEST_MAIN(CrashTest)
