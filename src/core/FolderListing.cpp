@@ -11,7 +11,11 @@
 
 namespace FolderListing {
 
-QStringList files(const QString& folder) {
+namespace {
+
+enum class Kind { File, Folder };
+
+QStringList entries(const QString& folder, Kind kind) {
     QStringList out;
     DIR* dir = ::opendir(FilePath::encode(folder).constData());
     if (!dir)
@@ -20,17 +24,35 @@ QStringList files(const QString& folder) {
     while (const dirent* entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.')
             continue;
-        bool file = entry->d_type == DT_REG;
+        const unsigned char wanted = kind == Kind::File ? DT_REG : DT_DIR;
+        bool take = entry->d_type == wanted;
         // The entry's type where the folder does not tell it, and what a link leads to.
         if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
             struct stat st {};
-            file = ::fstatat(fd, entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+            take = ::fstatat(fd, entry->d_name, &st, 0) == 0 &&
+                   (kind == Kind::File ? S_ISREG(st.st_mode) : S_ISDIR(st.st_mode));
         }
-        if (file)
-            out.append(FilePath::decode(entry->d_name, static_cast<qsizetype>(std::strlen(entry->d_name))));
+        if (!take)
+            continue;
+        const auto length = static_cast<qsizetype>(std::strlen(entry->d_name));
+        QString name = FilePath::decode(entry->d_name, length);
+        // A folder is opened by the path Qt makes of its name, which must be its own.
+        if (kind == Kind::Folder && name.toUtf8() != QByteArray(entry->d_name, length))
+            continue;
+        out.append(std::move(name));
     }
     ::closedir(dir);
     return out;
+}
+
+}  // namespace
+
+QStringList files(const QString& folder) {
+    return entries(folder, Kind::File);
+}
+
+QStringList folders(const QString& folder) {
+    return entries(folder, Kind::Folder);
 }
 
 }  // namespace FolderListing

@@ -37,8 +37,6 @@ bool holds(const QString& root, const QString& path) {
 }
 
 constexpr int PathRole = Qt::UserRole;
-// A file list's item: the file's name as the system has it (what is shown may differ).
-constexpr int NameRole = Qt::UserRole + 1;
 
 // One of the file list's patterns, matched without regard to case. "*" and "*.ext", nearly every
 // pattern used, are told without a regular expression: a crowded folder is listed at once.
@@ -215,11 +213,14 @@ void DirectoryList::rebuild() {
         parentItem = item;
     }
     QTreeWidgetItem* current = parentItem;
-    const QFileInfoList subs =
-        QDir(path_).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& sub : subs) {
-        auto* item = new QTreeWidgetItem(current, {sub.fileName()});
-        item->setData(0, PathRole, clean(sub.absoluteFilePath()));
+    QStringList subs = FolderListing::folders(path_);
+    std::sort(subs.begin(), subs.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    for (const QString& sub : subs) {
+        auto* item = new QTreeWidgetItem(current, {sub});
+        item->setData(0, PathRole, clean(path_ + QLatin1Char('/') + sub));
         item->setIcon(0, closed);
     }
     expandAll();
@@ -291,6 +292,7 @@ void FileList::refresh() {
 
 void FileList::list(const QString& keep) {
     clear();
+    names_.clear();
     if (path_.isEmpty())
         return;
     QList<NameFilter> filters;
@@ -302,21 +304,24 @@ void FileList::list(const QString& keep) {
         filters.append(NameFilter(QStringLiteral("*")));
     // Read as the system's bytes: Qt's own listing leaves out a name that is no UTF-8, which is shown
     // here with a replacement mark and opened by what it really is.
-    QStringList found;
+    // Sorted by each name folded once, not folded again at every comparison: a crowded folder's
+    // hundred thousand names are sorted at once.
+    std::vector<std::pair<QString, QString>> keyed;
     for (QString& name : FolderListing::files(path_))
-        if (std::any_of(filters.begin(), filters.end(), [&](const NameFilter& f) { return f.matches(name); }))
-            found.append(std::move(name));
-    std::sort(found.begin(), found.end(), [](const QString& a, const QString& b) {
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
-    });
-    setUpdatesEnabled(false);
-    for (const QString& name : found) {
-        auto* item = new QListWidgetItem(FilePath::shown(name));
-        item->setData(NameRole, name);
-        addItem(item);
-    }
-    setUpdatesEnabled(true);
+        if (std::any_of(filters.begin(), filters.end(), [&](const NameFilter& f) { return f.matches(name); })) {
+            QString key = name.toCaseFolded();
+            keyed.emplace_back(std::move(key), std::move(name));
+        }
+    std::sort(keyed.begin(), keyed.end());
+    QStringList found;
+    found.reserve(static_cast<qsizetype>(keyed.size()));
+    for (auto& [key, name] : keyed) found.append(std::move(name));
+    // Shown in one insertion (one at a time, a hundred thousand cost as much again as the listing).
+    QStringList shown;
+    shown.reserve(found.size());
+    for (const QString& name : found) shown.append(FilePath::shown(name));
+    addItems(shown);
+    names_ = std::move(found);
     if (!keep.isEmpty())
         selectName(keep);
 }
@@ -328,7 +333,8 @@ QString FileList::selectedName() const {
 
 QString FileList::selectedFileName() const {
     const QList<QListWidgetItem*> sel = selectedItems();
-    return sel.isEmpty() ? QString() : sel.first()->data(NameRole).toString();
+    const int at = sel.isEmpty() ? -1 : row(sel.first());
+    return at >= 0 && at < names_.size() ? names_.at(at) : QString();
 }
 
 bool FileList::selectName(const QString& name) {

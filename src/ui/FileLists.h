@@ -140,6 +140,8 @@ private:
     void list(const QString& keep);
     QString path_;
     QString pattern_ = QStringLiteral("*.*");
+    // The files' own names, row by row (what is shown may differ).
+    QStringList names_;
 };
 
 // The three lists of a file window wired together: choosing a drive moves the directory list to the
