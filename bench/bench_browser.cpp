@@ -126,6 +126,12 @@ void BM_FindKeyInWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_FindKeyInWindow)->Unit(benchmark::kMicrosecond);
 
+// The file back at 9,999 records, as before the entry was added.
+void cutBack(const QByteArray& native, benchmark::State& state) {
+    if (::truncate(native.constData(), (kRecords - 1) * static_cast<off_t>(VocabRecord::Size)) != 0)
+        state.SkipWithError("cannot truncate");
+}
+
 // "Finish Add" of record 10,000 after 9,999: the append at the file's true end, checked first on its
 // descriptor under the lock, flushed to the disk and read back.
 void BM_FinishAdd(benchmark::State& state) {
@@ -142,8 +148,7 @@ void BM_FinishAdd(benchmark::State& state) {
         if (!VdbFile::writeRecord(path, kRecords, entry, VdbFile::Missing::Fail, &app.ActiveFileDigest))
             state.SkipWithError("the append failed");
         state.PauseTiming();
-        if (::truncate(native.constData(), (kRecords - 1) * static_cast<off_t>(VocabRecord::Size)) != 0)
-            state.SkipWithError("cannot truncate");
+        cutBack(native, state);
         state.ResumeTiming();
     }
 }
@@ -165,8 +170,7 @@ void BM_FinishAdd_Floor(benchmark::State& state) {
         if (!ok)
             state.SkipWithError("write failed");
         state.PauseTiming();
-        if (::truncate(native.constData(), (kRecords - 1) * static_cast<off_t>(VocabRecord::Size)) != 0)
-            state.SkipWithError("cannot truncate");
+        cutBack(native, state);
         state.ResumeTiming();
     }
 }
@@ -187,8 +191,7 @@ void BM_FinishAddInWindow(benchmark::State& state) {
     auto* finish = form.control<QAbstractButton>("cmdUpdate");
     for (auto _ : state) {
         state.PauseTiming();
-        if (::truncate(native.constData(), (kRecords - 1) * static_cast<off_t>(VocabRecord::Size)) != 0)
-            state.SkipWithError("cannot truncate");
+        cutBack(native, state);
         form.session().loadFile();
         form.browser().manageFile();
         add->click();
