@@ -4,6 +4,7 @@
 #include "browser/Browser.h"
 #include "browser/Finder.h"
 #include "chooser/FileSelection.h"
+#include "core/ActiveFile.h"
 #include "core/FindEngine.h"
 #include "core/RecordDeletion.h"
 #include "session/ActiveFileSession.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -123,6 +125,86 @@ void BM_FindKeyInWindow(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FindKeyInWindow)->Unit(benchmark::kMicrosecond);
+
+// The file back at 9,999 records, as before the entry was added.
+void cutBack(const QByteArray& native, benchmark::State& state) {
+    if (::truncate(native.constData(), (kRecords - 1) * static_cast<off_t>(VocabRecord::Size)) != 0)
+        state.SkipWithError("cannot truncate");
+}
+
+// "Finish Add" of record 10,000 after 9,999: the append at the file's true end, checked first on its
+// descriptor under the lock, flushed to the disk and read back.
+void BM_FinishAdd(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("words.vdb"));
+    BenchSupport::writeSampleFile(path, kRecords - 1);
+    AppState app;
+    app.ActiveFilePath = path;
+    if (!ActiveFile::read(app))
+        state.SkipWithError("the load failed");
+    const VocabRecord entry = table()[5];
+    const QByteArray native = QFile::encodeName(path);
+    for (auto _ : state) {
+        if (!VdbFile::writeRecord(path, kRecords, entry, VdbFile::Missing::Fail, &app.ActiveFileDigest))
+            state.SkipWithError("the append failed");
+        state.PauseTiming();
+        cutBack(native, state);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FinishAdd)->Unit(benchmark::kMicrosecond);
+
+// The floor: one record's bytes appended with one write and flushed to the disk.
+void BM_FinishAdd_Floor(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("words.vdb"));
+    BenchSupport::writeSampleFile(path, kRecords - 1);
+    const QByteArray native = QFile::encodeName(path);
+    const VocabRecord::Bytes raw = table()[5].bytes();
+    for (auto _ : state) {
+        const int fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        const bool ok =
+            fd >= 0 && ::write(fd, raw.data(), raw.size()) == static_cast<ssize_t>(raw.size()) && ::fdatasync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (!ok)
+            state.SkipWithError("write failed");
+        state.PauseTiming();
+        cutBack(native, state);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FinishAdd_Floor)->Unit(benchmark::kMicrosecond);
+
+// The whole "Finish Add" on the real window: the append with its flush, Load File again and the browser.
+void BM_FinishAddInWindow(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("words.vdb"));
+    BenchSupport::writeSampleFile(path, kRecords - 1);
+    BenchSupport::QuietServices sv;
+    MainWindow form(sv.services());
+    form.start();
+    form.control<QAbstractButton>("cmdPuzSizeOK")->click();
+    BenchSupport::selectFile(form, path);
+    const QByteArray native = QFile::encodeName(path);
+    auto* add = form.control<QAbstractButton>("cmdAddNewEntry");
+    auto* finish = form.control<QAbstractButton>("cmdUpdate");
+    for (auto _ : state) {
+        state.PauseTiming();
+        cutBack(native, state);
+        form.session().loadFile();
+        form.browser().manageFile();
+        add->click();
+        form.control<QLineEdit>("txtL1")->setText(QStringLiteral("nuevo"));
+        state.ResumeTiming();
+        finish->click();
+        if (form.state().RecordCount != kRecords) {
+            state.SkipWithError("the entry was not added");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_FinishAddInWindow)->Unit(benchmark::kMicrosecond);
 
 // Deleting record 5000 of 10,000: the file rewritten through a temporary file renamed over it.
 void BM_DeleteEntry(benchmark::State& state) {

@@ -7,6 +7,7 @@
 #include "core/CodePage.h"
 #include "core/FieldText.h"
 #include "core/FileDigest.h"
+#include "core/FilePath.h"
 #include "core/LeadingNumber.h"
 #include "core/RecordDeletion.h"
 #include "core/VdbFile.h"
@@ -102,6 +103,48 @@ void Editor::reportWriteFailure(const FileResult& result) {
                                        Prompter::Icon::Exclamation);
 }
 
+bool Editor::settled(const FileResult& result, const QString& notDone) {
+    switch (session_.settle(result)) {
+        case ActiveFileSession::Settled::Done:
+            return true;
+        case ActiveFileSession::Settled::NotWritten:
+            return false;
+        case ActiveFileSession::Settled::Reloaded:
+            if (mode_ == Mode::Editing)
+                findEditedAgain();
+            keepMode();
+            return false;
+        case ActiveFileSession::Settled::Failed:
+            break;
+    }
+    reportWriteFailure({false, result.messageWith(notDone)});
+    if (mode_ == Mode::Editing)
+        endEdit();
+    else
+        endAdd();
+    return false;
+}
+
+// After a reload a record number means nothing until the record is found again by what it holds:
+// the nearest one that holds all the edited entry held; none, and no record is on display to write.
+void Editor::findEditedAgain() {
+    AppState& s = form_.state();
+    auto sameEntry = [&](VocabRecord r) {
+        r.R1 = edited_.R1;
+        return r == edited_;
+    };
+    const std::int32_t was = s.CurrentRecord;
+    for (std::int32_t d = 0; d <= std::max(was, s.RecordCount); ++d)
+        for (const std::int32_t n : {was - d, was + d})
+            if (n >= 1 && n <= s.RecordCount && sameEntry(s.RecordTable[static_cast<std::size_t>(n)])) {
+                s.CurrentRecord = n;
+                form_.main().lblR1->setText(QString::number(n));
+                return;
+            }
+    s.CurrentRecord = 0;
+    editedGone_ = true;
+}
+
 // Adding
 
 void Editor::newEntry() {
@@ -120,35 +163,23 @@ void Editor::newEntry() {
     e.cmdUpdate->show();
 }
 
-bool Editor::activeFileWritable() {
-    if (!session_.verifyBeforeWrite()) {
-        // A reload or a refusal above; the boxes keep what was typed, to be saved again. The menu
-        // goes back the way the user came: the browser, then add or edit mode.
-        MenuStates::apply(form_, MenuStates::Event::ManageFile);
-        if (mode_ == Mode::Editing) {
-            resumeEditing();
-        } else {
-            setEditButtonsEnabled(false);
-            MenuStates::apply(form_, MenuStates::Event::NewOrEditPressed);
-        }
-        form_.entry().txtL1->setFocus();
-        return false;
+void Editor::keepMode() {
+    // A reload or a refusal above; the boxes keep what was typed, to be saved again. The menu goes
+    // back the way the user came: the browser, then add or edit mode.
+    MenuStates::apply(form_, MenuStates::Event::ManageFile);
+    if (mode_ == Mode::Editing) {
+        resumeEditing();
+    } else {
+        setEditButtonsEnabled(false);
+        MenuStates::apply(form_, MenuStates::Event::NewOrEditPressed);
     }
-    const AppState& s = form_.state();
-    if (const qint64 length = s.ActiveFileDigest.length(); !FileCheck::wholeRecords(length)) {
-        // Its last bytes are no whole record: a record written after them would cover some of them.
-        form_.services().prompter->message(FileCheck::partRecordRefusal(s.ActiveFilePath, length),
-                                           Prompter::applicationTitle(), Prompter::Buttons::Ok,
-                                           Prompter::Icon::Exclamation);
-        return false;
-    }
-    return true;
+    form_.entry().txtL1->setFocus();
 }
 
 void Editor::finishAdd() {
     AppState& s = form_.state();
     // Checked first, so that neither a refusal nor a reload below comes before a box's own message.
-    if (!recordFromBoxes(0, ' ') || !activeFileWritable())
+    if (!recordFromBoxes(0, ' '))
         return;
     if (s.RecordCount >= AppState::MaxRecords) {
         form_.services().prompter->message(
@@ -162,11 +193,10 @@ void Editor::finishAdd() {
     const std::optional<VocabRecord> record = recordFromBoxes(static_cast<std::int16_t>(n), ' ');
     if (!record)
         return;
-    if (const FileResult r = VdbFile::writeRecord(s.ActiveFilePath, n, *record, VdbFile::Missing::Fail); !r) {
-        reportWriteFailure({false, r.message + QStringLiteral("\nThe entry was not added.")});
-        endAdd();
+    const FileResult r =
+        VdbFile::writeRecord(s.ActiveFilePath, n, *record, VdbFile::Missing::Fail, &s.ActiveFileDigest);
+    if (!settled(r, QStringLiteral("The entry was not added.")))
         return;
-    }
     // "Another one" goes on without a reload: the file is known to hold this record now.
     s.ActiveFileDigest.noteRecord(n, record->bytes().data());
     ActiveFile::storeRecord(s, n, *record);
@@ -224,6 +254,7 @@ void Editor::editEntry() {
         return;
     }
     mode_ = Mode::Editing;
+    editedGone_ = false;
     setEditButtonsEnabled(false);
     MenuStates::apply(form_, MenuStates::Event::NewOrEditPressed);
     form_.setEntryBoxesLocked(false);
@@ -239,27 +270,31 @@ void Editor::resumeEditing() {
 
 void Editor::confirmEdit() {
     AppState& s = form_.state();
-    // Show First in a file without entries leaves no record to write.
+    // Show First in a file without entries leaves no record to write; nor does a reload after another
+    // program's change that left no record holding what was being edited.
     if (!browser_.hasRecordOnDisplay()) {
-        form_.services().prompter->message(QStringLiteral("No record selected."));
+        if (editedGone_)
+            form_.services().prompter->message(
+                QStringLiteral("The entry you were editing is no longer in %1: another program changed or deleted "
+                               "it. Nothing was written.")
+                    .arg(FilePath::shown(s.ActiveFilePath)),
+                Prompter::applicationTitle(), Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
+        else
+            form_.services().prompter->message(QStringLiteral("No record selected."));
         return;
     }
-    if (!recordFromBoxes(0, '\0') || !activeFileWritable())
+    editedGone_ = false;
+    if (!recordFromBoxes(0, '\0'))
         return;
-    // The reload after another program's change may have taken the record away.
-    if (!browser_.hasRecordOnDisplay()) {
-        form_.services().prompter->message(QStringLiteral("No record selected."));
-        return;
-    }
     const std::int32_t k = s.CurrentRecord;
+    edited_ = s.RecordTable[static_cast<std::size_t>(k)];
     const std::optional<VocabRecord> record = recordFromBoxes(static_cast<std::int16_t>(k), '\0');
     if (!record)
         return;
-    if (const FileResult r = VdbFile::writeRecord(s.ActiveFilePath, k, *record, VdbFile::Missing::Fail); !r) {
-        reportWriteFailure({false, r.message + QStringLiteral("\nThe record was not changed.")});
-        endEdit();
+    const FileResult r =
+        VdbFile::writeRecord(s.ActiveFilePath, k, *record, VdbFile::Missing::Fail, &s.ActiveFileDigest);
+    if (!settled(r, QStringLiteral("The record was not changed.")))
         return;
-    }
     s.ActiveFileDigest.noteRecord(k, record->bytes().data());
     ActiveFile::storeRecord(s, k, *record);
     const Prompter::Answer again = form_.services().prompter->message(
@@ -293,18 +328,24 @@ void Editor::deleteEntry() {
     if (form_.services().prompter->message(QStringLiteral("Delete this record?"), Prompter::applicationTitle(),
                                            Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
         return;
-    if (!session_.verifyBeforeWrite()) {
+    form_.commands().returnToMainMenu();
+    const std::int32_t k = s.CurrentRecord;
+    const FileResult r = RecordDeletion::write(s.ActiveFilePath, s.RecordTable, s.RecordCount, k, &s.ActiveFileDigest);
+    if (const auto settled = session_.settle(r);
+        settled == ActiveFileSession::Settled::NotWritten || settled == ActiveFileSession::Settled::Reloaded) {
         browser_.manageFile();
         return;
     }
-    form_.commands().returnToMainMenu();
-    const std::int32_t k = s.CurrentRecord;
-    if (const FileResult r = RecordDeletion::write(s.ActiveFilePath, s.RecordTable, s.RecordCount, k); !r) {
-        // The new contents never replaced the file, so it holds every record still.
-        reportWriteFailure({false, r.message + QStringLiteral("\nThe record was not deleted; the file is as it was.")});
-        session_.loadFile();
-        browser_.manageFile();
-        return;
+    if (!r) {
+        // Not on the disk for sure: said, though the file holds the change. Otherwise the new contents
+        // never replaced the file, so it holds every record still.
+        reportWriteFailure(
+            {false, r.messageWith(QStringLiteral("The record was not deleted; the file is as it was."))});
+        if (r.kind != FileResult::Kind::Unflushed) {
+            session_.loadFile();
+            browser_.manageFile();
+            return;
+        }
     }
     session_.loadFile();
     browser_.manageFile();

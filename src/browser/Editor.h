@@ -59,13 +59,20 @@ private:
     void endAdd();
     void endEdit();
     void reportWriteFailure(const FileResult& result);
-    // Before a record is written: the active file still holds what was last read or written, and
-    // only whole records. Otherwise false, after a message, the mode and the boxes kept.
-    bool activeFileWritable();
+    // After a write that did not go in because of another program: the mode and the boxes kept.
+    void keepMode();
+    // What a record write came to: true when written; otherwise false, the user told and the mode
+    // kept or (for a failure, with `notDone` said) left.
+    bool settled(const FileResult& result, const QString& notDone);
+    void findEditedAgain();
 
     FormContext& form_;
     HeldBackControls<EditButtons> buttons_;
     RecordView& browser_;
     ActiveFileSession& session_;
     Mode mode_ = Mode::Browse;
+    // The record being written by Confirm Edit, as the tables held it, to be found again after a reload.
+    VocabRecord edited_;
+    // Another program took it away: Confirm Edit says so until another record is on display.
+    bool editedGone_ = false;
 };

@@ -2,10 +2,10 @@
 #include "core/ActiveFile.h"
 
 #include "core/AppState.h"
+#include "core/FilePath.h"
 #include "core/VdbFile.h"
 
 #include <QByteArray>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cstring>
@@ -74,12 +74,11 @@ void takeRecords(AppState& state, qint64 rounded, std::int32_t count, FileDigest
 FileResult read(AppState& state) {
     // Checked before a byte is read: a device or a pipe never ends, and a file far too big to load
     // could not even be held in memory.
-    const QFileInfo info(state.ActiveFilePath);
-    if (info.exists() && !info.isFile() && !info.isDir())
-        return FileResult::failure(QStringLiteral("open"), state.ActiveFilePath,
-                                   QStringLiteral("It is not an ordinary file."));
-    if (info.isFile() && VdbFile::roundedRecords(info.size()) > AppState::MaxRecords)
-        return tooManyRecords(state.ActiveFilePath, VdbFile::roundedRecords(info.size()));
+    const FilePath::Status info = FilePath::status(state.ActiveFilePath);
+    if (info.exists && !info.file && !info.folder)
+        return FileResult::failure(QStringLiteral("open"), state.ActiveFilePath, FileReason::notOrdinary());
+    if (info.file && VdbFile::roundedRecords(info.size) > AppState::MaxRecords)
+        return tooManyRecords(state.ActiveFilePath, VdbFile::roundedRecords(info.size));
 
     if constexpr (RecordInFileLayout) {
         // The file's bytes go straight into a table's records: one pass rather than a read and a decode.

@@ -3,14 +3,19 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace VdbFile {
 
 // The steps of a write where a test can make the file layer fail.
 enum class Step {
-    Open,    // opening or creating the file (for a whole-file write: its temporary file)
-    Write,   // writing the bytes
-    Flush,   // flushing what was written (for a whole-file write: to the disk)
-    Rename,  // committing a whole-file write by renaming the temporary file into place
+    Open,         // opening or creating the file (for a whole-file write: its temporary file)
+    Write,        // writing the bytes
+    Flush,        // flushing what was written (for a whole-file write: to the disk)
+    Rename,       // committing a whole-file write by renaming the temporary file into place
+    Check,        // the check's read of a file before it is written
+    Commit,       // the instant after the last check, just before the step that makes a write visible
+    FolderFlush,  // flushing the folder after a file was made or renamed in it
 };
 
 // For tests: while one of these lives, the file layer fails at `step` with `reason` as the system's
@@ -30,6 +35,11 @@ public:
     // Fails only `n` times, then lets the step pass again (by default it fails every time).
     FaultInjection& failures(int n) {
         failures_ = n;
+        return *this;
+    }
+    // Instead of failing, runs `action` there: another program acting at that instant.
+    FaultInjection& meanwhile(std::function<void()> action) {
+        action_ = std::move(action);
         return *this;
     }
     // A failing write first writes this many of its bytes, as a short write does.
@@ -52,6 +62,8 @@ private:
     int passes_ = 0;
     int failures_ = -1;
     qint64 shortWrite_ = 0;
+    std::function<void()> action_;
+    bool acting_ = false;
     int reached_ = 0;
     int failed_ = 0;
 };

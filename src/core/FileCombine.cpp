@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/FileCombine.h"
 
+#include "core/FilePath.h"
 #include "core/VdbFile.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace FileCombine {
 
@@ -15,8 +21,8 @@ bool samePath(const QString& a, const QString& b) {
 }
 
 bool sameFile(const QString& a, const QString& b) {
-    const QString ca = QFileInfo(a).canonicalFilePath();
-    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+    const QString ca = FilePath::canonical(a);
+    return !ca.isEmpty() && ca == FilePath::canonical(b);
 }
 
 bool sameFileOrPlace(const QString& a, const QString& b) {
@@ -24,19 +30,24 @@ bool sameFileOrPlace(const QString& a, const QString& b) {
 }
 
 bool fileExists(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() && info.isFile() && !info.isHidden();
+    return FilePath::status(path).file && !QFileInfo(path).fileName().startsWith(QLatin1Char('.'));
 }
 
 FileResult readSource(const QString& path, QByteArray& bytes) {
-    const QFileInfo info(path);
-    if (!info.exists())
+    const FilePath::Status info = FilePath::status(path);
+    if (!info.exists)
         return FileResult::failure(QStringLiteral("read"), path, QStringLiteral("The file does not exist."));
-    if (info.isDir())
+    if (info.folder)
         return FileResult::failure(QStringLiteral("read"), path, QStringLiteral("It is a folder, not a file."));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened by the bytes of its name, which Qt cannot always spell.
+    const int fd = ::open(FilePath::encode(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return FileResult::failure(QStringLiteral("read"), path, FileReason::system(errno));
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return FileResult::failure(QStringLiteral("read"), path, file.errorString());
+    }
     QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return FileResult::failure(QStringLiteral("read"), path, file.errorString());
@@ -44,14 +55,14 @@ FileResult readSource(const QString& path, QByteArray& bytes) {
     return FileResult::success();
 }
 
-FileResult writeCombined(const QString& target, const QByteArray& first, const QByteArray& second) {
-    return VdbFile::replaceAll(target, first + second);
+FileResult writeCombined(const QString& target, const QByteArray& first, const QByteArray& second,
+                         const FileDigest* expected) {
+    return VdbFile::replaceAll(target, first + second, expected);
 }
 
 FileResult erase(const QString& path) {
-    QFile file(path);
-    if (!file.remove())
-        return FileResult::failure(QStringLiteral("delete"), path, file.errorString());
+    if (::unlink(FilePath::encode(path).constData()) != 0)
+        return FileResult::failure(QStringLiteral("delete"), path, FileReason::system(errno));
     return FileResult::success();
 }
 

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+class FileDigest;
+
 // Joining two files byte for byte into a third, and the path tests that go with it.
 namespace FileCombine {
 
@@ -26,7 +28,9 @@ FileResult readSource(const QString& path, QByteArray& bytes);
 
 // Writes `first` then `second` as the whole of `target`, through a temporary file beside it that is
 // renamed into place: a failure leaves no half-written file and an old file of that name whole.
-FileResult writeCombined(const QString& target, const QByteArray& first, const QByteArray& second);
+// With `expected`, only while the file there still holds what that says.
+FileResult writeCombined(const QString& target, const QByteArray& first, const QByteArray& second,
+                         const FileDigest* expected = nullptr);
 
 // Deletes a file.
 FileResult erase(const QString& path);

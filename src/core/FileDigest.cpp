@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/FileDigest.h"
 
+#include "core/FaultInjection.h"
+#include "core/FilePath.h"
+#include "core/FileResult.h"
 #include "core/VocabRecord.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -171,18 +175,33 @@ void FileDigest::noteRecord(qint64 n, const char* bytes) {
 namespace FileCheck {
 
 Result compare(const QString& path, const FileDigest& known) {
-    const QFileInfo info(path);
-    if (!info.exists())
+    const FilePath::Status info = FilePath::status(path);
+    if (!info.exists)
         return {Verdict::Missing, {}};
-    if (info.isDir())
-        return {Verdict::NotReadable, QStringLiteral("It is a folder, not a file.")};
-    if (!info.isFile())
-        return {Verdict::NotReadable, QStringLiteral("It is not an ordinary file.")};
-    if (!known.known() || info.size() != known.length())
+    if (info.folder)
+        return {Verdict::NotReadable, FileReason::folder()};
+    if (!info.file)
+        return {Verdict::NotReadable, FileReason::notOrdinary()};
+    if (!known.known() || info.size != known.length())
         return {Verdict::Changed, {}};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {Verdict::NotReadable, file.errorString()};
+    const int fd = ::open(FilePath::encode(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {Verdict::NotReadable, FileReason::system(errno)};
+    const Result r = compare(fd, known);
+    ::close(fd);
+    return r;
+}
+
+Result compare(int fd, const FileDigest& known) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return {Verdict::NotReadable, FileReason::system(errno)};
+    if (!S_ISREG(st.st_mode))
+        return {Verdict::NotReadable, FileReason::notOrdinary()};
+    if (QString reason; VdbFile::FaultInjection::strikes(VdbFile::Step::Check, reason))
+        return {Verdict::NotReadable, reason};
+    if (!known.known() || st.st_size != known.length())
+        return {Verdict::Changed, {}};
     // Whole records at a time, compared as they come: a change near the start costs little.
     constexpr qint64 Chunk = 512 * kRecord;
     static thread_local std::array<char, Chunk> buffer;
@@ -192,9 +211,13 @@ Result compare(const QString& path, const FileDigest& known) {
     for (;;) {
         qint64 got = 0;
         while (got < Chunk) {
-            const qint64 n = file.read(buffer.data() + got, Chunk - got);
-            if (n < 0)
-                return {Verdict::NotReadable, file.errorString()};
+            const ssize_t n = ::pread(fd, buffer.data() + got, static_cast<std::size_t>(Chunk - got),
+                                      static_cast<off_t>(offset + got));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return {Verdict::NotReadable, FileReason::system(errno)};
+            }
             if (n == 0)
                 break;
             got += n;
@@ -217,12 +240,18 @@ Result compare(const QString& path, const FileDigest& known) {
     return {Verdict::Same, {}};
 }
 
+Result compare(const QByteArray& bytes, const FileDigest& known) {
+    if (!known.known() || bytes.size() != known.length())
+        return {Verdict::Changed, {}};
+    return {FileDigest::of(bytes.constData(), bytes.size()) == known ? Verdict::Same : Verdict::Changed, {}};
+}
+
 }  // namespace FileCheck
 
 QString FileCheck::partRecordRefusal(const QString& path, qint64 length) {
     return QStringLiteral(
                "%1 is %2 bytes long, not a whole number of 126-byte records: its last bytes are not part of "
                "any entry, and a write could cover them. Nothing was written.")
-        .arg(QDir::toNativeSeparators(path))
+        .arg(FilePath::shown(path))
         .arg(length);
 }

@@ -47,7 +47,7 @@ enum class Verdict {
     Same,        // as known
     Changed,     // another length or other bytes
     Missing,     // nothing there (a link to nothing counts as nothing)
-    NotReadable  // a folder, a device or a file that cannot be read: the writer's own failure tells why
+    NotReadable  // a folder, a device or a file that cannot be read: nothing may be written over it
 };
 
 struct Result {
@@ -57,6 +57,10 @@ struct Result {
 
 // Reads `path` once and compares it with `known`, record by record.
 Result compare(const QString& path, const FileDigest& known);
+// The same through a descriptor already open on the file (an ordinary file), from its start.
+Result compare(int fd, const FileDigest& known);
+// The same of bytes already read.
+Result compare(const QByteArray& bytes, const FileDigest& known);
 
 // A length that is a whole number of records: the only files a writer may append to or write into.
 constexpr bool wholeRecords(qint64 length) {

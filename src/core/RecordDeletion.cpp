@@ -20,8 +20,9 @@ QByteArray remainingBytes(std::span<const VocabRecord> table, std::int32_t count
     return out;
 }
 
-FileResult write(const QString& path, std::span<const VocabRecord> table, std::int32_t count, std::int32_t k) {
-    return VdbFile::replaceAll(path, remainingBytes(table, count, k));
+FileResult write(const QString& path, std::span<const VocabRecord> table, std::int32_t count, std::int32_t k,
+                 const FileDigest* expected) {
+    return VdbFile::replaceAll(path, remainingBytes(table, count, k), expected);
 }
 
 }  // namespace RecordDeletion

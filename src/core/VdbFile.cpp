@@ -2,6 +2,9 @@
 #include "core/VdbFile.h"
 
 #include "core/FaultInjection.h"
+#include "core/FileDigest.h"
+#include "core/FilePath.h"
+#include "core/LockedFile.h"
 #include "core/WholeFileWrite.h"
 
 #include <QFileInfo>
@@ -9,6 +12,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -20,18 +27,6 @@ QString stepReason(const QFileDevice& file, int error) {
     if (error != 0 && (file.error() == QFileDevice::NoError || file.errorString() == QLatin1String("Unknown error")))
         return QString::fromLocal8Bit(std::strerror(error));
     return file.errorString();
-}
-
-// Opens for reading and writing, creating a missing file; falls back to reading alone.
-FileResult openFile(QFile& file, bool needWrite) {
-    const QString path = file.fileName();
-    if (QFileInfo(path).isDir())
-        return FileResult::failure(QStringLiteral("open"), path, FileReason::folder());
-    if (file.open(QIODevice::ReadWrite))
-        return FileResult::success();
-    if (!needWrite && file.exists() && file.open(QIODevice::ReadOnly))
-        return FileResult::success();
-    return FileResult::failure(QStringLiteral("open"), path, file.errorString());
 }
 
 }  // namespace
@@ -54,61 +49,115 @@ qint64 recordCount(qint64 length) {
 
 namespace {
 
-// Opens a file to be read whole, after clearing what a killed write left beside it. A device such as
-// /dev/zero would never reach its end, so only what can be read to an end opens.
-FileResult openWhole(const QString& path, QFile& file) {
-    WholeFileWrite::removeStaleTemporaries(path);
-    if (FileResult r = openFile(file, false); !r)
-        return r;
-    if (file.isSequential())
+// Opens a file to be read whole, after clearing what a killed write left beside it; a missing file is
+// made, empty. A device such as /dev/zero would never reach its end, and a pipe may never send one:
+// only an ordinary file is read.
+FileResult openWhole(const QString& path, int& fd) {
+    WholeFileWrite::removeStaleTemporary(path);
+    const QByteArray native = FilePath::encode(path);
+    struct stat st {};
+    const bool exists = ::stat(native.constData(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode))
+        return FileResult::failure(QStringLiteral("open"), path, FileReason::folder());
+    if (exists && !S_ISREG(st.st_mode))
         return FileResult::failure(QStringLiteral("read"), path, FileReason::notOrdinary());
+    fd = ::open(native.constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0 && exists)
+        fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return FileResult::failure(QStringLiteral("open"), path, FileReason::system(errno));
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return FileResult::failure(QStringLiteral("read"), path, FileReason::notOrdinary());
+    }
     return FileResult::success();
+}
+
+// Reads on from `at` into `buffer` up to `capacity`; the count read, or -1 with errno.
+qint64 readOn(int fd, char* buffer, qint64 capacity, qint64 at) {
+    qint64 got = 0;
+    while (got < capacity) {
+        const ssize_t n =
+            ::pread(fd, buffer + got, static_cast<std::size_t>(capacity - got), static_cast<off_t>(at + got));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    return got;
 }
 
 }  // namespace
 
 FileResult readAll(const QString& path, QByteArray& bytes) {
-    QFile file(path);
-    if (FileResult r = openWhole(path, file); !r)
+    int fd = -1;
+    if (FileResult r = openWhole(path, fd); !r)
         return r;
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return FileResult::failure(QStringLiteral("read"), path, file.errorString());
+    struct stat st {};
+    ::fstat(fd, &st);
+    QByteArray data(static_cast<qsizetype>(st.st_size), Qt::Uninitialized);
+    qint64 got = 0;
+    for (;;) {
+        const qint64 n = readOn(fd, data.data() + got, data.size() - got, got);
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            return FileResult::failure(QStringLiteral("read"), path, FileReason::system(error));
+        }
+        got += n;
+        if (got < data.size())
+            break;
+        // Grown since: read to its end.
+        char more[4096];
+        const qint64 extra = readOn(fd, more, sizeof more, got);
+        if (extra <= 0)
+            break;
+        data.append(more, static_cast<qsizetype>(extra));
+        got += extra;
+    }
+    ::close(fd);
+    data.truncate(static_cast<qsizetype>(got));
     bytes = std::move(data);
     return FileResult::success();
 }
 
 FileResult readInto(const QString& path, char* buffer, qint64 capacity, qint64& length) {
-    QFile file(path);
-    if (FileResult r = openWhole(path, file); !r)
+    int fd = -1;
+    if (FileResult r = openWhole(path, fd); !r)
         return r;
-    length = 0;
-    while (length < capacity) {
-        const qint64 got = file.read(buffer + length, capacity - length);
-        if (got < 0)
-            return FileResult::failure(QStringLiteral("read"), path, file.errorString());
-        if (got == 0)
-            break;
-        length += got;
-    }
+    length = readOn(fd, buffer, capacity, 0);
     // What lies past the buffer is only counted, and only as far as a record beyond it.
     char rest[2 * kRecord];
-    while (length <= capacity + kRecord) {
-        const qint64 got = file.read(rest, sizeof rest);
-        if (got < 0)
-            return FileResult::failure(QStringLiteral("read"), path, file.errorString());
-        if (got == 0)
+    while (length >= 0 && length >= capacity && length <= capacity + kRecord) {
+        const qint64 got = readOn(fd, rest, sizeof rest, length);
+        if (got <= 0) {
+            if (got < 0)
+                length = -1;
             break;
+        }
         length += got;
+    }
+    const int error = errno;
+    ::close(fd);
+    if (length < 0) {
+        length = 0;
+        return FileResult::failure(QStringLiteral("read"), path, FileReason::system(error));
     }
     return FileResult::success();
 }
 
 FileResult length(const QString& path, qint64& bytes) {
-    QFile file(path);
-    if (FileResult r = openFile(file, false); !r)
+    int fd = -1;
+    if (FileResult r = openWhole(path, fd); !r)
         return r;
-    bytes = file.size();
+    struct stat st {};
+    ::fstat(fd, &st);
+    ::close(fd);
+    bytes = st.st_size;
     return FileResult::success();
 }
 
@@ -129,78 +178,211 @@ QByteArray imageOf(std::span<const VocabRecord> records) {
     return out;
 }
 
-FileResult writeRecord(const QString& path, qint64 n, const VocabRecord& record, Missing missing) {
-    RecordWriter writer(path, missing);
-    if (FileResult r = writer.open(); !r)
+namespace {
+
+// Opens and locks a file that is there, and reads it whole for a rewrite: one that no longer holds
+// what `expected` says, and one ending in a part record, are left alone.
+FileResult openAndRead(LockedFile& file, const FileDigest* expected, QByteArray& bytes) {
+    const QString& path = file.shownPath();
+    if (FileResult r = file.open(); !r)
         return r;
-    if (FileResult r = writer.write(n, record); !r) {
-        // The record's own bytes are back; a file this call created goes too.
-        if (const FileResult back = writer.rollback(); !back)
-            return {false, r.message + QLatin1Char('\n') + back.message};
+    if (FileResult r = file.readAll(bytes); !r)
         return r;
-    }
-    return writer.close();
+    if (expected && FileCheck::compare(bytes, *expected).verdict != FileCheck::Verdict::Same)
+        return FileResult::changed(path);
+    if (!FileCheck::wholeRecords(bytes.size()))
+        return FileResult::of(FileResult::Kind::Refused, FileCheck::partRecordRefusal(path, bytes.size()));
+    return FileResult::success();
 }
 
-FileResult replaceAll(const QString& path, const QByteArray& bytes) {
+}  // namespace
+
+FileResult append(const QString& path, const FileDigest* expected, const AppendBytes& make, qint64* at) {
+    WholeFileWrite::removeStaleTemporary(path);
+    LockedFile file(WholeFileWrite::linkTarget(path), path);
+    if (FileResult r = file.open(); !r)
+        return r;
+    QString reason;
+    if (FaultInjection::strikes(Step::Open, reason))
+        return FileResult::failure(QStringLiteral("open"), path, reason);
+    if (!file.writable())
+        return FileResult::failure(QStringLiteral("open"), path, FileReason::system(file.writeError()));
+    if (expected) {
+        const FileCheck::Result check = file.compare(*expected);
+        if (check.verdict == FileCheck::Verdict::NotReadable)
+            return FileResult::failure(QStringLiteral("read"), path, check.reason);
+        if (check.verdict != FileCheck::Verdict::Same)
+            return FileResult::changed(path);
+    }
+    if (FileResult r = file.refresh(); !r)
+        return r;
+    const qint64 length = file.status().st_size;
+    if (!FileCheck::wholeRecords(length))
+        return FileResult::of(FileResult::Kind::Refused, FileCheck::partRecordRefusal(path, length));
+    QByteArray bytes;
+    if (FileResult r = make(length, bytes); !r)
+        return r;
+    const int fd = file.fd();
+    // At the true end, even where another program wrote since the check.
+    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_APPEND) != 0)
+        return FileResult::failure(QStringLiteral("write to"), path, FileReason::system(errno));
+    FaultInjection::strikes(Step::Commit, reason);
+    const QString action = QStringLiteral("write to");
+    qint64 written = 0;
+    qint64 landed = -1;
+    // Takes back what this call wrote, while it is still the file's last bytes.
+    auto undo = [&](const FileResult& failure) {
+        if (written == 0)
+            return failure;
+        struct stat st {};
+        QByteArray last(static_cast<qsizetype>(written), Qt::Uninitialized);
+        const bool ours = ::fstat(fd, &st) == 0 && landed >= 0 && st.st_size == landed + written &&
+                          readOn(fd, last.data(), written, landed) == written &&
+                          std::memcmp(last.constData(), bytes.constData(), static_cast<std::size_t>(written)) == 0;
+        if (ours && ::ftruncate(fd, static_cast<off_t>(landed)) == 0) {
+            ::fdatasync(fd);
+            return failure;
+        }
+        FileResult r = failure;
+        r.message += QStringLiteral("\nWhat was written could not be taken back: another program wrote after it.");
+        return r;
+    };
+    auto writeSome = [&](qint64 count) -> int {
+        while (written < count) {
+            const ssize_t n = ::write(fd, bytes.constData() + written, static_cast<std::size_t>(count - written));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return errno;
+            }
+            written += n;
+            landed = static_cast<qint64>(::lseek(fd, 0, SEEK_CUR)) - written;
+        }
+        return 0;
+    };
+    qint64 partial = 0;
+    if (FaultInjection::strikes(Step::Write, reason, &partial)) {
+        writeSome(std::clamp<qint64>(partial, 0, bytes.size()));
+        return undo(FileResult::failure(action, path, reason));
+    }
+    if (const int error = writeSome(bytes.size()))
+        return undo(FileResult::failure(action, path, FileReason::system(error)));
+    if (FaultInjection::strikes(Step::Flush, reason))
+        return undo(FileResult::failure(action, path, reason));
+    if (::fdatasync(fd) != 0)
+        return undo(FileResult::failure(action, path, FileReason::system(errno)));
+    // Read back: the bytes went where the check left the end, right after the last record it saw, and
+    // it is still the file at the path. (What another program appends after them is its own.)
+    QByteArray back(static_cast<qsizetype>(std::min(length, kRecord) + bytes.size()), Qt::Uninitialized);
+    const qint64 from = length - std::min(length, kRecord);
+    bool same = landed == length && readOn(fd, back.data(), back.size(), from) == back.size() && back.endsWith(bytes);
+    if (same && expected && length > 0)
+        same = FileDigest::ofRecord(back.constData(), static_cast<std::size_t>(kRecord)) == expected->records().back();
+    if (!file.stillAtPath()) {
+        if (!FilePath::status(path).exists)
+            return FileResult::missing(path);
+        return FileResult::raced(path);
+    }
+    if (!same) {
+        return undo(FileResult::raced(path));
+    }
+    if (at)
+        *at = landed;
+    return FileResult::success();
+}
+
+FileResult writeRecord(const QString& path, qint64 n, const VocabRecord& record, Missing missing,
+                       const FileDigest* expected) {
+    const VocabRecord::Bytes raw = record.bytes();
+    const qint64 offset = (n - 1) * kRecord;
+    const FilePath::Status there = FilePath::status(path);
+    if (!there.exists && !there.folder && missing == Missing::Create && !expected) {
+        QByteArray image(static_cast<qsizetype>(offset), '\0');
+        image.append(raw.data(), kRecord);
+        return WholeFileWrite::write(
+            {path, WholeFileWrite::Commit::CreateNew, {QStringLiteral("open"), QStringLiteral("write to")}}, image);
+    }
+    if (there.file && offset < there.size) {
+        // Over a record: the file as it is read under the lock, that record changed, written whole.
+        LockedFile file(WholeFileWrite::linkTarget(path), path);
+        QByteArray bytes;
+        if (FileResult r = openAndRead(file, expected, bytes); !r)
+            return r;
+        if (offset + kRecord > bytes.size())
+            return FileResult::changed(path);
+        std::memcpy(bytes.data() + offset, raw.data(), kRecord);
+        const QString write = QStringLiteral("write to");
+        return WholeFileWrite::write({path, WholeFileWrite::Commit::Replace, {write, write}, expected, &file}, bytes);
+    }
+    return append(path, expected, [&](qint64 length, QByteArray& bytes) {
+        if (length > offset)
+            return FileResult::changed(path);
+        bytes = QByteArray(static_cast<qsizetype>(offset - length), '\0');
+        bytes.append(raw.data(), kRecord);
+        return FileResult::success();
+    });
+}
+
+FileResult replaceAll(const QString& path, const QByteArray& bytes, const FileDigest* expected) {
     const QString write = QStringLiteral("write");
-    return WholeFileWrite::write(WholeFileWrite::linkTarget(path), path, bytes, WholeFileWrite::Commit::Replace,
-                                 {write, write});
+    return WholeFileWrite::write({path, WholeFileWrite::Commit::Replace, {write, write}, expected}, bytes);
 }
 
 FileResult createAll(const QString& path, const QByteArray& bytes) {
-    return WholeFileWrite::write(WholeFileWrite::linkTarget(path), path, bytes, WholeFileWrite::Commit::CreateNew,
-                                 {QStringLiteral("open"), QStringLiteral("write to")});
+    return WholeFileWrite::write(
+        {path, WholeFileWrite::Commit::CreateNew, {QStringLiteral("open"), QStringLiteral("write to")}}, bytes);
 }
 
-FileResult appendRecords(const QString& path, std::span<const VocabRecord> records, const VocabRecord& header) {
+FileResult appendRecords(const QString& path, std::span<const VocabRecord> records, const VocabRecord& header,
+                         const FileDigest* expected) {
     const QString target = WholeFileWrite::linkTarget(path);
-    const QFileInfo info(target);
-    if (!info.exists() && !info.isDir()) {
-        std::vector<VocabRecord> all{header};
-        all.insert(all.end(), records.begin(), records.end());
-        return createAll(path, imageOf(all));
-    }
-    if (info.isFile()) {
-        QByteArray bytes;
-        if (FileResult r = readAll(path, bytes); !r)
-            return r;
-        // The records go where record writes would put them: after the rounded count of records,
-        // over a part record at the end.
-        const qint64 n = roundedRecords(bytes.size());
-        if (n == 0)
+    // The records go where record writes would put them: after the whole records, the header first
+    // where there is none.
+    auto withRecords = [&](QByteArray bytes) {
+        if (roundedRecords(bytes.size()) == 0)
             bytes = imageOf(std::span(&header, 1));
-        else
-            bytes.resize(n * kRecord, '\0');
-        bytes += imageOf(records);
-        int createError = 0;
-        FileResult r = WholeFileWrite::write(target, path, bytes, WholeFileWrite::Commit::Replace,
-                                             {QStringLiteral("open"), QStringLiteral("write to")}, &createError);
-        // A folder that takes no new file, holding a file that can be written: written in place as
-        // before, undone on failure, though not safe from a kill.
-        if (r || (createError != EACCES && createError != EPERM) || !info.isWritable())
-            return r;
-    }
-    // A device, a folder, or a file in a folder that takes no new file: record by record in place,
-    // each undone when one fails.
-    RecordWriter file(path);
-    if (FileResult r = file.open(); !r)
-        return r;
-    qint64 n = roundedRecords(file.size());
-    auto undo = [&](const FileResult& r) -> FileResult {
-        if (const FileResult back = file.rollback(); !back)
-            return {false, r.message + QLatin1Char('\n') + back.message};
-        return r;
+        return bytes + imageOf(records);
     };
-    if (n == 0) {
-        if (FileResult r = file.write(1, header); !r)
-            return undo(r);
-        n = 1;
+    // Read again and written again when another program appends in the instant of the write.
+    for (int attempt = 0;; ++attempt) {
+        const bool last = attempt == 2;
+        const FilePath::Status there = FilePath::status(target);
+        if (!there.exists && !there.folder) {
+            if (expected)
+                return FileResult::missing(path);
+            const FileResult r = createAll(path, withRecords({}));
+            if (!r && r.kind == FileResult::Kind::Failed && !last && FilePath::status(target).exists)
+                continue;  // made meanwhile: appended to after all
+            return r;
+        }
+        LockedFile file(target, path);
+        QByteArray bytes;
+        if (FileResult r = openAndRead(file, expected, bytes); !r) {
+            if (r.kind == FileResult::Kind::Missing && !last && !expected)
+                continue;
+            return r;
+        }
+        const FileDigest read = FileDigest::of(bytes.constData(), bytes.size());
+        int createError = 0;
+        FileResult r = WholeFileWrite::write({path,
+                                              WholeFileWrite::Commit::Replace,
+                                              {QStringLiteral("open"), QStringLiteral("write to")},
+                                              expected ? expected : &read,
+                                              &file,
+                                              &createError},
+                                             withRecords(bytes));
+        if (!r && !expected && !last && (r.kind == FileResult::Kind::Raced || r.kind == FileResult::Kind::Changed))
+            continue;
+        // A folder that takes no new file, holding a file that can be written: appended to in place,
+        // in one write, undone on failure.
+        if (r || (createError != EACCES && createError != EPERM) || !file.writable())
+            return r;
+        file.close();
+        return append(path, expected ? expected : &read, [&](qint64 length, QByteArray& out) {
+            out = length == 0 ? withRecords({}) : imageOf(records);
+            return FileResult::success();
+        });
     }
-    for (const VocabRecord& record : records)
-        if (FileResult r = file.write(++n, record); !r)
-            return undo(r);
-    return file.close();
 }
 
 // RecordWriter
@@ -217,7 +399,7 @@ FileResult RecordWriter::open() {
     if (info.isDir())
         return FileResult::failure(QStringLiteral("open"), path, FileReason::folder());
     if (!opened_)
-        WholeFileWrite::removeStaleTemporaries(path);
+        WholeFileWrite::removeStaleTemporary(path);
     QString reason;
     if (FaultInjection::strikes(Step::Open, reason))
         return FileResult::failure(QStringLiteral("open"), path, reason);
@@ -256,6 +438,7 @@ FileResult RecordWriter::write(qint64 n, const VocabRecord& record) {
     }
     const VocabRecord::Bytes raw = record.bytes();
     QString reason;
+    FaultInjection::strikes(Step::Commit, reason);
     qint64 partial = 0;
     if (FaultInjection::strikes(Step::Write, reason, &partial)) {
         file_.write(raw.data(), std::clamp<qint64>(partial, 0, kRecord));

@@ -4,11 +4,14 @@
 #include "core/FileResult.h"
 #include "core/VocabRecord.h"
 
+class FileDigest;
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -43,20 +46,36 @@ enum class Missing {
     Fail,    // fails: a file that went away is not made again out of one record and zeros
 };
 
-// Writes record n in place, extending the file as needed. On failure the file is as it was.
-FileResult writeRecord(const QString& path, qint64 n, const VocabRecord& record, Missing missing = Missing::Create);
-// Replaces the whole file through a temporary file beside it, flushed and renamed over it, so a
+// Every write below takes the lock on the file it writes (see LockedFile) and checks it on the
+// descriptor it writes through, at the last moment: with `expected`, a file that no longer holds what
+// it says is left alone (Kind::Changed), one gone likewise (Kind::Missing); one that cannot be read is
+// never written over. What an action writes is flushed to the disk, and read back, before it is done.
+
+// Writes record n: past the last record an append, at the file's true end (records between filled
+// with zeros); over a record, a whole-file rewrite (see replaceAll) with only that record changed.
+FileResult writeRecord(const QString& path, qint64 n, const VocabRecord& record, Missing missing = Missing::Create,
+                       const FileDigest* expected = nullptr);
+// Replaces the whole file through a temporary file beside it, flushed and put in its place, so a
 // failure leaves the old file whole and no temporary file behind. Through a link, the file the link
 // leads to is replaced and the link stays. A kill at any instant leaves the old file or the new one.
-FileResult replaceAll(const QString& path, const QByteArray& bytes);
+FileResult replaceAll(const QString& path, const QByteArray& bytes, const FileDigest* expected = nullptr);
 // Makes a new file holding `bytes` in the same way: it appears complete or not at all. A file that
 // is there already (one made meanwhile by another program) is left alone and the call fails.
 FileResult createAll(const QString& path, const QByteArray& bytes);
 // Writes `records` after the last record of the file, all of them or none: a missing file is made
 // with `header` first, and so is a file holding no whole record, whose bytes the header covers.
-// Goes through a whole-file rewrite; a device, which cannot be rewritten, is written in place, and so
-// is a file in a folder where no temporary file can be made.
-FileResult appendRecords(const QString& path, std::span<const VocabRecord> records, const VocabRecord& header);
+// Goes through a whole-file rewrite; a file in a folder where no temporary file can be made is
+// appended to in place, in one write.
+FileResult appendRecords(const QString& path, std::span<const VocabRecord> records, const VocabRecord& header,
+                         const FileDigest* expected = nullptr);
+
+// What an append writes, made once the file's length is known (checked on the descriptor just
+// before); or the reason nothing is written.
+using AppendBytes = std::function<FileResult(qint64 length, QByteArray& bytes)>;
+// Appends to a file that is there, at its true end, in one write, then flushes it and reads it back.
+// A file ending in a part record is refused. Another program's write in that instant undoes it
+// (Kind::Raced) where the bytes written are still the last. `at` receives where they went.
+FileResult append(const QString& path, const FileDigest* expected, const AppendBytes& make, qint64* at = nullptr);
 
 // A file held open for several record writes, each of them undone in full when it fails, and the
 // whole series undone by rollback().

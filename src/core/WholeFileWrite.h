@@ -6,14 +6,23 @@
 #include <QByteArray>
 #include <QString>
 
+class FileDigest;
+class LockedFile;
+
 // Whole-file writes that a kill at any instant leaves either undone or complete: the bytes go to a
-// hidden temporary file beside the target, flushed to the disk and renamed into place, then the folder
-// is flushed. The temporary files a killed write leaves are cleared by the next write or read.
+// hidden temporary file beside the target, flushed to the disk; then, with the target locked and
+// checked once more on its own descriptor, the two change places in one step (or the temporary file
+// is renamed into place), and the folder is flushed. What was swapped out is read back: another
+// program's write in that instant puts the old file back. A file with other hard links, or whose
+// owner this user cannot give a new file, is written in place instead, undone on failure.
+//
+// The temporary file has one name for each file, so that what a killed write left is found by that
+// name, at no cost in a crowded folder: the next write or load of the file removes it.
 namespace WholeFileWrite {
 
 // What a whole-file write does at its end.
 enum class Commit {
-    Replace,    // renames the temporary file over the file
+    Replace,    // the file there, if any, gives way to the new one
     CreateNew,  // gives it the file's name only while no file has that name
 };
 
@@ -23,17 +32,30 @@ struct Actions {
     QString write;  // every later step
 };
 
-// Writes `bytes` into a hidden temporary file beside `target` (a path that is no link), flushes it to
-// the disk and renames it into place. Until the rename the file is untouched; after a failure no
-// temporary file is left. `shown` is the path the messages name. Where the temporary file cannot be
-// made, `createError` (when given) receives the system's error number.
-FileResult write(const QString& target, const QString& shown, const QByteArray& bytes, Commit commit,
-                 const Actions& actions, int* createError = nullptr);
+struct Target {
+    QString path;  // as the messages name it; a link: the file it leads to is written, the link stays
+    Commit commit = Commit::Replace;
+    Actions actions;
+    // What the file must hold until it is replaced (nothing: whatever it holds). A file that holds
+    // something else is left alone (Kind::Changed), one gone too (Kind::Missing).
+    const FileDigest* expected = nullptr;
+    // The file, open and locked by the caller already (who read it through this); else it is locked here.
+    LockedFile* locked = nullptr;
+    // Where the temporary file cannot be made: the system's error number.
+    int* createError = nullptr;
+};
+
+// Writes `bytes` as the whole of the target. Until the commit the file is untouched; after a failure
+// no temporary file is left.
+FileResult write(const Target& target, const QByteArray& bytes);
 
 // The file a path names after following its links (the path itself when it is no link).
 QString linkTarget(const QString& path);
-// Removes what a write killed before its end left: our hidden temporary files beside the file a
-// path leads to (".NAME.tmp.XXXXXX", ordinary, ours, and held by no running write).
-void removeStaleTemporaries(const QString& path);
+// The name of the temporary file for a file named `name` in a folder whose names hold at most
+// `nameMax` bytes: hidden, marked as ours, and never longer than a name may be there.
+QByteArray temporaryName(const QByteArray& name, long nameMax);
+// Removes what a write killed before its end left beside the file a path leads to: its temporary
+// file, if it is an ordinary file, ours, and held by no running write.
+void removeStaleTemporary(const QString& path);
 
 }  // namespace WholeFileWrite

@@ -3,6 +3,7 @@
 
 #include "core/AppState.h"
 #include "core/FileCombine.h"
+#include "core/FilePath.h"
 #include "core/VdbFile.h"
 #include "fileutil/FilePicker.h"
 #include "form/FormContext.h"
@@ -165,12 +166,25 @@ void CombineWindow::complete() {
     }
     // Another program's change to the active file is not written over unseen. A file already gone
     // is simply made, as the user asked.
-    if (overActiveFile && QFileInfo::exists(active) && !session_.verifyBeforeWrite()) {
-        form_.commands().manageFile();
+    const FileDigest* expected =
+        overActiveFile && FilePath::status(active).exists ? session_.expectationFor(active) : nullptr;
+    FileResult written;
+    if (!withRecovery(
+            [&] { return written = FileCombine::writeCombined(CombinedFilePath, first, second, expected); })) {
+        if (written.kind == FileResult::Kind::Failed)
+            return;
+        if (expected && session_.settle(written) != ActiveFileSession::Settled::Failed) {
+            form_.commands().manageFile();
+            return;
+        }
+        // Written, but not confirmed on the disk; or refused. Either way the sources stay.
+        prompter.message(written.message, QStringLiteral("Error!"), Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
+        if (written.kind == FileResult::Kind::Unflushed && FileCombine::sameFile(CombinedFilePath, active) &&
+            session_.loadFile())
+            form_.commands().manageFile();
+        unload();
         return;
     }
-    if (!withRecovery([&] { return FileCombine::writeCombined(CombinedFilePath, first, second); }))
-        return;
     if (FileCombine::sameFile(CombinedFilePath, form_.state().ActiveFilePath)) {
         // The active file was replaced: reload it, or a later edit would write over the combined file.
         if (session_.loadFile())
@@ -193,6 +207,9 @@ bool CombineWindow::withRecovery(const std::function<FileResult()>& step) {
         const FileResult r = step();
         if (r)
             return true;
+        // What is not a step failing is for the caller to say.
+        if (r.kind != FileResult::Kind::Failed)
+            return false;
         // Which file failed and why, before the old message that says neither.
         form_.services().prompter->message(r.message, QStringLiteral("Error!"), Prompter::Buttons::Ok,
                                            Prompter::Icon::Exclamation);

@@ -4,6 +4,7 @@
 #include "core/AppState.h"
 #include "core/FileCombine.h"
 #include "core/FileDigest.h"
+#include "core/FilePath.h"
 #include "core/ReceivingFile.h"
 #include "core/VdbFile.h"
 #include "form/FormContext.h"
@@ -11,8 +12,6 @@
 #include "platform/Prompter.h"
 #include "session/ActiveFileSession.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 
 CopyEntry::CopyEntry(FormContext& form, ActiveFileSession& session)
@@ -52,39 +51,37 @@ void CopyEntry::run() {
                          Prompter::Icon::Exclamation);
     }
 
-    if (const qint64 length = QFileInfo(receiving).size();
+    restoreHome();
+    if (const qint64 length = FilePath::status(receiving).size;
         FileCombine::sameFile(receiving, s.HomeFilePath) &&
         ReceivingFile::nextRecordNumber(length) > AppState::MaxRecords) {
         // The active file could not be loaded again, and its tables would no longer match it.
-        restoreHome();
         prompter.message(QStringLiteral("%1 is the active file and holds %2 records, the most that can be loaded. "
                                         "The entry was not copied.")
-                             .arg(QDir::toNativeSeparators(receiving))
+                             .arg(FilePath::shown(receiving))
                              .arg(VdbFile::roundedRecords(length)),
                          Prompter::applicationTitle(), Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
         return;
     }
     // The active file may have been removed meanwhile: its path counts too, so it is not made again.
-    const bool intoActive = FileCombine::sameFileOrPlace(receiving, s.HomeFilePath);
-    if (intoActive) {
-        restoreHome();
-        if (!session_.verifyBeforeWrite()) {
-            form_.commands().manageFile();
-            return;
-        }
-    }
-    if (const QFileInfo info(receiving); info.isFile() && !FileCheck::wholeRecords(info.size())) {
-        restoreHome();
-        prompter.message(FileCheck::partRecordRefusal(receiving, info.size()), Prompter::applicationTitle(),
+    // Its check comes first, then (for any file) the refusal of a part record.
+    const FileDigest* expected = session_.expectationFor(receiving);
+    if (const FilePath::Status info = FilePath::status(receiving);
+        !expected && info.file && !FileCheck::wholeRecords(info.size)) {
+        prompter.message(FileCheck::partRecordRefusal(receiving, info.size), Prompter::applicationTitle(),
                          Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
         return;
     }
-    const FileResult written = ReceivingFile::append(receiving, entry);
-    restoreHome();
+    const FileResult written = ReceivingFile::append(receiving, entry, nullptr, expected);
     if (!written) {
+        if (expected && session_.settle(written) != ActiveFileSession::Settled::Failed) {
+            form_.commands().manageFile();
+            return;
+        }
         prompter.message(written.message, Prompter::applicationTitle(), Prompter::Buttons::Ok,
                          Prompter::Icon::Exclamation);
-        return;
+        if (written.kind != FileResult::Kind::Unflushed)
+            return;
     }
     if (FileCombine::sameFile(receiving, s.HomeFilePath)) {
         // The active file grew: reload it so the tables and a later append know of the copy.

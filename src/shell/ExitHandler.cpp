@@ -4,6 +4,7 @@
 #include "core/FieldText.h"
 #include "core/FileCombine.h"
 #include "core/FileDigest.h"
+#include "core/FilePath.h"
 #include "core/VdbFile.h"
 #include "form/FormContext.h"
 #include "platform/Prompter.h"
@@ -11,7 +12,6 @@
 
 #include <QAbstractButton>
 #include <QDir>
-#include <QFileInfo>
 
 #include <span>
 
@@ -57,6 +57,17 @@ bool ExitHandler::withRetry(const std::function<FileResult()>& step) {
         const FileResult r = step();
         if (r)
             return true;
+        // Saved, but not confirmed on the disk: said, and not saved a second time.
+        if (r.kind == FileResult::Kind::Unflushed) {
+            prompter.message(r.message, Prompter::applicationTitle(), Prompter::Buttons::Ok,
+                             Prompter::Icon::Exclamation);
+            return true;
+        }
+        // The active file, changed or removed by another program: said as for any of its writers.
+        if (r.kind != FileResult::Kind::Failed && r.kind != FileResult::Kind::Refused) {
+            session_.settle(r);
+            return false;
+        }
         // Which file failed and why, before the old drive message that says neither.
         prompter.message(r.message, Prompter::applicationTitle(), Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
         const auto answer =
@@ -76,8 +87,8 @@ bool ExitHandler::saveMissedWords() {
     prompter.message(QStringLiteral("Saving to ") + path);
 
     const QString file = QDir::fromNativeSeparators(path);
-    const QFileInfo info(file);
-    const qint64 size = info.isFile() ? info.size() : 0;
+    const FilePath::Status info = FilePath::status(file);
+    const qint64 size = info.file ? info.size : 0;
     const qint64 count = s.MissedCount;
 
     // Nothing is written unless every entry fits under the 16-bit record numbers.
@@ -95,24 +106,23 @@ bool ExitHandler::saveMissedWords() {
     VocabRecord& header = s.MissedWords[0];
     header.L1 = FieldText::blankFilled<VocabRecord::WordWidth>(QStringLiteral("Missed Words"));
     const std::span<const VocabRecord> missed(s.MissedWords.data() + 1, static_cast<std::size_t>(count));
-    if (!withRetry([&] { return VdbFile::appendRecords(file, missed, header); }))
+    if (!withRetry([&] { return VdbFile::appendRecords(file, missed, header, session_.expectationFor(file)); }))
         return false;
     s.MissedCount = 0;
     return true;
 }
 
 bool ExitHandler::relearnFileWritable() {
-    AppState& s = form_.state();
     Prompter& prompter = *form_.services().prompter;
     const QString path = QDir::fromNativeSeparators(relearnPath());
-    const QFileInfo info(path);
-    // The relearn file may be the active file, which another program may have changed meanwhile.
-    const bool active = FileCombine::sameFileOrPlace(path, s.ActiveFilePath);
-    if (active && !session_.verifyBeforeWrite())
+    // The relearn file may be the active file, which another program may have changed meanwhile: told
+    // before anything else is asked. (The save checks it again, on the file, as it writes.)
+    if (!session_.unchangedSoFar(path))
         return false;
-    // A link to some other file, or a file ending in a part record: an entry appended would cover its last bytes.
-    if (info.isFile() && !FileCheck::wholeRecords(info.size())) {
-        prompter.message(FileCheck::partRecordRefusal(path, info.size()), Prompter::applicationTitle(),
+    // A link to some other file, or a file ending in a part record: an entry appended would cover its
+    // last bytes. (The save checks again, on the file, as it writes.)
+    if (const FilePath::Status info = FilePath::status(path); info.file && !FileCheck::wholeRecords(info.size)) {
+        prompter.message(FileCheck::partRecordRefusal(path, info.size), Prompter::applicationTitle(),
                          Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
         return false;
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/FileLists.h"
 
+#include "core/FilePath.h"
+#include "core/FolderListing.h"
 #include "platform/Prompter.h"
 #include "ui/Twips.h"
 
@@ -37,9 +39,9 @@ bool holds(const QString& root, const QString& path) {
 
 constexpr int PathRole = Qt::UserRole;
 
-// Whether `name` matches the wildcard `pattern` ('*' any run of characters, '?' any one), without
-// regard to case, as QDir's name filters match. Matched here because QDir compiles each filter into
-// a regular expression, which loads and starts PCRE2 for two fixed patterns.
+// Whether `name` matches the wildcard `pattern` ('*' any run of characters, '?' any one; the lists'
+// patterns are "*.vdb" and "*.*"), without regard to case, as QDir's name filters match. Matched here
+// because a regular expression loads and starts PCRE2 for two fixed patterns.
 bool matches(QStringView name, QStringView pattern) {
     const auto same = [](QChar a, QChar b) { return a == b || a.toCaseFolded() == b.toCaseFolded(); };
     qsizetype n = 0;
@@ -210,11 +212,14 @@ void DirectoryList::rebuild() {
         parentItem = item;
     }
     QTreeWidgetItem* current = parentItem;
-    const QFileInfoList subs =
-        QDir(path_).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& sub : subs) {
-        auto* item = new QTreeWidgetItem(current, {sub.fileName()});
-        item->setData(0, PathRole, clean(sub.absoluteFilePath()));
+    QStringList subs = FolderListing::folders(path_);
+    std::sort(subs.begin(), subs.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    for (const QString& sub : subs) {
+        auto* item = new QTreeWidgetItem(current, {sub});
+        item->setData(0, PathRole, clean(path_ + QLatin1Char('/') + sub));
         item->setIcon(0, closed);
     }
     expandAll();
@@ -286,6 +291,7 @@ void FileList::refresh() {
 
 void FileList::list(const QString& keep) {
     clear();
+    names_.clear();
     if (path_.isEmpty())
         return;
     QStringList filters;
@@ -295,24 +301,26 @@ void FileList::list(const QString& keep) {
     }
     if (filters.isEmpty())
         filters.append(QStringLiteral("*"));
+    // Read as the system's bytes: Qt's own listing leaves out a name that is no UTF-8, which is shown
+    // here with a replacement mark and opened by what it really is.
+    // Sorted by each name folded once, not folded again at every comparison: a crowded folder's
+    // hundred thousand names are sorted at once.
+    std::vector<std::pair<QString, QString>> keyed;
+    for (QString& name : FolderListing::files(path_))
+        if (std::any_of(filters.begin(), filters.end(), [&](const QString& f) { return matches(name, f); })) {
+            QString key = name.toCaseFolded();
+            keyed.emplace_back(std::move(key), std::move(name));
+        }
+    std::sort(keyed.begin(), keyed.end());
     QStringList found;
-    if (std::any_of(filters.begin(), filters.end(), [](const QString& f) { return f.contains(QLatin1Char('[')); })) {
-        found = QDir(path_).entryList(filters, QDir::Files, QDir::Name | QDir::IgnoreCase);
-    } else {
-        // Matched first, in the folder's order, then sorted as QDir sorts by name without regard to
-        // case, so that a folder of many other files costs no more than QDir's own filter did.
-        found = QDir(path_).entryList(QDir::Files, QDir::Unsorted);
-        found.removeIf([&filters](const QString& name) {
-            return std::none_of(filters.begin(), filters.end(), [&name](const QString& f) { return matches(name, f); });
-        });
-        std::vector<std::pair<QString, QString>> keyed;
-        keyed.reserve(static_cast<std::size_t>(found.size()));
-        for (const QString& name : found) keyed.emplace_back(name.toLower(), name);
-        std::sort(keyed.begin(), keyed.end(),
-                  [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
-        for (qsizetype i = 0; i < found.size(); ++i) found[i] = keyed[static_cast<std::size_t>(i)].second;
-    }
-    addItems(found);
+    found.reserve(static_cast<qsizetype>(keyed.size()));
+    for (auto& [key, name] : keyed) found.append(std::move(name));
+    // Shown in one insertion (one at a time, a hundred thousand cost as much again as the listing).
+    QStringList shown;
+    shown.reserve(found.size());
+    for (const QString& name : found) shown.append(FilePath::shown(name));
+    addItems(shown);
+    names_ = std::move(found);
     if (!keep.isEmpty())
         selectName(keep);
 }
@@ -320,6 +328,12 @@ void FileList::list(const QString& keep) {
 QString FileList::selectedName() const {
     const QList<QListWidgetItem*> sel = selectedItems();
     return sel.isEmpty() ? QString() : sel.first()->text();
+}
+
+QString FileList::selectedFileName() const {
+    const QList<QListWidgetItem*> sel = selectedItems();
+    const int at = sel.isEmpty() ? -1 : row(sel.first());
+    return at >= 0 && at < names_.size() ? names_.at(at) : QString();
 }
 
 bool FileList::selectName(const QString& name) {
@@ -419,7 +433,10 @@ QString FileListGroup::directory() const {
 }
 
 QString FileListGroup::pathFor(const QString& typed) const {
-    if (typed == files_->selectedName() || QDir::isRelativePath(typed))
+    // The name picked is the file's own, which may differ from what is shown of it.
+    if (typed == files_->selectedName())
+        return directory() + files_->selectedFileName();
+    if (QDir::isRelativePath(typed))
         return directory() + typed;
     return typed;
 }

@@ -97,8 +97,8 @@ private:
 };
 
 // The files of one directory that match a pattern, sorted by name without regard to case. Folders and
-// hidden files are not listed. A click (or moving the highlight with the keys) selects a file and
-// emits fileSelected; a double-click or Enter emits fileActivated.
+// hidden files are not listed; every other file is, whatever the bytes of its name. A click (or moving the highlight
+// with the keys) selects a file and emits fileSelected; a double-click or Enter emits fileActivated.
 class FileList final : public QListWidget {
     Q_OBJECT
 
@@ -119,8 +119,11 @@ public:
     // Lists the directory again, keeping the selected name when it is still there.
     void refresh();
 
-    // The selected file's name (without directory), or empty.
+    // The selected file's name (without directory) as shown, or empty. A name whose bytes are no
+    // UTF-8 is shown with a replacement mark for each such byte.
     QString selectedName() const;
+    // The selected file's own name, as a path to it is to end (see FilePath), or empty.
+    QString selectedFileName() const;
     // Selects the file of that exact name; returns false (and clears the selection) when not listed.
     bool selectName(const QString& name);
     // The names listed, in order.
@@ -137,6 +140,8 @@ private:
     void list(const QString& keep);
     QString path_;
     QString pattern_ = QStringLiteral("*.*");
+    // The files' own names, row by row (what is shown may differ).
+    QStringList names_;
 };
 
 // The three lists of a file window wired together: choosing a drive moves the directory list to the

@@ -58,6 +58,9 @@ struct Vocabulary {
     std::vector<Loss> losses;
     int skippedEmpty = 0;  // entries without text on either side, which are no vocabulary
     QString whyNoEntry;    // for a file whose lines gave no entry: why
+    // Read from a file in the shape of this tool's own CSV (the record number first), which always
+    // ends with a line end: one that does not may have been cut short.
+    bool ownCsv = false;
 };
 
 // Why a file was refused, at which line (0 when the whole file is meant).

@@ -146,6 +146,14 @@ int importCommand(const QStringList& args) {
             if (!sheet.separator && format == Format::Tsv)
                 sheet.separator = Formats::of(format).separator;
             read = SheetReader::read(decoded.text, sheet);
+            // Cut short, an export ends inside its last line, whose last field then reads whole.
+            if (const Vocabulary* v = std::get_if<Vocabulary>(&read);
+                v && v->ownCsv && !decoded.text.endsWith(QLatin1Char('\n')) && !v->entries.empty())
+                Streams::err(QStringLiteral("vdbtool: warning: %1:%2: the file ends inside this line, where "
+                                            "vdbtool's own CSV ends every line: it may have been cut short, and "
+                                            "this last entry with it\n")
+                                 .arg(Streams::shown(inPath))
+                                 .arg(v->entries.back().line));
         }
     }
     if (const Refusal* r = std::get_if<Refusal>(&read))
@@ -224,7 +232,10 @@ int importCommand(const QStringList& args) {
         Streams::err(written);
         return writeReport() ? ExitStatus::Ok : ExitStatus::Problems;
     }
-    if (const FileResult r = VdbFile::replaceAll(outPath, bytes); !r) {
+    // Without --force, a file made meanwhile by another program is left alone too.
+    const FileResult r =
+        p.has(QStringLiteral("force")) ? VdbFile::replaceAll(outPath, bytes) : VdbFile::createAll(outPath, bytes);
+    if (!r) {
         Streams::err(QStringLiteral("vdbtool: ") + QString(r.message).replace(QLatin1Char('\n'), QLatin1Char(' ')) +
                      QLatin1Char('\n'));
         return ExitStatus::Problems;

@@ -214,6 +214,7 @@ std::variant<Vocabulary, Refusal> read(const QString& text, const Options& optio
     const bool ownLayout = !columns.empty() && columns.front() == Column::Record;
     // A column the file has and no field takes is said, unless the options chose to skip it.
     std::vector<int> filledSkipped(width, 0);
+    v.ownCsv = ownLayout;
     for (std::size_t i = first; i < parsed.rows.size(); ++i) {
         const Csv::Row& row = parsed.rows[i];
         if (static_cast<std::size_t>(row.fields.size()) != width) {

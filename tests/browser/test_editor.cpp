@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 using Fixtures::box;
@@ -605,16 +606,19 @@ void EditorTest::deleteReplacesTheFileWithoutRewritingItInPlace() {
     Form f;
     f.load("words.vdb", Fixtures::numberedFile(3));
     const QByteArray before = Fixtures::readFile(f.path("words.vdb"));
-    // A second name for the old file: it keeps the old bytes only if the new ones went elsewhere.
-    QCOMPARE(
-        ::link(QFile::encodeName(f.path("words.vdb")).constData(), QFile::encodeName(f.path("old.lnk")).constData()),
-        0);
+    // The old file held open: it keeps the old bytes only if the new ones went elsewhere. (A second
+    // hard link would make the file one that is written in place, to keep the links.)
+    const int old = ::open(QFile::encodeName(f.path("words.vdb")).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(old >= 0);
     f.click("cmdScroll");
     f.sv().prompter.answer(Answer::Yes);
     f.click("cmdDeleteEntry");
-    QCOMPARE(Fixtures::readFile(f.path("old.lnk")), before);
+    QByteArray kept(before.size() + 1, '\0');
+    const ssize_t n = ::pread(old, kept.data(), static_cast<std::size_t>(kept.size()), 0);
+    ::close(old);
+    QCOMPARE(kept.left(static_cast<qsizetype>(n)), before);
     QCOMPARE(Fixtures::readFile(f.path("words.vdb")).size(), 3 * 126);
-    QCOMPARE(folderEntries(f.path(".")), (QStringList{"old.lnk", "words.vdb"}));
+    QCOMPARE(folderEntries(f.path(".")), (QStringList{"words.vdb"}));
 }
 
 void EditorTest::failedWriteLeavesTheFile_data() {

@@ -14,10 +14,14 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <cstring>
 #include <functional>
 
 #ifdef Q_OS_UNIX
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 using Fixtures::Form;
@@ -86,6 +90,7 @@ private slots:
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
     void removedFolderOpensOnItsParent();
+    void nameThatIsNoUtf8();
 };
 
 void ChooserTest::layout_data() {
@@ -458,6 +463,63 @@ void ChooserTest::failedReloadKeepsMenu() {
     QCOMPARE(f.sv().prompter.messages.size(), 1);
     QCOMPARE(menu(), QStringLiteral("DDDDDDED"));
     QCOMPARE(f.state().RecordCount, 4);
+}
+
+// A file whose name is no UTF-8 (from an old disk, an archive): listed with a replacement mark, picked,
+// loaded and written by the bytes of its name; no other file is made.
+void ChooserTest::nameThatIsNoUtf8() {
+    Form f;
+    const QByteArray name = "caf\xe9.vdb";
+    const QByteArray path = QFile::encodeName(f.path(".")) + '/' + name;
+    const QByteArray bytes = Fixtures::bytesOf(Fixtures::numberedFile(3));
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, bytes.constData(), static_cast<std::size_t>(bytes.size())), bytes.size());
+    ::close(fd);
+    auto onDisk = [&] {
+        QByteArray out;
+        const int in = ::open(path.constData(), O_RDONLY);
+        char buffer[4096];
+        for (ssize_t n; in >= 0 && (n = ::read(in, buffer, sizeof buffer)) > 0;) out.append(buffer, n);
+        if (in >= 0)
+            ::close(in);
+        return out;
+    };
+    const QString shown = QStringLiteral("caf\uFFFD.vdb");
+    selectFile(f, [&](FileChooser& c) {
+        QCOMPARE(part<FileList>(c, "filFiles")->names(), QStringList{shown});
+        clickFile(c, shown);
+        QCOMPARE(part<QLineEdit>(c, "txtFileName")->text(), shown);
+        press(c, "cmdOkay");
+    });
+    QCOMPARE(f.state().RecordCount, 4);
+    QCOMPARE(f.control<QLabel>("lblActiveFile")->text(), shown);
+    QCOMPARE(f.sv().prompter.texts(), QStringList{});
+
+    f.click("cmdScroll");
+    f.click("cmdAddNewEntry");
+    f.control<QLineEdit>("txtL1")->setText(QStringLiteral("nuevo"));
+    f.sv().prompter.answer(Prompter::Answer::No);
+    f.click("cmdUpdate");
+    QCOMPARE(f.sv().prompter.texts(), QStringList{"Want to add another one?"});
+    QCOMPARE(onDisk().size(), 5 * 126);
+    f.sv().prompter.clear();
+    f.sv().prompter.answer(Prompter::Answer::Yes);
+    f.click("cmdDeleteEntry");
+    QCOMPARE(f.sv().prompter.texts(), QStringList{"Delete this record?"});
+    QCOMPARE(onDisk().size(), 4 * 126);
+    QCOMPARE(f.state().RecordCount, 4);
+    // Nothing else in the folder, hidden or not (read as bytes, which Qt's listing cannot): no file
+    // of a name spelt otherwise, no temporary file left.
+    QList<QByteArray> entries;
+    if (DIR* dir = ::opendir(QFile::encodeName(f.path(".")).constData())) {
+        while (const dirent* e = ::readdir(dir))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                entries.append(e->d_name);
+        ::closedir(dir);
+    }
+    QCOMPARE(entries, QList<QByteArray>{name});
+    ::unlink(path.constData());
 }
 
 QTEST_MAIN(ChooserTest)

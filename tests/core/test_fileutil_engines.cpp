@@ -63,10 +63,12 @@ void FileUtilEnginesTest::appendsAfterTheLastRecord_data() {
     QTest::newRow("empty: after the unstored header") << 0 << 2;
     QTest::newRow("header only") << 126 << 2;
     QTest::newRow("10 records") << 1260 << 11;
-    QTest::newRow("half a record rounds to 0") << 63 << 2;
-    QTest::newRow("1.5 rounds to 2") << 189 << 3;
-    QTest::newRow("2.5 rounds to 2") << 315 << 3;
-    QTest::newRow("1.59 rounds to 2") << 200 << 3;
+    // A file ending in a part record takes nothing: the record would cover bytes of no entry, or
+    // leave them between two records. (0: refused, the file untouched.)
+    QTest::newRow("half a record") << 63 << 0;
+    QTest::newRow("1.5 records") << 189 << 0;
+    QTest::newRow("2.5 records") << 315 << 0;
+    QTest::newRow("1.59 records") << 200 << 0;
 }
 
 void FileUtilEnginesTest::appendsAfterTheLastRecord() {
@@ -77,7 +79,14 @@ void FileUtilEnginesTest::appendsAfterTheLastRecord() {
     Fixtures::writeFile(file, old);
     const VocabRecord entry = oddEntry();
     qint64 written = 0;
-    QVERIFY(ReceivingFile::append(file, entry, &written));
+    const FileResult r = ReceivingFile::append(file, entry, &written);
+    if (recordNumber == 0) {
+        QVERIFY(!r);
+        QVERIFY2(r.message.contains(QStringLiteral("not a whole number of 126-byte records")), qPrintable(r.message));
+        QCOMPARE(Fixtures::readFile(file), old);
+        return;
+    }
+    QVERIFY2(r, qPrintable(r.message));
     QCOMPARE(written, recordNumber);
 
     const QByteArray now = Fixtures::readFile(file);

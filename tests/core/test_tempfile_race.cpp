@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
 #include <span>
 #include <utility>
 
@@ -19,15 +20,23 @@
 
 namespace {
 
-// While set, the next blocking lock first runs the clean-up for this file.
+// While set, the next lock taken on a temporary file first runs the clean-up for this file.
 QString cleanBeforeLock;
+
+bool isTemporary(int fd) {
+    char link[64];
+    char target[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = ::readlink(link, target, sizeof target - 1);
+    return n > 0 && QByteArray(target, static_cast<qsizetype>(n)).endsWith(".palabrix-tmp");
+}
 
 }  // namespace
 
 extern "C" int flock(int fd, int operation) {
-    if (operation == LOCK_EX && !cleanBeforeLock.isEmpty()) {
+    if ((operation & LOCK_EX) && !cleanBeforeLock.isEmpty() && isTemporary(fd)) {
         const QString path = std::exchange(cleanBeforeLock, QString());
-        WholeFileWrite::removeStaleTemporaries(path);
+        WholeFileWrite::removeStaleTemporary(path);
     }
     return static_cast<int>(::syscall(SYS_flock, fd, operation));
 }

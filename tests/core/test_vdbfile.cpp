@@ -426,17 +426,17 @@ void VdbFileTest::staleTemporariesRemoved_data() {
         auto row = [&](const char* what) -> QTestData& {
             return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(what), QLatin1String(when))));
         };
-        row("ours") << ".f.vdb.tmp.Ab12Cd" << Entry::File << next << true;
-        // Only the exact pattern, and only a file no running write holds.
-        row("five letters") << ".f.vdb.tmp.Ab12C" << Entry::File << next << false;
-        row("seven letters") << ".f.vdb.tmp.Ab12Cde" << Entry::File << next << false;
-        row("not a letter") << ".f.vdb.tmp.Ab-2Cd" << Entry::File << next << false;
-        row("not hidden") << "f.vdb.tmp.Ab12Cd" << Entry::File << next << false;
-        row("no mark") << ".f.vdb.Ab12Cd" << Entry::File << next << false;
-        row("another file's") << ".g.vdb.tmp.Ab12Cd" << Entry::File << next << false;
-        row("a folder") << ".f.vdb.tmp.Ab12Cd" << Entry::Folder << next << false;
-        row("a link") << ".f.vdb.tmp.Ab12Cd" << Entry::Link << next << false;
-        row("a running write's") << ".f.vdb.tmp.Ab12Cd" << Entry::LockedFile << next << false;
+        row("ours") << ".f.vdb.palabrix-tmp" << Entry::File << next << true;
+        // Only the exact name, and only a file no running write holds.
+        row("a letter more") << ".f.vdb.palabrix-tmpx" << Entry::File << next << false;
+        row("a letter less") << ".f.vdb.palabrix-tm" << Entry::File << next << false;
+        row("a random name of another program") << ".f.vdb.tmp.Ab12Cd" << Entry::File << next << false;
+        row("not hidden") << "f.vdb.palabrix-tmp" << Entry::File << next << false;
+        row("no mark") << ".f.vdb" << Entry::File << next << false;
+        row("another file's") << ".g.vdb.palabrix-tmp" << Entry::File << next << false;
+        row("a folder") << ".f.vdb.palabrix-tmp" << Entry::Folder << next << false;
+        row("a link") << ".f.vdb.palabrix-tmp" << Entry::Link << next << false;
+        row("a running write's") << ".f.vdb.palabrix-tmp" << Entry::LockedFile << next << false;
     }
 }
 

@@ -25,6 +25,8 @@ enum class Way {
     MissingFile,    // the file is gone, its folder is still there
     FolderInPlace,  // a folder stands where the file was
     FullDevice,     // the file is a link to /dev/full
+    ZeroDevice,     // the file is a link to /dev/zero, which reads as zeros for ever
+    Fifo,           // a named pipe stands where the file was
     Injected,       // the file layer fails at a chosen step
 };
 Q_DECLARE_METATYPE(Way)
@@ -60,8 +62,14 @@ inline void breakFile(Way way, const QString& path) {
             QVERIFY(QDir(info.absolutePath()).mkdir(info.fileName()));
             break;
         case Way::FullDevice:
+        case Way::ZeroDevice:
             QVERIFY(!info.exists() || QFile::remove(path));
-            QVERIFY(QFile::link(QStringLiteral("/dev/full"), path));
+            QVERIFY(
+                QFile::link(way == Way::FullDevice ? QStringLiteral("/dev/full") : QStringLiteral("/dev/zero"), path));
+            break;
+        case Way::Fifo:
+            QVERIFY(!info.exists() || QFile::remove(path));
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
             break;
         case Way::Injected:
             break;
@@ -93,6 +101,17 @@ inline void verifyBrokenFileUntouched(Way way, const QString& path) {
                 QStringList{});
             QCOMPARE(folderEntries(info.absolutePath()), QStringList{info.fileName()});
             break;
+        case Way::ZeroDevice:
+            QVERIFY(QFileInfo(path).isSymLink());
+            QCOMPARE(QFileInfo(path).symLinkTarget(), QStringLiteral("/dev/zero"));
+            QCOMPARE(folderEntries(info.absolutePath()), QStringList{info.fileName()});
+            break;
+        case Way::Fifo: {
+            struct stat st {};
+            QVERIFY(::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+            QCOMPARE(folderEntries(info.absolutePath()), QStringList{info.fileName()});
+            break;
+        }
         case Way::Injected:
             break;
     }

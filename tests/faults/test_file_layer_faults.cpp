@@ -80,8 +80,9 @@ void FileLayerFaultsTest::writeRecordFails_data() {
                                      << QStringLiteral("It is a folder, not a file.");
     QTest::newRow("missing file") << Way::MissingFile << Step::Open << qint64{0} << 5
                                   << QStringLiteral("No such file or directory");
-    QTest::newRow("full device") << Way::FullDevice << Step::Write << qint64{0} << 5
-                                 << QStringLiteral("No space left on device");
+    // A device is not written into: the record would be lost there.
+    QTest::newRow("full device") << Way::FullDevice << Step::Open << qint64{0} << 5
+                                 << QStringLiteral("It is not an ordinary file.");
     for (int record : {3, 5, 7}) {
         const QString at = QStringLiteral(" at record %1").arg(record);
         QTest::newRow(qPrintable("open" + at)) << Way::Injected << Step::Open << qint64{0} << record << injected;

@@ -9,6 +9,7 @@
 #include "PickerDriver.h"
 #include "core/CodePage.h"
 #include "core/FieldText.h"
+#include "core/LockedFile.h"
 #include "fileutil/CombineWindow.h"
 #include "fileutil/CopyEntry.h"
 #include "fileutil/FilePicker.h"
@@ -20,9 +21,12 @@
 #include <QLineEdit>
 #include <QLockFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Fixtures::box;
 using Fixtures::Form;
@@ -45,6 +49,13 @@ QString goneQuestion(const QString& path, int entries) {
                "not saved.\n\nWrite the %2 entries this program holds back to it?")
         .arg(QDir::toNativeSeparators(path))
         .arg(entries);
+}
+
+QString racedMessage(const QString& path) {
+    return QStringLiteral(
+               "%1 was changed by another program while your change was being written; it has been loaded "
+               "again. Your change was not saved.")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 QString partRecordMessage(const QString& path, qint64 length) {
@@ -198,17 +209,25 @@ QString activeName() {
     return QStringLiteral("Relearn.vdb");
 }
 
-// A runtime folder of the test's own for the open-file marks, gone again at the end.
-struct MarkFolder {
+// $XDG_RUNTIME_DIR pointed at a folder of the test's own for as long as this lives.
+struct RuntimeFolder {
     QString path = QDir::tempPath() + QStringLiteral("/palabrix-mark-test");
-    MarkFolder() {
+    RuntimeFolder() {
         QDir(path).removeRecursively();
         QDir().mkpath(path);
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(path));
     }
-    ~MarkFolder() {
+    ~RuntimeFolder() {
         qunsetenv("XDG_RUNTIME_DIR");
         QDir(path).removeRecursively();
+    }
+    // Where the program marks `file` as open.
+    QString markOf(const QString& file) const {
+        const QByteArray key =
+            QCryptographicHash::hash(QFileInfo(file).canonicalFilePath().toUtf8(), QCryptographicHash::Sha256)
+                .toHex()
+                .left(32);
+        return path + QStringLiteral("/palabrix-") + QString::fromLatin1(key) + QStringLiteral(".lock");
     }
 };
 
@@ -246,6 +265,18 @@ private slots:
     void readOnlyFileSystem();
     void openMark();
     void markTakenBackOnReload();
+    void openMarkLookalikes_data();
+    void openMarkLookalikes();
+    void duringTheWrite_data();
+    void duringTheWrite();
+    void twoCopiesSaveMissedWordsAtOnce();
+    void retriedEdit_data();
+    void retriedEdit();
+    void grownPastTheLimit();
+    void longFileName_data();
+    void longFileName();
+    void ownerAndLinks_data();
+    void ownerAndLinks();
 };
 
 // Two copies of the program on one file: B adds an entry, then A, whose tables are older, writes.
@@ -661,7 +692,7 @@ void OutsideChangesTest::readOnlyFileSystem() {
 // The mark that tells a second copy: kept out of the user's folder, taken over from a dead owner,
 // moved when another file is loaded.
 void OutsideChangesTest::openMark() {
-    const MarkFolder marks;
+    const RuntimeFolder marks;
     const QString runtime = marks.path;
     QVERIFY(QFileInfo(runtime).isDir());
 
@@ -725,7 +756,7 @@ void OutsideChangesTest::openMark() {
 // A copy that was told another had the file takes the mark once that one lets go, at its next load of
 // the file: a third copy is then told of it.
 void OutsideChangesTest::markTakenBackOnReload() {
-    const MarkFolder marks;
+    const RuntimeFolder marks;
     Form a;
     a.load(activeName(), Fixtures::numberedFile(2));
     const QString file = a.path(activeName());
@@ -745,6 +776,364 @@ void OutsideChangesTest::markTakenBackOnReload() {
     QVERIFY(c.loadPath(file));
     QCOMPARE(c.sv().prompter.texts(), QStringList{openElsewhereMessage(file)});
     QCOMPARE(c.sv().prompter.unexpected, 0);
+}
+
+// Something at the mark's place that no running copy made: the file loads without a word, and whatever
+// a link there leads to is left alone.
+void OutsideChangesTest::openMarkLookalikes_data() {
+    QTest::addColumn<QString>("lookalike");
+    QTest::newRow("link to an ordinary file") << "link to an ordinary file";
+    QTest::newRow("link to nothing") << "link to nothing";
+    QTest::newRow("empty file") << "empty file";
+    QTest::newRow("text of no mark") << "text of no mark";
+}
+
+void OutsideChangesTest::openMarkLookalikes() {
+    QFETCH(QString, lookalike);
+    const RuntimeFolder runtime;
+    Form f;
+    Fixtures::writeFile(f.path("one.vdb"), Fixtures::bytesOf(Fixtures::numberedFile(1)));
+    const QString mark = runtime.markOf(f.path("one.vdb"));
+    const QString notes = f.path("notes.txt");
+    const QByteArray noteBytes = "my notes\n";
+    Fixtures::writeFile(notes, noteBytes);
+    if (lookalike == "link to an ordinary file")
+        QVERIFY(QFile::link(notes, mark));
+    else if (lookalike == "link to nothing")
+        QVERIFY(QFile::link(f.path("nowhere"), mark));
+    else if (lookalike == "empty file")
+        Fixtures::writeFile(mark, {});
+    else
+        Fixtures::writeFile(mark, "not a lock at all\n");
+
+    QVERIFY(f.loadPath(f.path("one.vdb")));
+    QCOMPARE(f.sv().prompter.texts(), QStringList{});
+    QCOMPARE(Fixtures::readFile(notes), noteBytes);
+    QVERIFY(!QFileInfo::exists(f.path("nowhere")));
+    // The mark holds now: a second copy is told.
+    Form other;
+    other.sv().prompter.answer(Answer::Ok);
+    QVERIFY(other.loadPath(f.path("one.vdb")));
+    QCOMPARE(other.sv().prompter.texts(), QStringList{openElsewhereMessage(f.path("one.vdb"))});
+}
+
+// Another program at the active file in the instant between the writer's last check and the step that
+// makes its write visible: none of its bytes is lost. Either the write went in beside its change and is
+// reported done, or it is undone and the user told, the typed text kept for the next click.
+void OutsideChangesTest::duringTheWrite_data() {
+    QTest::addColumn<Op>("op");
+    QTest::addColumn<QString>("kind");
+    for (Op op : kEveryWriter)
+        for (const char* kind : {"record appended", "record rewritten", "replaced", "removed"}) {
+            if (op == Op::Combine && QByteArray(kind) == "removed")
+                continue;  // a combined file is made where it went, as asked
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(opName(op), kind)))
+                << op << QString::fromLatin1(kind);
+        }
+}
+
+void OutsideChangesTest::duringTheWrite() {
+    QFETCH(Op, op);
+    QFETCH(QString, kind);
+    Form f;
+    f.load(activeName(), Fixtures::numberedFile(6));
+    const QString file = f.path(activeName());
+    const Writer w = writer(op, file);
+    w.prepare(f);
+    const std::vector<VocabRecord> tablesBefore(f.state().RecordTable.begin(), f.state().RecordTable.begin() + 8);
+
+    QByteArray outside;
+    bool acted = false;
+    auto otherProgram = [&] {
+        acted = true;
+        if (kind == "record appended") {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Append));
+            out.write(Fixtures::bytesOf({Fixtures::record(QStringLiteral("ajeno"))}));
+        } else if (kind == "record rewritten") {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::ReadWrite));
+            QVERIFY(out.seek(5 * kRecord));
+            out.write(Fixtures::bytesOf({Fixtures::record(QStringLiteral("otro"))}));
+        } else if (kind == "replaced") {
+            Fixtures::writeFile(file + QStringLiteral(".new"), Fixtures::bytesOf(Fixtures::numberedFile(2)));
+            QVERIFY(::rename(QFile::encodeName(file + QStringLiteral(".new")).constData(),
+                             QFile::encodeName(file).constData()) == 0);
+        } else {
+            QVERIFY(QFile::remove(file));
+        }
+        outside = Fixtures::readFile(file);
+    };
+    // An append goes in beside a record rewritten elsewhere; every other write is undone.
+    const bool appends = op == Op::Add || op == Op::Copy;
+    const bool done = appends && kind == "record rewritten";
+    auto& p = f.sv().prompter;
+    p.clear();
+    if (done) {
+        for (Answer answer : w.answers) p.answer(answer);
+    } else {
+        if (op == Op::Relearn)
+            p.answer(Answer::Ok);  // "Saving to"
+        p.answer(kind == "removed" ? Answer::No : Answer::Ok);
+    }
+    {
+        VdbFile::FaultInjection fault(VdbFile::Step::Commit, {});
+        fault.meanwhile(otherProgram).failures(1);
+        w.commit(f);
+    }
+    QVERIFY(acted);
+    QCOMPARE(p.unexpected, 0);
+    if (done) {
+        QCOMPARE(keyWords(Fixtures::readFile(file)), w.effect(keyWords(outside)));
+        for (const QString& t : p.texts()) QVERIFY2(!t.contains(QStringLiteral("another program")), qPrintable(t));
+        return;
+    }
+    if (kind == "removed") {
+        QVERIFY2(!p.texts().isEmpty() && p.texts().last() == goneQuestion(file, 6), qPrintable(p.texts().join('|')));
+        QVERIFY(!QFileInfo::exists(file));
+        QVERIFY(std::equal(tablesBefore.begin(), tablesBefore.end(), f.state().RecordTable.begin()));
+        QCOMPARE(f.state().RecordCount, 7);
+        return;
+    }
+    QVERIFY2(p.texts().contains(racedMessage(file)), qPrintable(p.texts().join('|')));
+    QCOMPARE(Fixtures::readFile(file), outside);
+    Fixtures::verifyTablesMatch(f.state(), outside);
+    if (w.keepsTyping)
+        QCOMPARE(box(f, "txtL1")->text(), op == Op::Add ? QStringLiteral("nuevo") : QStringLiteral("cambiado"));
+    if (!w.again)
+        return;
+    p.clear();
+    for (Answer answer : w.answers) p.answer(answer);
+    w.commit(f);
+    QCOMPARE(p.unexpected, 0);
+    QCOMPARE(keyWords(Fixtures::readFile(file)), w.effect(keyWords(outside)));
+}
+
+// Two copies of the program save their missed words into one relearn file at the same instant: the
+// second waits for the first, or gives up with a message and keeps its words for another try. No word
+// of either is lost.
+void OutsideChangesTest::twoCopiesSaveMissedWordsAtOnce() {
+    // A copy that holds the file is given up on sooner than a user would wait.
+    const LockedFile::PatienceForTests shortWait(std::chrono::milliseconds(200));
+    Form a;
+    a.load(QStringLiteral("words.vdb"), Fixtures::numberedFile(8));
+    Fixtures::writeFile(a.path("Relearn.vdb"),
+                        Fixtures::bytesOf({Fixtures::relearnHeader(), Fixtures::record(QStringLiteral("gato"))}));
+    Form b;
+    b.sv().prompter.answer(Answer::Ok);  // open in another copy
+    QVERIFY(b.loadPath(a.path("words.vdb")));
+    auto miss = [](Form& f, int first) {
+        AppState& s = f.state();
+        for (int i = 1; i <= 3; ++i) s.MissedWords[static_cast<std::size_t>(i)] = s.RecordTable[first + i - 1];
+        s.MissedCount = 3;
+    };
+    miss(a, 2);
+    miss(b, 5);
+    auto exitAndSave = [](Form& f, std::initializer_list<Answer> answers) {
+        for (Answer answer : answers) f.sv().prompter.answer(answer);
+        f.click("cmdExit");
+    };
+    {
+        VdbFile::FaultInjection fault(VdbFile::Step::Commit, {});
+        // Save?, "Saving to", then (when it has to give up) its reason and the drive message, or the question to quit.
+        fault.meanwhile([&] {
+                 exitAndSave(b, {Answer::Yes, Answer::Ok, Answer::Ok, Answer::Cancel, Answer::No});
+             })
+            .failures(1);
+        exitAndSave(a, {Answer::Yes, Answer::Ok, Answer::No});
+    }
+    QCOMPARE(a.state().MissedCount, std::int16_t{0});
+    if (b.state().MissedCount > 0) {
+        b.sv().prompter.clear();
+        exitAndSave(b, {Answer::Yes, Answer::Ok, Answer::No});
+    }
+    QCOMPARE(b.state().MissedCount, std::int16_t{0});
+    QStringList saved = keyWords(Fixtures::readFile(a.path("Relearn.vdb")));
+    QCOMPARE(saved.takeFirst(), QStringLiteral("Missed Words"));
+    saved.sort();
+    QCOMPARE(saved, (QStringList{"gato", "word2", "word3", "word4", "word5", "word6", "word7"}));
+}
+
+// An edit confirmed again after the check found the file changed by another copy: the entry is found
+// again by what it holds, and written where it now is, or said to be gone and nothing written.
+void OutsideChangesTest::retriedEdit_data() {
+    QTest::addColumn<QString>("otherDoes");
+    QTest::addColumn<QStringList>("after");  // the key words once the edit was confirmed twice
+    QTest::addColumn<bool>("found");
+    QTest::newRow("deletes the entry") << "deletes the entry" << QStringList{"Words", "Xavier", "Koran", "Zoe"}
+                                       << false;
+    QTest::newRow("deletes an entry before it")
+        << "deletes an entry before it" << QStringList{"Words", "Adam", "Koran", "Zoe"} << true;
+    QTest::newRow("changes the entry") << "changes the entry" << QStringList{"Words", "Xavier", "Adam", "Koran", "Zoe"}
+                                       << false;
+    QTest::newRow("adds an entry") << "adds an entry" << QStringList{"Words", "Xavier", "Adam", "Koran", "Zoe", "Nuevo"}
+                                   << true;
+}
+
+void OutsideChangesTest::retriedEdit() {
+    QFETCH(QString, otherDoes);
+    QFETCH(QStringList, after);
+    QFETCH(bool, found);
+    Form a;
+    a.load(QStringLiteral("words.vdb"),
+           {Fixtures::header(QStringLiteral("Words")), Fixtures::record(QStringLiteral("Xavier"), QStringLiteral("x")),
+            Fixtures::record(QStringLiteral("Adam"), QStringLiteral("a")),
+            Fixtures::record(QStringLiteral("Koran"), QStringLiteral("k")),
+            Fixtures::record(QStringLiteral("Zoe"), QStringLiteral("z"))});
+    const QString file = a.path("words.vdb");
+    a.click("cmdScroll");
+    a.click("cmdShowNext");
+    a.click("cmdEditEntry");
+    box(a, "txtL21")->setText(QStringLiteral("primero"));
+
+    Form b;
+    b.sv().prompter.answer(Answer::Ok);  // open in another copy
+    QVERIFY(b.loadPath(file));
+    b.click("cmdScroll");
+    if (otherDoes == "deletes the entry" || otherDoes == "changes the entry")
+        b.click("cmdShowNext");
+    if (otherDoes.startsWith(QStringLiteral("deletes"))) {
+        b.sv().prompter.answer(Answer::Yes);
+        b.click("cmdDeleteEntry");
+    } else if (otherDoes == "changes the entry") {
+        b.click("cmdEditEntry");
+        box(b, "txtL21")->setText(QStringLiteral("otro"));
+        b.sv().prompter.answer(Answer::No);
+        b.click("cmdCorrectRecord");
+    } else {
+        b.click("cmdAddNewEntry");
+        box(b, "txtL1")->setText(QStringLiteral("Nuevo"));
+        b.sv().prompter.answer(Answer::No);
+        b.click("cmdUpdate");
+    }
+    const QByteArray byB = Fixtures::readFile(file);
+
+    auto& p = a.sv().prompter;
+    p.clear();
+    p.answer(Answer::Ok);
+    a.click("cmdCorrectRecord");
+    QVERIFY2(p.texts().first().startsWith(changedMessage(file)), qPrintable(p.texts().join('|')));
+    QCOMPARE(Fixtures::readFile(file), byB);
+    QCOMPARE(box(a, "txtL21")->text(), QStringLiteral("primero"));
+
+    // Confirmed again, as the message invites.
+    p.clear();
+    p.answer(found ? Answer::No : Answer::Ok);
+    a.click("cmdCorrectRecord");
+    QCOMPARE(p.unexpected, 0);
+    const QByteArray now = Fixtures::readFile(file);
+    QCOMPARE(keyWords(now), after);
+    if (!found) {
+        QCOMPARE(now, byB);
+        QVERIFY2(p.texts().last().contains(QStringLiteral("no longer in")), qPrintable(p.texts().join('|')));
+        return;
+    }
+    QCOMPARE(p.texts(), QStringList{"Want to edit another?"});
+    // Only the edited entry changed; every other record is byte for byte as the other copy left it.
+    const qsizetype at = after.indexOf(QStringLiteral("Adam"));
+    QCOMPARE(CodePage::decodeField(VdbFile::recordAt(now, at + 1).L21), QStringLiteral("primero"));
+    for (qsizetype n = 1; n <= after.size(); ++n)
+        if (n != at + 1)
+            QCOMPARE(VdbFile::recordAt(now, n).bytes(), VdbFile::recordAt(byB, n).bytes());
+}
+
+// A file another program made too large to load: one message says both what happened and why it
+// cannot be loaded; the tables stay as they were.
+void OutsideChangesTest::grownPastTheLimit() {
+    Form f;
+    f.load(QStringLiteral("words.vdb"), Fixtures::numberedFile(3));
+    const QString file = f.path("words.vdb");
+    const Writer w = writer(Op::Add, file);
+    w.prepare(f);
+    const QByteArray big = Fixtures::bytesOf(Fixtures::numberedFile(AppState::MaxRecords));
+    Fixtures::writeFile(file, big);
+    auto& p = f.sv().prompter;
+    p.clear();
+    p.answer(Answer::Ok);
+    w.commit(f);
+    QCOMPARE(p.unexpected, 0);
+    QCOMPARE(p.messages.size(), 1);
+    const QString text = p.texts().first();
+    QVERIFY2(text.contains(QStringLiteral("changed by another program")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("at most 10000 can be loaded")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Your change was not saved.")), qPrintable(text));
+    QCOMPARE(Fixtures::readFile(file), big);
+    QCOMPARE(f.state().RecordCount, 4);
+    QCOMPARE(box(f, "txtL1")->text(), QStringLiteral("nuevo"));
+}
+
+// A file whose name is 250 bytes long, as long as a name may be but for a few: every writer writes it.
+void OutsideChangesTest::longFileName_data() {
+    opRows({Op::Add, Op::Edit, Op::Delete, Op::Copy, Op::Combine});
+}
+
+void OutsideChangesTest::longFileName() {
+    QFETCH(Op, op);
+    Form f;
+    const QString name = QString(246, QLatin1Char('l')) + QStringLiteral(".vdb");
+    f.load(name, Fixtures::numberedFile(3));
+    const QString file = f.path(name);
+    const QStringList before = keyWords(Fixtures::readFile(file));
+    const Writer w = writer(op, file);
+    w.prepare(f);
+    auto& p = f.sv().prompter;
+    p.clear();
+    for (Answer answer : w.answers) p.answer(answer);
+    w.commit(f);
+    QCOMPARE(p.unexpected, 0);
+    for (const auto& m : p.messages) QVERIFY2(m.icon != Prompter::Icon::Exclamation, qPrintable(m.text));
+    QCOMPARE(keyWords(Fixtures::readFile(file)), w.effect(before));
+    QCOMPARE(Fixtures::folderEntries(f.path(".")).filter(QRegularExpression(QStringLiteral("^\\."))), QStringList{});
+}
+
+// A file of another owner (written as root), or with a second hard link: a writer that replaces it keeps
+// its owner, group and permissions, and both names go on naming the one file.
+void OutsideChangesTest::ownerAndLinks_data() {
+    QTest::addColumn<Op>("op");
+    QTest::addColumn<bool>("otherOwner");
+    for (Op op : {Op::Edit, Op::Delete, Op::Combine, Op::Relearn}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, owned by nobody").arg(opName(op)))) << op << true;
+        QTest::newRow(qPrintable(QStringLiteral("%1, a second hard link").arg(opName(op)))) << op << false;
+    }
+}
+
+void OutsideChangesTest::ownerAndLinks() {
+    QFETCH(Op, op);
+    QFETCH(bool, otherOwner);
+    if (otherOwner && ::geteuid() != 0)
+        QSKIP("only root can give a file to another owner");
+    Form f;
+    f.load(activeName(), Fixtures::numberedFile(3));
+    const QString file = f.path(activeName());
+    const QByteArray native = QFile::encodeName(file);
+    const QString other = f.path("other name.vdb");
+    if (otherOwner) {
+        QVERIFY(::chown(native.constData(), 65534, 65534) == 0);
+        QVERIFY(::chmod(native.constData(), 0640) == 0);
+    } else {
+        QVERIFY(::link(native.constData(), QFile::encodeName(other).constData()) == 0);
+    }
+    struct stat before {};
+    QVERIFY(::stat(native.constData(), &before) == 0);
+    const QStringList words = keyWords(Fixtures::readFile(file));
+    const Writer w = writer(op, file);
+    w.prepare(f);
+    auto& p = f.sv().prompter;
+    p.clear();
+    for (Answer answer : w.answers) p.answer(answer);
+    w.commit(f);
+    QCOMPARE(p.unexpected, 0);
+    QCOMPARE(keyWords(Fixtures::readFile(file)), w.effect(words));
+    struct stat now {};
+    QVERIFY(::stat(native.constData(), &now) == 0);
+    QCOMPARE(now.st_uid, before.st_uid);
+    QCOMPARE(now.st_gid, before.st_gid);
+    QCOMPARE(now.st_mode, before.st_mode);
+    QCOMPARE(now.st_nlink, before.st_nlink);
+    if (!otherOwner) {
+        QCOMPARE(now.st_ino, before.st_ino);
+        QCOMPARE(Fixtures::readFile(other), Fixtures::readFile(file));
+    }
 }
 
 QTEST_MAIN(OutsideChangesTest)

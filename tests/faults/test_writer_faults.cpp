@@ -9,6 +9,7 @@
 #include "core/CodePage.h"
 #include "core/FaultInjection.h"
 #include "core/FieldText.h"
+#include "core/RecordDeletion.h"
 #include "fileutil/CombineWindow.h"
 #include "fileutil/CopyEntry.h"
 #include "fileutil/FilePicker.h"
@@ -36,8 +37,8 @@ QString isFolder() {
 QString noLongerExists() {
     return QStringLiteral("no longer exists");
 }
-QString noSpace() {
-    return QStringLiteral("No space left on device");
+QString notOrdinary() {
+    return QStringLiteral("It is not an ordinary file.");
 }
 
 // The first warning shown names the file and gives the reason; no success question followed it.
@@ -76,10 +77,14 @@ void addRows(bool renames) {
     QTest::newRow("missing folder, open") << Way::MissingFolder << Step::Open << qint64{0} << noLongerExists();
     QTest::newRow("folder in place, open") << Way::FolderInPlace << Step::Open << qint64{0} << isFolder();
     QTest::newRow("missing file, open") << Way::MissingFile << Step::Open << qint64{0} << noLongerExists();
-    // A rewrite through a temporary file never goes beside a device; a record write meets the full device.
-    QTest::newRow("full device") << Way::FullDevice << (renames ? Step::Open : Step::Write) << qint64{0}
-                                 << (renames ? QStringLiteral("It is not an ordinary file.") : noSpace());
+    // A device or a pipe in the file's place is never written: a rewrite would put a temporary file beside
+    // the device, a record would go into it and be lost.
+    QTest::newRow("full device") << Way::FullDevice << Step::Open << qint64{0} << notOrdinary();
+    QTest::newRow("link to /dev/zero") << Way::ZeroDevice << Step::Open << qint64{0} << notOrdinary();
+    QTest::newRow("named pipe") << Way::Fifo << Step::Open << qint64{0} << notOrdinary();
     QTest::newRow("injected, open") << Way::Injected << Step::Open << qint64{0} << injected;
+    // A check that cannot read the file lets nothing through: a rewrite would undo what it could not see.
+    QTest::newRow("injected, check") << Way::Injected << Step::Check << qint64{0} << injected;
     QTest::newRow("injected, write") << Way::Injected << Step::Write << qint64{0} << injected;
     QTest::newRow("injected, short write") << Way::Injected << Step::Write << qint64{61} << injected;
     QTest::newRow("injected, flush") << Way::Injected << Step::Flush << qint64{0} << injected;
@@ -105,6 +110,8 @@ private slots:
     void copyEntry();
     void combine_data();
     void combine();
+    void folderFlushFails_data();
+    void folderFlushFails();
 
 private:
     // What finishAdd, confirmEdit and deleteEntry share: a file of four records in a folder of its
@@ -211,8 +218,8 @@ void WriterFaultsTest::relearnFile_data() {
         << Way::MissingFolder << Step::Open << 0 << qint64{0} << none << false << noSuchFile();
     QTest::newRow("folder in place, open")
         << Way::FolderInPlace << Step::Open << 0 << qint64{0} << none << false << isFolder();
-    QTest::newRow("full device, write") << Way::FullDevice << Step::Write << 0 << qint64{0} << none << false
-                                        << noSpace();
+    QTest::newRow("full device") << Way::FullDevice << Step::Open << 0 << qint64{0} << none << false << notOrdinary();
+    QTest::newRow("named pipe") << Way::Fifo << Step::Open << 0 << qint64{0} << none << false << notOrdinary();
     for (bool retry : {false, true}) {
         const char* end = retry ? ", then OK" : ", then Cancel";
         auto row = [&](const char* name) -> QTestData& {
@@ -310,7 +317,8 @@ void WriterFaultsTest::copyEntry_data() {
     const QString injected = FaultSetup::injectedReason();
     QTest::newRow("missing folder, open") << Way::MissingFolder << Step::Open << qint64{0} << false << noSuchFile();
     QTest::newRow("folder in place, open") << Way::FolderInPlace << Step::Open << qint64{0} << false << isFolder();
-    QTest::newRow("full device, write") << Way::FullDevice << Step::Write << qint64{0} << false << noSpace();
+    QTest::newRow("full device") << Way::FullDevice << Step::Open << qint64{0} << false << notOrdinary();
+    QTest::newRow("named pipe") << Way::Fifo << Step::Open << qint64{0} << false << notOrdinary();
     for (bool exists : {true, false}) {
         const QString file = exists ? QStringLiteral(", file there") : QStringLiteral(", new file");
         QTest::newRow(qPrintable("injected, open" + file))
@@ -458,6 +466,105 @@ void WriterFaultsTest::combine() {
     QCOMPARE(folderEntries(f.path(".")), way == Way::MissingFolder
                                              ? (QStringList{"A.vdb", "Active.vdb", "B.vdb"})
                                              : (QStringList{"A.vdb", "Active.vdb", "B.vdb", "sub"}));
+}
+
+// The folder's flush failing after a file was renamed or made in it: the change is there, but the disk
+// did not confirm it, so it is not reported done: the warning names the file and the reason, and nothing
+// goes on as though it were safe (no success question, no offer to erase the combined files' sources).
+void WriterFaultsTest::folderFlushFails_data() {
+    QTest::addColumn<QString>("writer");
+    for (const char* w : {"delete", "edit", "relearn, new file", "relearn, file there", "copy, new file",
+                          "combine, new file", "combine, over a file"})
+        QTest::newRow(w) << QString::fromLatin1(w);
+}
+
+void WriterFaultsTest::folderFlushFails() {
+    QFETCH(QString, writer);
+    Form f;
+    f.load(QStringLiteral("words.vdb"), Fixtures::numberedFile(3));
+    auto& p = f.sv().prompter;
+    // The exit is taken from the main menu, every other writer from the browser on record 3.
+    if (!writer.startsWith(QStringLiteral("relearn"))) {
+        f.click("cmdScroll");
+        f.click("cmdShowNext");
+    }
+    QString written = f.path("words.vdb");
+    QByteArray expected;
+    std::function<void()> act;
+    if (writer == "delete") {
+        expected = RecordDeletion::remainingBytes(f.state().RecordTable, f.state().RecordCount, 3);
+        act = [&] {
+            p.answer(Answer::Yes);
+            f.click("cmdDeleteEntry");
+        };
+    } else if (writer == "edit") {
+        act = [&] {
+            f.click("cmdEditEntry");
+            box(f, "txtL21")->setText(QStringLiteral("cambiado"));
+            f.click("cmdCorrectRecord");
+        };
+    } else if (writer.startsWith(QStringLiteral("relearn"))) {
+        written = f.path("Relearn.vdb");
+        if (writer.endsWith(QStringLiteral("there")))
+            Fixtures::writeFile(written, Fixtures::bytesOf({Fixtures::relearnHeader()}));
+        AppState& s = f.state();
+        s.MissedWords[1] = s.RecordTable[2];
+        s.MissedCount = 1;
+        expected = Fixtures::bytesOf({Fixtures::relearnHeader()}) + Fixtures::missedBytes(s, 1);
+        act = [&] {
+            p.answer(Answer::Yes);  // save?
+            p.answer(Answer::Ok);   // "Saving to"
+            f.click("cmdExit");
+        };
+    } else if (writer == "copy, new file") {
+        written = f.path("To.vdb");
+        expected = Fixtures::bytesOf({VocabRecord{}}) + QByteArray(f.state().RecordTable[3].bytes().data(), 126);
+        f.window().fileUtilities().copyEntry().runChooser = [&f, written] { f.select(written); };
+        act = [&] { f.click("cmdTransfer"); };
+    } else {
+        written = f.path("Both.vdb");
+        if (writer.endsWith(QStringLiteral("over a file")))
+            Fixtures::writeFile(written, Fixtures::bytesOf({Fixtures::header(QStringLiteral("Old"))}));
+        const QByteArray a = Fixtures::bytesOf(Fixtures::numberedFile(1));
+        const QByteArray b = Fixtures::bytesOf(Fixtures::numberedFile(2));
+        Fixtures::writeFile(f.path("A.vdb"), a);
+        Fixtures::writeFile(f.path("B.vdb"), b);
+        expected = a + b;
+        act = [&] {
+            f.click("cmdConcantenate");
+            CombineWindow* w = f.window().fileUtilities().combineWindow();
+            QVERIFY(w);
+            PickerDriver picks(f.window().fileUtilities().picker());
+            picks.actions = {PickerDriver::typed(f.path("A.vdb")), PickerDriver::typed(f.path("B.vdb"))};
+            p.type(QStringLiteral("Both.vdb"));
+            if (QFileInfo::exists(written))
+                p.answer(Answer::Yes);  // overwrite?
+            QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("cmdGetAFile")), Qt::LeftButton);
+            auto* target = w->findChild<QLineEdit*>(QStringLiteral("txtListTarget"));
+            QVERIFY(target && target->isVisible());
+            target->setText(written);
+            QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("cmdCopy")), Qt::LeftButton);
+        };
+    }
+    p.clear();
+    {
+        VdbFile::FaultInjection fault(Step::FolderFlush, FaultSetup::injectedReason());
+        act();
+        QCOMPARE(fault.failed(), 1);
+    }
+    verifyReported(p, written, FaultSetup::injectedReason());
+    for (const QString& t : p.texts()) {
+        QVERIFY2(!t.startsWith(QStringLiteral("Want to")), qPrintable(t));
+        QVERIFY2(!t.startsWith(QStringLiteral("Put a disk")), qPrintable(t));
+    }
+    // The change is in the file, and a retry would not make it twice.
+    if (!expected.isEmpty())
+        QCOMPARE(Fixtures::readFile(written), expected);
+    else
+        QCOMPARE(FieldText::trimBlanks(CodePage::decodeField(VdbFile::recordAt(Fixtures::readFile(written), 3).L21)),
+                 QStringLiteral("cambiado"));
+    QCOMPARE(f.state().MissedCount, std::int16_t{0});
+    FaultSetup::verifyTablesMatch(f.state(), Fixtures::readFile(f.path("words.vdb")));
 }
 
 QTEST_MAIN(WriterFaultsTest)

@@ -8,6 +8,9 @@
 // another program touches, truncates, removes, appends to or changes a byte of the active file: until
 // the program reads it again its tables hold what it read before, and every writer of the active
 // file says so and writes nothing (a file gone may get the held entries back, when the user says Yes).
+// Now and then it appends a record in the very instant between a Finish Add's or a deletion's last
+// check and its write: the write is undone, the user told, and the other program's record kept. An
+// entry being edited is found again by what it holds after such a reload, or none is written.
 //
 // One run seeds from the clock. In CI (CI=true) a fixed list of seeds runs before it, so that what CI
 // catches does not depend on the day; the clock's seed still adds a new path each time.
@@ -22,6 +25,7 @@
 #include "browser/Browser.h"
 #include "chooser/FileChooser.h"
 #include "core/CodePage.h"
+#include "core/FaultInjection.h"
 #include "core/FileCombine.h"
 #include "core/FileDigest.h"
 #include "core/FileResult.h"
@@ -52,6 +56,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -376,6 +381,28 @@ private:
         }
         if (prompter().unexpected != 0)
             return fail(QStringLiteral("%1 message boxes came unexpected").arg(prompter().unexpected));
+        if (race_) {
+            const bool struck = race_->failed() == 1;
+            race_.reset();
+            if (!struck)
+                return fail(QStringLiteral("the write never came to the instant another program was to act in"));
+        }
+        if (withTables && refindAfter_) {
+            // The entry found again where it now is, or none left to write to when no record holds it.
+            const QByteArray entry = *std::exchange(refindAfter_, std::nullopt);
+            const int k = s().CurrentRecord;
+            if (k >= 1 && k <= s().RecordCount) {
+                if (!sameEntry(tableRecord(k), entry))
+                    return fail(
+                        QStringLiteral("after the reload the edit is at record %1, which holds another entry").arg(k));
+            } else {
+                for (int n = 1; n <= s().RecordCount; ++n)
+                    if (sameEntry(tableRecord(n), entry))
+                        return fail(
+                            QStringLiteral("after the reload the edited entry, at record %1, was not found").arg(n));
+                editGone_ = true;
+            }
+        }
         if (withTables && !prompter().inputs.empty())
             return fail(QStringLiteral("the input box did not come"));
         if (!qtWarnings().isEmpty())
@@ -622,6 +649,17 @@ private:
         return out;
     }
 
+    // Record n of the tables, as its bytes.
+    QByteArray tableRecord(int n) {
+        const auto raw = s().RecordTable[static_cast<std::size_t>(n)].bytes();
+        return QByteArray(raw.data(), kRecord);
+    }
+    // Whether two records hold one entry, whatever their record numbers say.
+    static bool sameEntry(QByteArray a, QByteArray b) {
+        for (QByteArray* r : {&a, &b}) r->replace(60, 2, QByteArray(2, '\0'));
+        return a == b;
+    }
+
     // Whether Edit, Delete and Confirm Edit have a record of the file on display.
     bool recordOnDisplay() {
         return !s().ActiveFilePath.isEmpty() && !w().control("txtL1")->isHidden() && s().CurrentRecord >= 1 &&
@@ -697,7 +735,8 @@ private:
     }
 
     // Another program at the active file between two actions: touching, truncating, removing it,
-    // appending a record or changing a byte.
+    // appending a record, changing a byte, or putting a new file in its place (a rename over it, the
+    // same bytes or one changed: the file the program read is then not the one at the path).
     void otherProgram() {
         const QString path = s().ActiveFilePath;
         const QString name = QFileInfo(path).fileName();
@@ -705,9 +744,16 @@ private:
             knownImage_ = Fixtures::readFile(path);
         const bool there = QFileInfo::exists(path);
         QByteArray bytes = Fixtures::readFile(path);
-        const int kind = dice_.between(0, 4);
+        const int kind = dice_.between(0, 5);
         if (kind == 2 || !there) {
             QFile::remove(path);
+        } else if (kind == 5) {
+            if (!bytes.isEmpty() && dice_.chance(0.5))
+                bytes[dice_.between(0, int(bytes.size()) - 1)] ^= 0x01;
+            Fixtures::writeFile(path + QStringLiteral(".new"), bytes);
+            if (::rename(QFile::encodeName(path + QStringLiteral(".new")).constData(),
+                         QFile::encodeName(path).constData()) != 0)
+                return fail(QStringLiteral("the other program could not replace %1").arg(name));
         } else {
             if (kind == 1)
                 bytes.clear();
@@ -728,6 +774,29 @@ private:
             partRecord_.remove(name);
         folderBefore_ = folderNow();
         ++outsideChanges_;
+    }
+
+    // Now and then another program appends a record to the active file in the instant between the
+    // writer's last check and its write: the write is undone (or never made visible), the user told,
+    // and the file holds what the other program left. Returns whether that is what comes.
+    bool raceTheWrite() {
+        if (!dice_.chance(0.15))
+            return false;
+        const QString path = s().ActiveFilePath;
+        const QByteArray record = Fixtures::bytesOf({vocabulary(dice_, QStringLiteral("x"), 1).back()});
+        race_ = std::make_unique<VdbFile::FaultInjection>(VdbFile::Step::Commit, QString());
+        race_
+            ->meanwhile([path, record] {
+                QFile out(path);
+                if (out.open(QIODevice::WriteOnly | QIODevice::Append))
+                    out.write(record);
+            })
+            .failures(1);
+        expect(QStringLiteral("%1 was changed by another program while your change was being written; it has been "
+                              "loaded again. Your change was not saved.")
+                   .arg(QDir::toNativeSeparators(path)));
+        exactWrites_.insert(QFileInfo(path).fileName(), Fixtures::readFile(path) + record);
+        return true;
     }
 
     // A file ending in a part record takes no record: the writer says so and writes nothing. (From the
@@ -870,7 +939,10 @@ private:
     QByteArray ragged_;
     QMap<QString, qint64> partRecord_;  // the files allowed a part record, with the length they may have
     bool outsideChange_ = false;        // another program changed the active file since the program read it
-    QByteArray knownImage_;             // the active file as the program last read or wrote it
+    std::unique_ptr<VdbFile::FaultInjection> race_;  // another program, armed for the next write's instant
+    std::optional<QByteArray> refindAfter_;  // an edit the check refused: the record it was to write, as held then
+    bool editGone_ = false;                  // and no record holds that entry any more
+    QByteArray knownImage_;                  // the active file as the program last read or wrote it
     int outsideChanges_ = 0;
     std::vector<QByteArray> setSource_;  // the active file's records when the set was drawn
     QString verdictDue_;
@@ -1007,6 +1079,7 @@ void RandomRun::buildActions() {
     addButton("cmdEditEntry", 3, [this] {
         if (!recordOnDisplay())
             expect(QStringLiteral("No record selected."));
+        editGone_ = false;
     });
     addButton("cmdDeleteEntry", 2, [this] {
         if (!recordOnDisplay()) {
@@ -1015,7 +1088,7 @@ void RandomRun::buildActions() {
         }
         const Answer answer = yesOrNo();
         expect(QStringLiteral("Delete this record?"), answer);
-        if (answer == Answer::Yes && !expectOutsideChange())
+        if (answer == Answer::Yes && !expectOutsideChange() && !raceTheWrite())
             expectWrite(
                 [k = s().CurrentRecord](std::vector<QByteArray> records) {
                     records.erase(records.begin() + (k - 1));
@@ -1027,7 +1100,7 @@ void RandomRun::buildActions() {
         const QByteArray entry = recordFromBoxes(s().RecordCount + 1, ' ');
         if (!partOfSpeechFits())
             return expectPartOfSpeech({}, Answer::Ok), void();
-        if (expectOutsideChange() || expectPartRecordRefusal(s().ActiveFilePath))
+        if (expectOutsideChange() || expectPartRecordRefusal(s().ActiveFilePath) || raceTheWrite())
             return;
         if (expectPartOfSpeech(QStringLiteral("Want to add another one?"), yesOrNo()))
             expectWrite([entry](std::vector<QByteArray> records) {
@@ -1037,20 +1110,32 @@ void RandomRun::buildActions() {
     });
     addButton("cmdCorrectRecord", 3, [this] {
         if (!recordOnDisplay()) {
-            expect(QStringLiteral("No record selected."));
+            if (editGone_)
+                expect(QStringLiteral("The entry you were editing is no longer in %1: another program changed or "
+                                      "deleted it. Nothing was written.")
+                           .arg(QDir::toNativeSeparators(s().ActiveFilePath)));
+            else
+                expect(QStringLiteral("No record selected."));
             return;
         }
         const int k = s().CurrentRecord;
         const QByteArray entry = recordFromBoxes(k, '\0');
         if (!partOfSpeechFits())
             return expectPartOfSpeech({}, Answer::Ok), void();
-        if (expectOutsideChange() || expectPartRecordRefusal(s().ActiveFilePath))
+        editGone_ = false;
+        if (expectOutsideChange()) {
+            // Loaded again: the entry is to be found again by what it holds.
+            refindAfter_ = tableRecord(k);
             return;
-        if (expectPartOfSpeech(QStringLiteral("Want to edit another?"), yesOrNo()))
+        }
+        if (expectPartRecordRefusal(s().ActiveFilePath))
+            return;
+        if (expectPartOfSpeech(QStringLiteral("Want to edit another?"), yesOrNo())) {
             expectWrite([entry, k](std::vector<QByteArray> records) {
                 records[static_cast<std::size_t>(k - 1)] = entry;
                 return records;
             });
+        }
     });
     addButton("cmdCancelNew", 1);
     actions.push_back({QStringLiteral("another program at the active file"), 1,

@@ -249,7 +249,8 @@ void ExitTest::driveErrorCancelled() {
     f.click("cmdExit");
 
     // A failure that persists brings the messages back; Cancel ends the exit and keeps the missed words.
-    const QString failure = fullDevice ? QStringLiteral("Cannot write to %1:\nNo space left on device")
+    // A device is never written into: what went there would be lost.
+    const QString failure = fullDevice ? QStringLiteral("Cannot open %1:\nIt is not an ordinary file.")
                                              .arg(QDir::toNativeSeparators(f.path("Relearn.vdb")))
                                        : QStringLiteral("Cannot open %1:\nNo such file or directory")
                                              .arg(QDir::toNativeSeparators(f.path("missing/Relearn.vdb")));

@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using Fixtures::Fill;
 
 namespace {
@@ -71,6 +74,9 @@ private slots:
     void importRefusesWithTheLine_data();
     void importRefusesWithTheLine();
     void importKeepsAnExistingFile();
+    void importWarnsOfAnExportCutShort_data();
+    void importWarnsOfAnExportCutShort();
+    void importKeepsOwnerAndLinks();
     void checkReports_data();
     void checkReports();
     void usageErrors_data();
@@ -267,6 +273,68 @@ void VdbToolTest::importKeepsAnExistingFile() {
     r = vdbtool({QStringLiteral("import"), QStringLiteral("--force"), good, vdb});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(Fixtures::readFile(vdb).size(), qsizetype{252});
+}
+
+// vdbtool's own CSV ends every line with CR LF: a file of its shape that ends inside a line was cut
+// short (a copy stopped, a disk full), and its last entry may be cut with it: said, with the line.
+void VdbToolTest::importWarnsOfAnExportCutShort_data() {
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<int>("warnedLine");  // 0: no warning
+    const QByteArray two = "1,Words,Type,,,,0\r\n2,dog,perro,,,,32\r\n3,cat,gato,,,,51\r\n";
+    QTest::newRow("whole") << two << 0;
+    QTest::newRow("cut inside the last code") << two.left(two.size() - 3) << 3;
+    QTest::newRow("cut between CR and LF") << two.left(two.size() - 1) << 3;
+    QTest::newRow("lines ended by LF alone") << QByteArray(two).replace("\r\n", "\n") << 0;
+    QTest::newRow("with column names, cut")
+        << "Record,Key word,Meaning 1,Meaning 2,Example 1,Example 2,Part of speech\r\n" + two.left(two.size() - 2) << 4;
+    // A spreadsheet's CSV often has no line end after its last line.
+    QTest::newRow("a spreadsheet's, no last line end") << QByteArray("dog,perro\r\ncat,gato") << 0;
+}
+
+void VdbToolTest::importWarnsOfAnExportCutShort() {
+    QFETCH(QByteArray, csv);
+    QFETCH(int, warnedLine);
+    QTemporaryDir dir;
+    const QString in = writeTemp(dir, QStringLiteral("out.csv"), csv);
+    const QString vdb = dir.filePath(QStringLiteral("new.vdb"));
+    const Run r = vdbtool({QStringLiteral("import"), in, vdb});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(QFile::exists(vdb));
+    if (warnedLine == 0) {
+        QVERIFY2(!r.err.contains(QStringLiteral("warning")), qPrintable(r.err));
+        return;
+    }
+    QVERIFY2(r.err.contains(QStringLiteral("vdbtool: warning: %1:%2: ").arg(in).arg(warnedLine)), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("cut short")), qPrintable(r.err));
+}
+
+// --force over a file of another owner, or with a second hard link: the file keeps its owner, group,
+// permissions and links.
+void VdbToolTest::importKeepsOwnerAndLinks() {
+    QTemporaryDir dir;
+    const QString vdb = writeTemp(dir, QStringLiteral("old.vdb"), Fixtures::bytesOf(Fixtures::numberedFile(3)));
+    const QByteArray native = QFile::encodeName(vdb);
+    const QString other = dir.filePath(QStringLiteral("other.vdb"));
+    QVERIFY(::link(native.constData(), QFile::encodeName(other).constData()) == 0);
+    const bool root = ::geteuid() == 0;
+    if (root)
+        QVERIFY(::chown(native.constData(), 65534, 65534) == 0);
+    QVERIFY(::chmod(native.constData(), 0640) == 0);
+    struct stat before {};
+    QVERIFY(::stat(native.constData(), &before) == 0);
+    const QString csv = writeTemp(dir, QStringLiteral("in.csv"), "2,dog,perro,,,,32\r\n");
+    const Run r = vdbtool({QStringLiteral("import"), QStringLiteral("--force"), csv, vdb});
+    QCOMPARE(r.exitCode, 0);
+    struct stat now {};
+    QVERIFY(::stat(native.constData(), &now) == 0);
+    QCOMPARE(now.st_uid, before.st_uid);
+    QCOMPARE(now.st_gid, before.st_gid);
+    QCOMPARE(now.st_mode, before.st_mode);
+    QCOMPARE(now.st_nlink, before.st_nlink);
+    QCOMPARE(now.st_ino, before.st_ino);
+    QCOMPARE(Fixtures::readFile(other).size(), qsizetype{252});
+    if (!root)
+        QSKIP("the owner was kept, but only root can give a file to another owner to try it with one");
 }
 
 void VdbToolTest::checkReports_data() {
