@@ -14,7 +14,8 @@ first window is shown beside plain labels and beside the same labels in the font
 bench/startup_watch.py then starts the program itself (BUILD_DIR/src/palabrix) and the bare window
 (BUILD_DIR/bench/bare_window) as processes on a private Xvfb, interleaved, at least 11 rounds: the time
 to each one's MapNotify and first paint, and the peak memory with the sample file loaded through the
-chooser (the bare window holding the same bytes).
+chooser (the bare window holding the same bytes). Where the build has its speech module and the machine
+speech-dispatcher, bench/speech_latency.py times a request to its first audio sample on a null sink.
 With --check the exit status is 1 when a target is missed.
 """
 
@@ -34,6 +35,9 @@ FRESH_PROCESS_PROGRAM = "bench_peak_memory"
 # The real program and the bare window as processes on Xvfb, timed by an X client that watches them.
 WATCHER = Path(__file__).resolve().parent.parent / "bench" / "startup_watch.py"
 WATCHED = "startup_watch.py"
+# The speech module on the real speech service, heard on a null sink's monitor.
+SPEECH = Path(__file__).resolve().parent.parent / "bench" / "speech_latency.py"
+SPOKEN = "speech_latency.py"
 
 # Floors that carry another name in their program.
 # What each measurement is, by the longest matching name prefix, and the target it has to meet.
@@ -58,6 +62,8 @@ OPERATIONS = [
     ("BM_Listing500", "Listing of 500 records, into the recording sink"),
     ("BM_Listing500ToPdf", "Listing of 500 records, through the print path to a PDF file"),
     ("BM_SetWaitingForAnswer", "CPU while a practice set waits 5 s"),
+    ("SayToSound", "Speech: a request to its first audio sample, the speaker prepared, espeak-ng"),
+    ("SayToSoundCold", "Speech: a fresh process's first request to its first audio sample, nothing prepared"),
 ]
 
 # Each measurement's floor, the least work that could do the same job, in one line.
@@ -83,9 +89,13 @@ FLOORS = [
     ("BM_Listing500ToPdf", "the same pages of text, already formatted, painted line by line in the same font "
                            "onto a QPrinter PDF of the same page and margins"),
     ("BM_SetWaitingForAnswer", "none: the share of a core used while the set waits"),
+    ("SayToSound", "the same word asked of speech-dispatcher through its own client library, over a "
+                   "connection opened once with the same voice"),
+    ("SayToSoundCold", "none: the engine is made by this request, and speech-dispatcher lists its voices "
+                       "(some 13,000 with espeak-ng's variants) to it"),
 ]
 # Shown for scale, never paired with a floor.
-UNPAIRED = {"BM_FindKeyTableRead"}
+UNPAIRED = {"BM_FindKeyTableRead", "SayToSoundCold"}
 
 FRAME_MS = 16.0
 TARGETS = [
@@ -108,6 +118,8 @@ TARGETS = [
     ("BM_Listing500", "< 50 ms", lambda r: r["ms"] < 50.0),
     ("BM_Listing500ToPdf", "≤ 2× floor", lambda r: r["ratio"] <= 2.0),
     ("BM_SetWaitingForAnswer", "< 1 % of a core", lambda r: r["counters"].get("cpu_percent", 100.0) < 1.0),
+    ("SayToSound", "< 150 ms", lambda r: r["ms"] < 150.0),
+    ("SayToSoundCold", None, None),
 ]
 
 UNIT_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
@@ -224,6 +236,20 @@ def run_watched(build, sample_writer, rounds):
     }
 
 
+def run_spoken(driver, modules, rounds):
+    """The speech module and its floor on the real speech service, in blocks: medians."""
+    done = subprocess.run(["/usr/bin/python3", str(SPEECH), str(driver), str(modules), "--rounds", str(rounds)],
+                          capture_output=True, text=True)
+    if done.returncode != 0:
+        raise RuntimeError(f"{SPOKEN} failed ({done.returncode}):\n{done.stderr[-2000:]}")
+    s = json.loads(done.stdout.strip().splitlines()[-1])
+    return {
+        "SayToSound": {"ms": s["say_ms"], "counters": {}},
+        "SayToSound_Floor": {"ms": s["floor_ms"], "counters": {}},
+        "SayToSoundCold": {"ms": s["cold_ms"], "counters": {}},
+    }
+
+
 def pair(results):
     """Rows of (program, name, measurement, floor or None), floors matched by name."""
     rows = []
@@ -328,6 +354,15 @@ def main():
         except (RuntimeError, ValueError, KeyError, subprocess.CalledProcessError) as error:
             log(str(error))
             failures.append(WATCHED)
+
+    driver = args.build / "tests" / "e2e" / "speech_say"
+    if driver.exists() and (args.build / "src" / "palabrix_speech.so").exists():
+        log(f"running {SPOKEN} ...")
+        try:
+            results[SPOKEN] = run_spoken(driver, args.build / "src", max(20, 4 * args.repetitions))
+        except (RuntimeError, ValueError, KeyError) as error:
+            log(str(error))
+            failures.append(SPOKEN)
 
     print(f"Measured {started:%Y-%m-%d %H:%M} UTC on {model}, {cores} logical cores, {memory}; {system}; "
           f"load average {load:.1f} when started. Medians of {args.repetitions} repetitions "

@@ -6,6 +6,10 @@ set -euo pipefail
 packages=(cmake g++ make qt6-base-dev qt6-multimedia-dev libfontconfig-dev fonts-liberation2 libgl-dev poppler-utils
           at-spi2-core python3-pyatspi xvfb xauth dbus xdotool python3-xlib openbox x11-utils
           librsvg2-bin appstream desktop-file-utils libxml2-utils shared-mime-info groff-base)
+# Speech: Qt TextToSpeech to build the speech module (its CMake package needs qt6-declarative-dev); the
+# speech service with espeak-ng's voices, and a sound server with its tools, for the check that listens.
+packages+=(qt6-speech-dev qt6-declarative-dev
+           qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng espeak-ng pulseaudio pulseaudio-utils)
 packages+=("$@")  # what one script needs beyond these, e.g. the fuzz build's clang
 missing=()
 for p in "${packages[@]}"; do
