@@ -37,12 +37,14 @@ public:
     // The sentence for a problem: what to install, and why in a few words.
     static QString noticeFor(Problem problem, const QString& detail = {});
 
+    // Loads the module and makes its speaker, handing it the kept choices; the speech service is not
+    // reached before a request. Returns the speaker, nullptr when the module could not be loaded.
+    Speaker* load();
     // The module's speaker; nullptr before first use or when the module could not be loaded.
     Speaker* speaker() const { return speaker_.get(); }
     const QString& error() const { return module_.error(); }
 
 private:
-    Speaker* load();
     Problem moduleProblem() const;
     void keep();
     void notify(const QString& sentence, bool& given);

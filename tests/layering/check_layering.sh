@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Usage: check_layering.sh SRC CORE_PROGRAM VDBTOOL
-# The lower layer includes nothing above it, and the programs built on it load no widget library.
+# Usage: check_layering.sh SRC CORE_PROGRAM VDBTOOL PALABRIX
+# The lower layer includes nothing above it, and the programs built on it load no widget library. The
+# program itself loads none of what its modules bring (sound, printing, speech) before they are used.
 set -uo pipefail
 src=$1
 status=0
@@ -25,5 +26,11 @@ for program in "$2" "$3"; do
     status=1
   fi
 done
+in_modules=$(ldd "$4" | grep -E -o 'lib(Qt6(PrintSupport|Multimedia|TextToSpeech)|speechd|pulse|cups)[^ ]*' |
+  sort -u | tr '\n' ' ')
+if [ -n "$in_modules" ]; then
+  echo "$4 loads at start what its modules are for: $in_modules"
+  status=1
+fi
 "$2" || { echo "$2 failed"; status=1; }
 exit $status

@@ -74,14 +74,20 @@ for page in palabrix vdbtool; do
   fi
 done
 
-# Sound and printing are modules the program loads from its prefix: found from bin/ there, they play
-# and print.
+# Sound, printing and (where the build has it) speech are modules the program loads from its prefix:
+# found from bin/ there, they play, print and load.
 if [ $# -ge 4 ]; then
-  for module in palabrix_sound palabrix_print; do
+  modules="palabrix_sound palabrix_print"
+  speech=""
+  if [ -f "$build/src/palabrix_speech.so" ]; then
+    modules="$modules palabrix_speech"
+    speech=speech
+  fi
+  for module in $modules; do
     find "$prefix" -path "*/lib*/palabrix/$module.so" | grep -q . || fail "$module.so is not installed"
   done
   QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES='qt.multimedia*=false' \
-    "$4" "$prefix/bin" "$prefix/share/palabrix" "$tmp/probe.pdf" || fail "the installed modules do not load"
+    "$4" "$prefix/bin" "$prefix/share/palabrix" "$tmp/probe.pdf" $speech || fail "the installed modules do not load"
   [ "$(head -c 5 "$tmp/probe.pdf")" = "%PDF-" ] || fail "the installed print module wrote no PDF"
 fi
 
