@@ -100,7 +100,10 @@ void SpeechWorker::makeEngine() {
         return;
     }
     tts_ = engineName_.isEmpty() ? new QTextToSpeech(this) : new QTextToSpeech(engineName_, this);
-    if (tts_->state() == QTextToSpeech::Error) {
+    // An engine that found no voice for the desktop's own language reports an error, yet speaks in the
+    // voices it lists; one that lists none has no synthesizer behind it.
+    if (tts_->state() == QTextToSpeech::Error &&
+        (tts_->errorReason() != QTextToSpeech::ErrorReason::Configuration || tts_->availableLocales().isEmpty())) {
         problem_ = Speaker::Problem::NoService;
         detail_ = tts_->errorString();
         delete tts_;

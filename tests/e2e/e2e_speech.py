@@ -3,11 +3,13 @@
 """The program's speech module on the real speech service: speech-dispatcher with espeak-ng into a
 PulseAudio null sink, whose monitor must record sound within a second of each request.
 
-    e2e_speech.py SPEECH_SAY MODULE_FOLDER
+    e2e_speech.py SPEECH_SAY MODULE_FOLDER [--few-voices]
 
 Checks, with the service ready (as after prepare()): "perro" is heard within a second; a long
 sentence is cut off by a later request; the slow pace is slower; English is heard too. Then a fresh
-process whose first request comes cold, with no prepare(), is heard at all. Exits 77 (skipped) where
+process whose first request comes cold, with no prepare(), is heard at all. --few-voices offers
+espeak-ng's four Spanish and English voices alone, without the variants that make some 13,000 (the
+sanitizer builds: there the speech client library takes minutes to read that list). Exits 77 (skipped) where
 the machine lacks the service or the program its module, except under CI=true, where that fails.
 """
 
@@ -38,11 +40,12 @@ def check(ok, what):
 
 def main():
     program, modules = sys.argv[1], sys.argv[2]
+    few_voices = "--few-voices" in sys.argv[3:]
     reason = speech_rig.missing(modules)
     if reason:
         skip(reason)
     with tempfile.TemporaryDirectory() as folder:
-        rig = speech_rig.SpeechRig(folder)
+        rig = speech_rig.SpeechRig(folder, few_voices=few_voices)
         try:
             run(rig, program, modules)
         finally:

@@ -98,8 +98,31 @@ class Driver:
                 self.process.wait()
 
 
+def _few_voices(folder):
+    """espeak-ng's data with Spain's and Latin America's Spanish and British and American English alone,
+    no variants: some 4 voices where there are 13,000 (for the sanitizer builds, where the speech
+    client library's reading of the voice list takes minutes). Returns the folder for ESPEAK_DATA_PATH."""
+    real = None
+    for lib in ("/usr/lib/x86_64-linux-gnu", "/usr/lib/aarch64-linux-gnu", "/usr/lib", "/usr/share"):
+        if os.path.isdir(os.path.join(lib, "espeak-ng-data", "lang")):
+            real = os.path.join(lib, "espeak-ng-data")
+            break
+    if real is None:
+        raise RuntimeError("espeak-ng's data is not installed (espeak-ng-data)")
+    data = os.path.join(folder, "espeak", "espeak-ng-data")
+    os.makedirs(os.path.join(data, "voices", "!v"))
+    os.makedirs(os.path.join(data, "lang", "roa"))
+    os.makedirs(os.path.join(data, "lang", "gmw"))
+    for entry in os.listdir(real):
+        if entry not in ("voices", "lang"):
+            os.symlink(os.path.join(real, entry), os.path.join(data, entry))
+    for kept in ("roa/es", "roa/es-419", "gmw/en", "gmw/en-US"):
+        os.symlink(os.path.join(real, "lang", kept), os.path.join(data, "lang", kept))
+    return os.path.dirname(data)
+
+
 class SpeechRig:
-    def __init__(self, folder):
+    def __init__(self, folder, few_voices=False):
         self.folder = folder
         runtime = os.path.join(folder, "runtime")
         home = os.path.join(folder, "home")
@@ -116,6 +139,8 @@ class SpeechRig:
             # Neither the sound server nor the program looks for a desktop session.
             "DBUS_SESSION_BUS_ADDRESS": "disabled:",
         })
+        if few_voices:
+            env["ESPEAK_DATA_PATH"] = _few_voices(folder)
         self.env = env
         self.chunks = []
         self.lock = threading.Lock()

@@ -4,7 +4,8 @@
 // is asked to that file's name with ".log" added: "made", "say LOCALE|VOICE|RATE|TEXT", "stop".
 // A text "begins" 5 ms after it is said and "ends" after "duration MS" (default 100); a stop's cancel
 // arrives after that of anything before it, as speech-dispatcher's events do. "error" in the file
-// makes an engine that cannot reach its service; "lose N" loses the service at the Nth text said.
+// makes an engine that cannot reach its service; "no-default-voice" one that found no voice for the
+// desktop's language (it speaks all the same); "lose N" loses the service at the Nth text said.
 #include "StandInLog.h"
 
 #include <QElapsedTimer>
@@ -30,6 +31,8 @@ public:
                 const QString rest = line.section(QLatin1Char(' '), 1);
                 if (first == QLatin1String("error"))
                     broken_ = true;
+                else if (first == QLatin1String("no-default-voice"))
+                    noDefault_ = true;
                 else if (first == QLatin1String("duration"))
                     duration_ = rest.toInt();
                 else if (first == QLatin1String("lose"))
@@ -43,7 +46,12 @@ public:
             state_ = QTextToSpeech::Error;
             reason_ = QTextToSpeech::ErrorReason::Initialization;
             error_ = QStringLiteral("Connection to the test service failed");
-        } else if (!voices_.isEmpty()) {
+        } else if (noDefault_ || voices_.isEmpty()) {
+            // As speech-dispatcher's engine does when no voice speaks the desktop's language.
+            state_ = QTextToSpeech::Error;
+            reason_ = QTextToSpeech::ErrorReason::Configuration;
+            error_ = QStringLiteral("Failed to initialize default locale and voice.");
+        } else {
             voice_ = voices_.front();
         }
         clock_.start();
@@ -160,6 +168,7 @@ private:
     int said_ = 0;
     int loseAt_ = 0;
     bool broken_ = false;
+    bool noDefault_ = false;
     QTextToSpeech::State state_ = QTextToSpeech::Ready;
     QTextToSpeech::ErrorReason reason_ = QTextToSpeech::ErrorReason::NoError;
     QString error_;

@@ -32,6 +32,7 @@ private slots:
     void voiceChosenAndListed();
     void noSpanishVoice();
     void serviceUnreachable();
+    void noVoiceForTheDesktopsLanguage();
     void noSuchEngine();
     void serviceLostAndFound();
     void goneWhileSpeaking();
@@ -218,6 +219,20 @@ void QtSpeakerTest::serviceUnreachable() {
              ModuleSpeaker::noticeFor(Problem::NoService, QStringLiteral("Connection to the test service failed")));
     QCOMPARE(engine.voices().problem, Problem::NoService);
     QVERIFY(engine.said().isEmpty());
+}
+
+void QtSpeakerTest::noVoiceForTheDesktopsLanguage() {
+    // The engine reports an error as it starts, but lists its voices and speaks in them.
+    Engine engine(kVoices + "no-default-voice\nduration 20\n");
+    engine.speaker->say({{"perro", Language::Spanish}});
+    QTRY_COMPARE(engine.said(), QStringList{kCastellano + "0.00|perro"});
+    QCOMPARE(engine.voices().problem, Problem::None);
+    QVERIFY(engine.notices.isEmpty());
+    // With no voice at all, no synthesizer stands behind it.
+    Engine none("no-default-voice\n");
+    none.speaker->say({{"perro", Language::Spanish}});
+    QTRY_COMPARE(none.notices.size(), 1);
+    QCOMPARE(none.voices().problem, Problem::NoService);
 }
 
 void QtSpeakerTest::noSuchEngine() {
