@@ -185,7 +185,7 @@ inline int runWithWidgets(int argc, char** argv, const std::function<void()>& wa
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    ControlTable::installFontSubstitutions();
+    Fonts::installSubstitutions();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -6,6 +6,7 @@
 #include "chooser/FileSelection.h"
 #include "core/FindEngine.h"
 #include "core/RecordDeletion.h"
+#include "session/ActiveFileSession.h"
 #include "shell/MainWindow.h"
 #include "ui/ControlTable.h"
 
@@ -176,7 +177,7 @@ void BM_DeleteEntryInWindow(benchmark::State& state) {
             break;
         }
         f.close();
-        form.files().loadFile();
+        form.session().loadFile();
         form.browser().manageFile();
         s.CurrentRecord = 5000;
         form.browser().showRecord();

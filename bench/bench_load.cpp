@@ -5,6 +5,7 @@
 #include "chooser/FileSelection.h"
 #include "core/ActiveFile.h"
 #include "core/AppState.h"
+#include "session/ActiveFileSession.h"
 #include "shell/MainWindow.h"
 #include "ui/ControlTable.h"
 
@@ -51,7 +52,7 @@ void BM_LoadFileInWindow(benchmark::State& state) {
     form.control<QAbstractButton>("cmdPuzSizeOK")->click();
     BenchSupport::selectFile(form, samplePath());
     for (auto _ : state)
-        if (!form.files().loadFile())
+        if (!form.session().loadFile())
             state.SkipWithError("the load failed");
     if (form.state().RecordCount != kRecords)
         state.SkipWithError("not every record was loaded");

@@ -20,6 +20,7 @@
 #include "BenchSupport.h"
 #include "chooser/FileSelection.h"
 #include "platform/ModuleCuePlayer.h"
+#include "session/ActiveFileSession.h"
 #include "shell/MainWindow.h"
 #include "ui/ControlTable.h"
 
@@ -106,7 +107,7 @@ int runProgram(const QString& path, Clock::time_point begun) {
     // Confirm the set size, then Load File as Select File ends it.
     window.control<QAbstractButton>("cmdPuzSizeOK")->click();
     BenchSupport::selectFile(window, path);
-    if (!window.files().loadFile() || window.state().RecordCount != BenchSupport::SampleRecords) {
+    if (!window.session().loadFile() || window.state().RecordCount != BenchSupport::SampleRecords) {
         std::fprintf(stderr, "the sample file did not load\n");
         return 1;
     }
@@ -173,7 +174,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    ControlTable::installFontSubstitutions();
+    Fonts::installSubstitutions();
     const QString path = QString::fromLocal8Bit(argv[2]);
     return mode == "program" ? runProgram(path, begun)
                              : runFloor(path, widgets, QSize(width, height), QString::fromUtf8(fonts), begun);

@@ -6,6 +6,7 @@
 #include "chooser/FileSelection.h"
 #include "platform/ClockRandomSource.h"
 #include "practice/Practice.h"
+#include "session/ActiveFileSession.h"
 #include "shell/MainWindow.h"
 #include "ui/ControlTable.h"
 
@@ -44,7 +45,7 @@ void BM_SetWaitingForAnswer(benchmark::State& state) {
     double cpuShare = 0;
     for (auto _ : state) {
         BenchSupport::selectFile(window, path);
-        window.files().loadFile();
+        window.session().loadFile();
 
         double cpuStart = 0;
         double cpuEnd = 0;

@@ -2,7 +2,8 @@
 #pragma once
 // How a fuzz input becomes a file for vdbtool import. The first byte chooses:
 //   bits 0-1: the reader: 0 KVTML, 1 Anki notes, 2 and 3 a spreadsheet's CSV or TSV;
-//   KVTML, bits 2-3: the two languages asked for;
+//   KVTML, bits 2-4: the two languages asked for, by locale, name or column;
+//   Anki, bits 5-7: the fields (from "#columns:" or by place for 0 and 7);
 //   spreadsheet, bits 2-4: the separator (found from the text for 0 and 7), bits 5-7: the columns
 //   (from the header row or the count of fields for 0 and 7).
 // The rest of the input is the file, byte for byte.
@@ -28,7 +29,7 @@ struct Input {
     QByteArray bytes;
 };
 
-inline constexpr std::array<const char*, 4> kLanguages = {"en", "es", "de", "en_GB"};
+inline constexpr std::array<const char*, 8> kLanguages = {"en", "es", "de", "en_GB", "Spanish", "1", "2", "3"};
 inline constexpr std::array<char16_t, 8> kSeparators = {0, u'\t', u';', u',', u'|', u' ', u':', 0};
 inline constexpr std::array<const char*, 8> kColumns = {
     nullptr,
@@ -45,7 +46,9 @@ inline constexpr std::array<const char*, 8> kColumns = {
 inline constexpr std::uint8_t kvtmlByte(int languages = 0) {
     return static_cast<std::uint8_t>(languages << 2);
 }
-inline constexpr std::uint8_t ankiByte = 1;
+inline constexpr std::uint8_t ankiByte(int columns = 0) {
+    return static_cast<std::uint8_t>(1 | columns << 5);
+}
 inline constexpr std::uint8_t sheetByte(int separator = 0, int columns = 0) {
     return static_cast<std::uint8_t>(2 | separator << 2 | columns << 5);
 }
@@ -59,15 +62,19 @@ inline Input parse(const std::uint8_t* data, std::size_t size) {
     switch (first & 3) {
         case 0: {
             in.format = Format::Kvtml;
-            // 0: en to es, 1: es to en, 2: de to es, 3: en_GB to en.
-            static constexpr std::array<std::array<int, 2>, 4> pairs = {{{0, 1}, {1, 0}, {2, 1}, {3, 0}}};
-            const auto& pair = pairs[(first >> 2) & 3];
+            // en to es, es to en, de to es, en_GB to en, en to Spanish, by columns 1 to 2, 2 to 1, 3 to 1.
+            static constexpr std::array<std::array<int, 2>, 8> pairs = {
+                {{0, 1}, {1, 0}, {2, 1}, {3, 0}, {0, 4}, {5, 6}, {6, 5}, {7, 5}}};
+            const auto& pair = pairs[(first >> 2) & 7];
             in.languages.key = QString::fromLatin1(kLanguages[static_cast<std::size_t>(pair[0])]);
             in.languages.meaning = QString::fromLatin1(kLanguages[static_cast<std::size_t>(pair[1])]);
             break;
         }
         case 1:
             in.format = Format::Anki;
+            if (const char* c = kColumns[(first >> 5) & 7])
+                in.sheet.columns =
+                    std::get<std::vector<SheetReader::Column>>(SheetReader::parseColumns(QString::fromLatin1(c)));
             break;
         default: {
             in.format = Format::Sheet;

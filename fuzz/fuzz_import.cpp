@@ -8,6 +8,7 @@
 #include "core/CodePage.h"
 #include "core/FieldText.h"
 #include "core/VdbFile.h"
+#include "vdbtool/Account.h"
 #include "vdbtool/AnkiReader.h"
 #include "vdbtool/KvtmlReader.h"
 #include "vdbtool/Records.h"
@@ -113,6 +114,16 @@ void checkRead(const std::variant<Vocabulary, Refusal>& read, int lines, bool te
         return;
     }
     const Vocabulary& v = std::get<Vocabulary>(read);
+    // What is not carried names a line of the file, or none for the whole file, and every kind of it
+    // is said.
+    for (const Loss& l : v.losses)
+        expect(l.line >= 0 && l.line <= lines, "a loss on no line of the file", QString::number(l.line));
+    const QStringList summary = Account::summary(v.losses);
+    expect(v.losses.empty() == summary.isEmpty(), "losses without a summary, or a summary without losses");
+    expect(Account::report(QStringLiteral("f"), v.losses).count(QLatin1Char('\n')) ==
+               static_cast<qsizetype>(v.losses.size()),
+           "the report is not one line a case");
+    expect(v.skippedEmpty >= 0, "a negative count of skipped entries");
     int previous = 0;
     for (const Entry& e : v.entries) {
         expect(e.line >= 1 && e.line <= lines, "an entry on no line of the file", QString::number(e.line));
@@ -159,7 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expect(!decoded.encoding.isEmpty(), "no encoding named");
     const int lines = lineCount(decoded.text);
     if (in.format == ImportInput::Format::Anki)
-        checkRead(AnkiReader::read(decoded.text), lines, true);
+        checkRead(AnkiReader::read(decoded.text, in.sheet.columns), lines, true);
     else
         checkRead(SheetReader::read(decoded.text, in.sheet), lines, true);
     return 0;

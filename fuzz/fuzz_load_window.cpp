@@ -11,9 +11,9 @@
 #include "chooser/FileSelection.h"
 #include "core/Listing.h"
 #include "core/VdbFile.h"
-#include "practice/PanelWait.h"
+#include "form/MenuStates.h"
+#include "form/PanelWait.h"
 #include "practice/Practice.h"
-#include "shell/MenuStates.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -42,22 +42,34 @@ int main(int argc, char** argv) {
         ok &= !kvtml.isEmpty();
         ok &= write(dir, name, kvtmlByte(0), kvtml);
         ok &= write(dir, name + QStringLiteral(".es-en"), kvtmlByte(1), kvtml);
+        ok &= write(dir, name + QStringLiteral(".columns"), kvtmlByte(5), kvtml);
     }
     ok &= write(dir, QStringLiteral("kvtml1.kvtml"), kvtmlByte(),
                 "<?xml version=\"1.0\"?>\n<kvtml encoding=\"UTF-8\">\n<e><o>a</o><t>b</t></e>\n</kvtml>\n");
 
-    ok &= write(dir, QStringLiteral("anki-export.txt"), ankiByte,
+    ok &= write(dir, QStringLiteral("anki-export.txt"), ankiByte(),
                 "#separator:tab\n#html:true\n#notetype column:1\n#deck column:2\n#tags column:5\n"
                 "Basic\tSpanish::Food\tbread\tel pan<br>la barra\tfood\n"
                 "Basic\tSpanish::Food\t<b>to eat</b>\t<div>comer</div><div>tomar</div>\t\n"
                 "Basic\tSpanish::Food\t\"a \"\"cold\"\" drink [sound:drink.mp3]\"\tuna bebida&nbsp;fr&iacute;a\t\n");
-    ok &= write(dir, QStringLiteral("anki-guid.txt"), ankiByte,
+    ok &= write(dir, QStringLiteral("anki-guid.txt"), ankiByte(),
                 "#separator:tab\n#html:true\n#guid column:1\n#notetype column:2\n#deck column:3\n#tags column:6\n"
                 "Dx4%l[k7Aq\tBasic (and reversed card)\tDefault\tthe bridge\tel puente\tleech\n");
-    ok &= write(dir, QStringLiteral("anki-comma.txt"), ankiByte,
+    ok &= write(dir, QStringLiteral("anki-comma.txt"), ankiByte(),
                 "#separator:Comma\n#html:true\nyes &amp; no,s&#237; y no\n\"a, b\",&lt;c&gt;&#x20AC;\n");
-    ok &= write(dir, QStringLiteral("anki-plain.txt"), ankiByte, "#separator:tab\n#html:false\na<b>\tc&amp;\n");
+    ok &= write(dir, QStringLiteral("anki-plain.txt"), ankiByte(), "#separator:tab\n#html:false\na<b>\tc&amp;\n");
 
+    ok &= write(
+        dir, QStringLiteral("anki-fields.txt"), ankiByte(),
+        "#separator:tab\n#html:true\n#tags column:5\n#columns:Back\tFront\tEnglish example\tPart of speech\tTags\n"
+        "perro\tdog\tThe dog\tMasculine Noun\tanimals\ncoche<br>carro<br>auto\tcar\t<img src=\"car.png\">\t\t\n");
+    ok &= write(dir, QStringLiteral("anki-columns.txt"), ankiByte(2),
+                "#separator:tab\n#html:true\nperro\tdog\tEl perro ladra.\tmore\n{{c1::gato}}\tcat\n");
+    ok &= write(dir, QStringLiteral("library.csv"), sheetByte(),
+                "Title:\tCasa\nAuthor:\tAna\ndog\tperro; can; chucho\tchien\n\t\t\ncat\tgato\tchat\n");
+    ok &= write(dir, QStringLiteral("kwordquiz-saved.csv"), sheetByte(),
+                readFile(fixtures.filePath(QStringLiteral("kwordquiz-saved.csv"))));
+    ok &= write(dir, QStringLiteral("excel-cr.csv"), sheetByte(), "sep=;\rcasa;house\rperro;dog\r");
     ok &= write(dir, QStringLiteral("header.csv"), sheetByte(),
                 "English,Spanish,Example\r\nhouse,casa,My house\r\ncat,gato,\r\n");
     ok &= write(dir, QStringLiteral("names.tsv"), sheetByte(1),

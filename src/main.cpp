@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Palabrix"));
     // The program ends only through "E&xit", never because its last visible window closed.
     QApplication::setQuitOnLastWindowClosed(false);
-    ControlTable::installFontSubstitutions();
+    Fonts::installSubstitutions();
 
     QtPrompter prompter;
     // Sound and printing live in modules of their own, loaded after the first paint and at the first

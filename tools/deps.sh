@@ -5,7 +5,8 @@
 set -euo pipefail
 packages=(cmake g++ make qt6-base-dev qt6-multimedia-dev libfontconfig-dev fonts-liberation2 libgl-dev poppler-utils
           at-spi2-core python3-pyatspi xvfb xauth dbus xdotool python3-xlib openbox x11-utils
-          librsvg2-bin appstream desktop-file-utils libxml2-utils shared-mime-info groff-base)
+          librsvg2-bin appstream desktop-file-utils libxml2-utils shared-mime-info groff-base
+          libkeduvocdocument-dev)  # the last for vdbtool's judge (tests/vdbtool/judge), on Qt 5
 # Speech: Qt TextToSpeech to build the speech module (its CMake package needs qt6-declarative-dev); the
 # speech service with espeak-ng's voices, and a sound server with its tools, for the check that listens.
 packages+=(qt6-speech-dev qt6-declarative-dev

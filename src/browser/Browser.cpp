@@ -6,10 +6,10 @@
 #include "core/CodePage.h"
 #include "core/FieldText.h"
 #include "core/LeadingNumber.h"
+#include "form/FormContext.h"
+#include "form/MenuStates.h"
 #include "platform/CuePlayer.h"
 #include "platform/Prompter.h"
-#include "shell/MainWindow.h"
-#include "shell/MenuStates.h"
 #include "ui/CodePageValidator.h"
 #include "ui/ControlTable.h"
 
@@ -73,14 +73,14 @@ QString shown(const Field& field) {
 
 }  // namespace
 
-Browser::Browser(MainWindow& form) : QObject(&form), form_(form) {
+Browser::Browser(FormContext& form, ActiveFileSession& session) : QObject(&form.window()), form_(form) {
     form.buildControls(kBrowserControls);
     // The find panel lies over the legend; it must cover it when both are shown.
     QWidget* findPanel = form.control("frFind");
     findPanel->raise();
     findPanel->setAutoFillBackground(true);
     finder_ = new Finder(form, *this);
-    editor_ = new Editor(form, *this);
+    editor_ = new Editor(form, *this, session);
     connect(form.control<QAbstractButton>("cmdScroll"), &QAbstractButton::clicked, this, &Browser::manageFile);
 
     form.whenBuilt([this] {
@@ -99,10 +99,6 @@ Browser::Browser(MainWindow& form) : QObject(&form), form_(form) {
     });
 }
 
-void Browser::setBoxesLocked(bool locked) {
-    for (const char* name : kEntryBoxes) form_.control<QLineEdit>(name)->setReadOnly(locked);
-}
-
 void Browser::manageFile() {
     AppState& s = form_.state();
     if (s.ActiveFilePath.isEmpty()) {
@@ -111,8 +107,8 @@ void Browser::manageFile() {
     }
     form_.control("fraEditFrame")->show();
     form_.control("fraPartsOfSpeech")->show();
-    setBoxesLocked(true);
-    MenuStates::apply(&form_, MenuStates::Event::ManageFile);
+    form_.setEntryBoxesLocked(true);
+    MenuStates::apply(form_, MenuStates::Event::ManageFile);
     for (const char* name : {"cmdTransfer", "lblKeyWord", "txtL1", "lblTranslation1", "txtL21", "lblTranslation2",
                              "txtL22", "txtPartOfSpeech", "Label12", "Frame1"})
         form_.control(name)->show();

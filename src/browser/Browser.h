@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "form/MainLayout.h"
+
 #include <QObject>
 
 #include <array>
 
-class MainWindow;
+class ActiveFileSession;
+class FormContext;
 class Finder;
 class Editor;
 
@@ -13,10 +16,9 @@ class Editor;
 class Browser final : public QObject {
 public:
     // The six entry boxes that show and feed a record.
-    static constexpr std::array<const char*, 6> kEntryBoxes = {"txtL1",        "txtL21",       "txtL22",
-                                                               "txtL1Example", "txtL2Example", "txtPartOfSpeech"};
+    static constexpr const auto& kEntryBoxes = MainLayout::kEntryBoxes;
 
-    explicit Browser(MainWindow& form);
+    Browser(FormContext& form, ActiveFileSession& session);
 
     // Manage File (cmdScroll): enters browse mode.
     void manageFile();
@@ -32,13 +34,11 @@ public:
     // "Go To # ...": asks for a record number.
     void goTo();
 
-    void setBoxesLocked(bool locked);
-
     Finder& finder() { return *finder_; }
     Editor& editor() { return *editor_; }
 
 private:
-    MainWindow& form_;
+    FormContext& form_;
     Finder* finder_ = nullptr;
     Editor* editor_ = nullptr;
 };

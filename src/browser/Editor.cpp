@@ -3,17 +3,17 @@
 
 #include "browser/Browser.h"
 #include "browser/KeyCodeFilter.h"
-#include "chooser/FileSelection.h"
 #include "core/CodePage.h"
 #include "core/FieldText.h"
 #include "core/FileDigest.h"
 #include "core/LeadingNumber.h"
 #include "core/RecordDeletion.h"
 #include "core/VdbFile.h"
+#include "form/FormContext.h"
+#include "form/MenuStates.h"
+#include "form/SharedCommands.h"
 #include "platform/Prompter.h"
-#include "shell/MainWindow.h"
-#include "shell/MenuStates.h"
-#include "shell/Shell.h"
+#include "session/ActiveFileSession.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -28,7 +28,8 @@ constexpr const char* kAddModeControls[] = {"txtL1",           "txtL21",        
 
 }  // namespace
 
-Editor::Editor(MainWindow& form, Browser& browser) : QObject(&browser), form_(form), browser_(browser) {
+Editor::Editor(FormContext& form, Browser& browser, ActiveFileSession& session)
+    : QObject(&browser), form_(form), browser_(browser), session_(session) {
     form.whenBuilt([this] {
         auto onClick = [this](const char* name, void (Editor::*handler)()) {
             connect(form_.control<QAbstractButton>(name), &QAbstractButton::clicked, this, handler);
@@ -98,28 +99,28 @@ void Editor::reportWriteFailure(const FileResult& result) {
 void Editor::newEntry() {
     mode_ = Mode::Adding;
     setEditButtonsEnabled(false);
-    MenuStates::apply(&form_, MenuStates::Event::NewOrEditPressed);
+    MenuStates::apply(form_, MenuStates::Event::NewOrEditPressed);
     form_.control("Frame1")->hide();
     // Find works with the browser's buttons, which add mode takes away.
     form_.control("frFind")->hide();
     for (const char* name : Browser::kEntryBoxes) form_.control<QLineEdit>(name)->clear();
     for (const char* name : kAddModeControls) form_.control(name)->show();
-    browser_.setBoxesLocked(false);
+    form_.setEntryBoxesLocked(false);
     form_.control("txtL1")->setFocus();
     form_.control("cmdCancelNew")->show();
     form_.control("cmdUpdate")->show();
 }
 
 bool Editor::activeFileWritable() {
-    if (!form_.files().activeFileUnchanged()) {
+    if (!session_.verifyBeforeWrite()) {
         // A reload or a refusal above; the boxes keep what was typed, to be saved again. The menu
         // goes back the way the user came: the browser, then add or edit mode.
-        MenuStates::apply(&form_, MenuStates::Event::ManageFile);
+        MenuStates::apply(form_, MenuStates::Event::ManageFile);
         if (mode_ == Mode::Editing) {
             resumeEditing();
         } else {
             setEditButtonsEnabled(false);
-            MenuStates::apply(&form_, MenuStates::Event::NewOrEditPressed);
+            MenuStates::apply(form_, MenuStates::Event::NewOrEditPressed);
         }
         form_.control("txtL1")->setFocus();
         return false;
@@ -187,12 +188,12 @@ void Editor::endAdd() {
     mode_ = Mode::Browse;
     hideAddControls();
     setEditButtonsEnabled(true);
-    MenuStates::apply(&form_, MenuStates::Event::AddOrEditEnded);
+    MenuStates::apply(form_, MenuStates::Event::AddOrEditEnded);
     if (s.HomeFileHeld) {
         s.ActiveFilePath = s.HomeFilePath;
         s.ActiveFileName = s.HomeFileName;
     }
-    form_.files().loadFile();
+    session_.loadFile();
     browser_.manageFile();
 }
 
@@ -200,7 +201,7 @@ void Editor::cancelAdd() {
     mode_ = Mode::Browse;
     form_.control("Frame1")->show();
     hideAddControls();
-    MenuStates::apply(&form_, MenuStates::Event::AddOrEditEnded);
+    MenuStates::apply(form_, MenuStates::Event::AddOrEditEnded);
     form_.control("cmdCloseScroll")->setFocus();
     setEditButtonsEnabled(true);
 }
@@ -214,16 +215,16 @@ void Editor::editEntry() {
     }
     mode_ = Mode::Editing;
     setEditButtonsEnabled(false);
-    MenuStates::apply(&form_, MenuStates::Event::NewOrEditPressed);
-    browser_.setBoxesLocked(false);
+    MenuStates::apply(form_, MenuStates::Event::NewOrEditPressed);
+    form_.setEntryBoxesLocked(false);
     form_.control("txtL1")->setFocus();
     form_.control("cmdCorrectRecord")->show();
 }
 
 void Editor::resumeEditing() {
     setEditButtonsEnabled(false);
-    MenuStates::apply(&form_, MenuStates::Event::NewOrEditPressed);
-    browser_.setBoxesLocked(false);
+    MenuStates::apply(form_, MenuStates::Event::NewOrEditPressed);
+    form_.setEntryBoxesLocked(false);
 }
 
 void Editor::confirmEdit() {
@@ -262,13 +263,13 @@ void Editor::confirmEdit() {
 
 void Editor::endEdit() {
     mode_ = Mode::Browse;
-    form_.files().loadFile();
+    session_.loadFile();
     browser_.manageFile();
     form_.control("cmdCorrectRecord")->hide();
     setEditButtonsEnabled(true);
-    MenuStates::apply(&form_, MenuStates::Event::AddOrEditEnded);
+    MenuStates::apply(form_, MenuStates::Event::AddOrEditEnded);
     form_.control("Frame1")->show();
-    browser_.setBoxesLocked(true);
+    form_.setEntryBoxesLocked(true);
 }
 
 // Deleting
@@ -282,20 +283,20 @@ void Editor::deleteEntry() {
     if (form_.services().prompter->message(QStringLiteral("Delete this record?"), Prompter::applicationTitle(),
                                            Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
         return;
-    if (!form_.files().activeFileUnchanged()) {
+    if (!session_.verifyBeforeWrite()) {
         browser_.manageFile();
         return;
     }
-    form_.shell().returnToMainMenu();
+    form_.commands().returnToMainMenu();
     const std::int32_t k = s.CurrentRecord;
     if (const FileResult r = RecordDeletion::write(s.ActiveFilePath, s.RecordTable, s.RecordCount, k); !r) {
         // The new contents never replaced the file, so it holds every record still.
         reportWriteFailure({false, r.message + QStringLiteral("\nThe record was not deleted; the file is as it was.")});
-        form_.files().loadFile();
+        session_.loadFile();
         browser_.manageFile();
         return;
     }
-    form_.files().loadFile();
+    session_.loadFile();
     browser_.manageFile();
     --s.CurrentRecord;
     browser_.showRecord();

@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <optional>
 
-class MainWindow;
+class FormContext;
+class ActiveFileSession;
 class Browser;
 struct FileResult;
 
@@ -17,7 +18,7 @@ class Editor final : public QObject {
 public:
     enum class Mode { Browse, Adding, Editing };
 
-    Editor(MainWindow& form, Browser& browser);
+    Editor(FormContext& form, Browser& browser, ActiveFileSession& session);
 
     // "New Entry" (cmdAddNewEntry).
     void newEntry();
@@ -52,7 +53,8 @@ private:
     // only whole records. Otherwise false, after a message, the mode and the boxes kept.
     bool activeFileWritable();
 
-    MainWindow& form_;
+    FormContext& form_;
     Browser& browser_;
+    ActiveFileSession& session_;
     Mode mode_ = Mode::Browse;
 };

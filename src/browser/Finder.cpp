@@ -5,14 +5,14 @@
 #include "browser/KeyCodeFilter.h"
 #include "core/CodePage.h"
 #include "core/FindEngine.h"
+#include "form/FormContext.h"
 #include "platform/Prompter.h"
-#include "shell/MainWindow.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 
-Finder::Finder(MainWindow& form, Browser& browser) : QObject(&browser), form_(form), browser_(browser) {
+Finder::Finder(FormContext& form, Browser& browser) : QObject(&browser), form_(form), browser_(browser) {
     form.whenBuilt([this] {
         connect(form_.control<QAbstractButton>("cmdBroswerFind"), &QAbstractButton::clicked, this, &Finder::find);
         connect(form_.control<QAbstractButton>("cmdCloseFind"), &QAbstractButton::clicked, this, &Finder::close);

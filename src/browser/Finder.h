@@ -6,13 +6,13 @@
 
 #include <cstdint>
 
-class MainWindow;
+class FormContext;
 class Browser;
 
 // The find panel frFind: an incremental search by the beginning of the key word or a meaning.
 class Finder final : public QObject {
 public:
-    Finder(MainWindow& form, Browser& browser);
+    Finder(FormContext& form, Browser& browser);
 
     // "&Find" (cmdBroswerFind): opens the panel for a new search.
     void find();
@@ -26,7 +26,7 @@ public:
     const QByteArray& searchText() const { return SearchText; }
 
 private:
-    MainWindow& form_;
+    FormContext& form_;
     Browser& browser_;
     QByteArray SearchText;  // Windows-1252 bytes
     bool NewSearch = false;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chooser/FileChooser.h"
 
+#include "form/FormContext.h"
+#include "form/MenuStates.h"
 #include "platform/Prompter.h"
-#include "shell/MainWindow.h"
-#include "shell/MenuStates.h"
 #include "ui/ControlTable.h"
 #include "ui/FileLists.h"
 #include "ui/Twips.h"
@@ -88,10 +88,10 @@ constexpr FileType kFileTypes[] = {
 
 }  // namespace
 
-FileChooser::FileChooser(MainWindow& form) : QDialog(&form), form_(form) {
+FileChooser::FileChooser(FormContext& form) : QDialog(&form.window()), form_(form) {
     setObjectName(QStringLiteral("frmFileRoutine"));
     setWindowTitle(QStringLiteral("File Routines (Directories)"));
-    ControlTable::applyFont(this, Sans);
+    Fonts::apply(this, Sans);
     move(Twips::toPixels(1335), Twips::toPixels(1815));
     setFixedSize(Twips::toPixels(7755), Twips::toPixels(4020));
 
@@ -156,8 +156,8 @@ void FileChooser::okay() {
 
 void FileChooser::cancel() {
     done(QDialog::Rejected);
-    form_.show();
-    MenuStates::apply(&form_, MenuStates::Event::LoadWithoutFile);
+    form_.window().show();
+    MenuStates::apply(form_, MenuStates::Event::LoadWithoutFile);
 }
 
 void FileChooser::reject() {

@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <QString>
 
-class MainWindow;
+class FormContext;
 class FileListGroup;
 class QComboBox;
 class QLineEdit;
@@ -16,7 +16,7 @@ class FileChooser final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit FileChooser(MainWindow& form);
+    explicit FileChooser(FormContext& form);
 
     // Shows the chooser modally and returns once it is hidden ("O&K", "&Cancel" or the close box).
     void run();
@@ -39,7 +39,7 @@ protected:
 private:
     void fileTypeChanged(int index);
 
-    MainWindow& form_;
+    FormContext& form_;
     QLineEdit* txtFileName_ = nullptr;
     QComboBox* cboFileType_ = nullptr;
     FileListGroup* lists_ = nullptr;

@@ -14,3 +14,11 @@ struct FileResult {
     // "Cannot <action> <native path>:\n<reason>"
     static FileResult failure(const QString& action, const QString& path, const QString& reason);
 };
+
+// The reasons the file layer gives where the system gives none of its own, or in its own words.
+namespace FileReason {
+QString folder();
+QString notOrdinary();
+// The system's text for an error number.
+QString system(int error);
+}  // namespace FileReason

@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fileutil/CombineWindow.h"
 
-#include "browser/Browser.h"
-#include "chooser/FileSelection.h"
 #include "core/AppState.h"
 #include "core/FileCombine.h"
 #include "core/VdbFile.h"
 #include "fileutil/FilePicker.h"
+#include "form/FormContext.h"
+#include "form/SharedCommands.h"
 #include "platform/Prompter.h"
-#include "shell/MainWindow.h"
-#include "shell/MainWindowLayout.h"
+#include "session/ActiveFileSession.h"
 #include "ui/ControlTable.h"
+#include "ui/Placement.h"
+#include "ui/TabOrder.h"
 
 #include <QAbstractButton>
 #include <QByteArray>
@@ -43,11 +44,14 @@ const Row kCombineControls[] = {
 
 }  // namespace
 
-CombineWindow::CombineWindow(MainWindow& form, FilePicker& picker)
-    : QWidget(&form, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), form_(form), picker_(picker) {
+CombineWindow::CombineWindow(FormContext& form, FilePicker& picker, ActiveFileSession& session)
+    : QWidget(&form.window(), Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      form_(form),
+      picker_(picker),
+      session_(session) {
     setObjectName(QStringLiteral("frmSelect"));
     setWindowTitle(QStringLiteral("Combine Two Files Into One File"));
-    ControlTable::applyFont(this, ControlTable::MsSansSerif825);
+    Fonts::apply(this, ControlTable::MsSansSerif825);
     ControlTable::build(this, kCombineControls);
     lblListFiles_ = findChild<QLabel*>(QStringLiteral("lblListFiles"));
     txtListTarget_ = findChild<QLineEdit*>(QStringLiteral("txtListTarget"));
@@ -57,7 +61,7 @@ CombineWindow::CombineWindow(MainWindow& form, FilePicker& picker)
     connect(button("cmdCancelPath"), &QAbstractButton::clicked, this, &CombineWindow::cancelPath);
     connect(button("cmdCancelCombine"), &QAbstractButton::clicked, this, &CombineWindow::cancelCombine);
     button("cmdCopy")->installEventFilter(this);
-    ControlTable::orderTabsByLayout(this);
+    TabOrder::byLayout(this);
     connect(&picker, &FilePicker::cancelPressed, this, &CombineWindow::pickerCancelled);
     picker.selectFirstType();
     placeWindow(this, 1230, 2085, 5775, 4335);
@@ -152,16 +156,16 @@ void CombineWindow::complete() {
     }
     // Another program's change to the active file is not written over unseen. A file already gone
     // is simply made, as the user asked.
-    if (overActiveFile && QFileInfo::exists(active) && !form_.files().activeFileUnchanged()) {
-        form_.browser().manageFile();
+    if (overActiveFile && QFileInfo::exists(active) && !session_.verifyBeforeWrite()) {
+        form_.commands().manageFile();
         return;
     }
     if (!withRecovery([&] { return FileCombine::writeCombined(CombinedFilePath, first, second); }))
         return;
     if (FileCombine::sameFile(CombinedFilePath, form_.state().ActiveFilePath)) {
         // The active file was replaced: reload it, or a later edit would write over the combined file.
-        if (form_.files().loadFile())
-            form_.browser().manageFile();
+        if (session_.loadFile())
+            form_.commands().manageFile();
     }
     const Prompter::Answer erase =
         prompter.message(QStringLiteral("Want to erase the two original files?"), QStringLiteral("Erase Old Files?"),
@@ -196,7 +200,7 @@ void CombineWindow::cancelPath() {
 
 void CombineWindow::cancelCombine() {
     hide();
-    form_.show();
+    form_.window().show();
 }
 
 void CombineWindow::pickerCancelled() {
@@ -208,7 +212,7 @@ void CombineWindow::pickerCancelled() {
 }
 
 void CombineWindow::unload() {
-    form_.show();
+    form_.window().show();
     hide();
     emit unloaded();
     deleteLater();
@@ -220,7 +224,7 @@ bool CombineWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            form_.show();
+            form_.window().show();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -8,7 +8,8 @@
 
 #include <functional>
 
-class MainWindow;
+class ActiveFileSession;
+class FormContext;
 class FilePicker;
 class QLabel;
 class QLineEdit;
@@ -20,7 +21,7 @@ class CombineWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    CombineWindow(MainWindow& form, FilePicker& picker);
+    CombineWindow(FormContext& form, FilePicker& picker, ActiveFileSession& session);
 
     // The paths as picked or typed; compared without regard to case, opened as they are.
     QString FirstFilePath;
@@ -58,8 +59,9 @@ private:
     // Shows the main window and lets this window go.
     void unload();
 
-    MainWindow& form_;
+    FormContext& form_;
     FilePicker& picker_;
+    ActiveFileSession& session_;
     QLabel* lblListFiles_ = nullptr;
     QLineEdit* txtListTarget_ = nullptr;
 };

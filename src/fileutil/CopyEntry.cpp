@@ -1,23 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fileutil/CopyEntry.h"
 
-#include "browser/Browser.h"
-#include "chooser/FileChooser.h"
-#include "chooser/FileSelection.h"
 #include "core/AppState.h"
 #include "core/FileCombine.h"
 #include "core/FileDigest.h"
 #include "core/ReceivingFile.h"
 #include "core/VdbFile.h"
+#include "form/FormContext.h"
+#include "form/SharedCommands.h"
 #include "platform/Prompter.h"
-#include "shell/MainWindow.h"
+#include "session/ActiveFileSession.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 
-CopyEntry::CopyEntry(MainWindow& form)
-    : QObject(&form), runChooser([&form] { form.files().chooser().run(); }), form_(form) {}
+CopyEntry::CopyEntry(FormContext& form, ActiveFileSession& session)
+    : QObject(&form.window()), form_(form), session_(session) {}
 
 void CopyEntry::run() {
     AppState& s = form_.state();
@@ -69,8 +68,8 @@ void CopyEntry::run() {
     const bool intoActive = FileCombine::sameFileOrPlace(receiving, s.HomeFilePath);
     if (intoActive) {
         restoreHome();
-        if (!form_.files().activeFileUnchanged()) {
-            form_.browser().manageFile();
+        if (!session_.verifyBeforeWrite()) {
+            form_.commands().manageFile();
             return;
         }
     }
@@ -89,8 +88,8 @@ void CopyEntry::run() {
     }
     if (FileCombine::sameFile(receiving, s.HomeFilePath)) {
         // The active file grew: reload it so the tables and a later append know of the copy.
-        if (form_.files().loadFile())
-            form_.browser().manageFile();
+        if (session_.loadFile())
+            form_.commands().manageFile();
     }
 }
 

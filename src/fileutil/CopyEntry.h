@@ -5,22 +5,25 @@
 
 #include <functional>
 
-class MainWindow;
+class ActiveFileSession;
+class FormContext;
 
 // "Copy to another file" (cmdTransfer): appends the shown entry to a VDB file named in the chooser,
 // keeping the active file active.
 class CopyEntry final : public QObject {
 public:
-    explicit CopyEntry(MainWindow& form);
+    CopyEntry(FormContext& form, ActiveFileSession& session);
 
     void run();
 
     // Shows the chooser and returns once it is hidden; its OK sets ActiveFilePath, its Cancel leaves it.
+    // Set by whoever puts the features together.
     std::function<void()> runChooser;
 
 private:
     // Makes the home file the active file again and names it on the main window.
     void restoreHome();
 
-    MainWindow& form_;
+    FormContext& form_;
+    ActiveFileSession& session_;
 };

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fileutil/FilePicker.h"
 
+#include "form/FormContext.h"
 #include "platform/Prompter.h"
-#include "shell/MainWindow.h"
-#include "shell/MainWindowLayout.h"
 #include "ui/ControlTable.h"
 #include "ui/FileLists.h"
+#include "ui/Placement.h"
 #include "ui/Twips.h"
 
 #include <QAbstractButton>
@@ -51,11 +51,11 @@ QString patternOf(const QString& item) {
 
 }  // namespace
 
-FilePicker::FilePicker(MainWindow& form) : QDialog(&form), form_(form) {
+FilePicker::FilePicker(FormContext& form) : QDialog(&form.window()), form_(form) {
     setObjectName(QStringLiteral("frmGetFile"));
     setWindowTitle(QStringLiteral("Hilight 1st & click OK then hilight 2nd & click OK"));
     setModal(true);
-    ControlTable::applyFont(this, ControlTable::MsSansSerif825);
+    Fonts::apply(this, ControlTable::MsSansSerif825);
     ControlTable::build(this, kPickerControls);
     txtFileName_ = findChild<QLineEdit*>(QStringLiteral("txtFileName"));
     cboFileType_ = findChild<QComboBox*>(QStringLiteral("cboFileType"));

@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <QString>
 
-class MainWindow;
+class FormContext;
 class FileListGroup;
 class QComboBox;
 class QLineEdit;
@@ -15,7 +15,7 @@ class FilePicker final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit FilePicker(MainWindow& form);
+    explicit FilePicker(FormContext& form);
 
     // Shows the picker modally; returns PickerResult once it is hidden (empty: no file chosen).
     QString run();
@@ -42,7 +42,7 @@ private:
     void cancel();
     void typeChanged(int index);
 
-    MainWindow& form_;
+    FormContext& form_;
     QLineEdit* txtFileName_ = nullptr;
     QComboBox* cboFileType_ = nullptr;
     FileListGroup* lists_ = nullptr;

@@ -4,11 +4,12 @@
 #include "fileutil/CombineWindow.h"
 #include "fileutil/CopyEntry.h"
 #include "fileutil/FilePicker.h"
-#include "shell/MainWindow.h"
+#include "form/FormContext.h"
 
 #include <QAbstractButton>
 
-FileUtilities::FileUtilities(MainWindow& form) : QObject(&form), form_(form), copyEntry_(new CopyEntry(form)) {
+FileUtilities::FileUtilities(FormContext& form, ActiveFileSession& session)
+    : QObject(&form.window()), form_(form), session_(session), copyEntry_(new CopyEntry(form, session)) {
     form.whenBuilt([this] {
         connect(form_.control<QAbstractButton>("cmdTransfer"), &QAbstractButton::clicked, copyEntry_, &CopyEntry::run);
         connect(form_.control<QAbstractButton>("cmdConcantenate"), &QAbstractButton::clicked, this,
@@ -28,10 +29,10 @@ FilePicker& FileUtilities::picker() {
 
 void FileUtilities::openCombine() {
     if (!combine_) {
-        combine_ = new CombineWindow(form_, picker());
+        combine_ = new CombineWindow(form_, picker(), session_);
         connect(combine_, &CombineWindow::unloaded, this, [this] { combine_ = nullptr; });
     }
     combine_->show();
     combine_->activateWindow();
-    form_.hide();
+    form_.window().hide();
 }

@@ -4,7 +4,8 @@
 #include <QObject>
 #include <QPointer>
 
-class MainWindow;
+class ActiveFileSession;
+class FormContext;
 class CopyEntry;
 class CombineWindow;
 class FilePicker;
@@ -12,7 +13,7 @@ class FilePicker;
 // Copying the shown entry to another file, and combining two files into one.
 class FileUtilities final : public QObject {
 public:
-    explicit FileUtilities(MainWindow& form);
+    FileUtilities(FormContext& form, ActiveFileSession& session);
 
     // "Copy to another file" (cmdTransfer).
     CopyEntry& copyEntry() { return *copyEntry_; }
@@ -24,7 +25,8 @@ public:
     FilePicker& picker();
 
 private:
-    MainWindow& form_;
+    FormContext& form_;
+    ActiveFileSession& session_;
     CopyEntry* copyEntry_ = nullptr;
     QPointer<CombineWindow> combine_;
     QPointer<FilePicker> picker_;

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "hangman/Hangman.h"
 
+#include "form/FormContext.h"
 #include "hangman/HangmanWindow.h"
-#include "shell/MainWindow.h"
 
 #include <QAbstractButton>
 
-Hangman::Hangman(MainWindow& form) : QObject(&form), form_(form) {
+Hangman::Hangman(FormContext& form) : QObject(&form.window()), form_(form) {
     connect(form.control<QAbstractButton>("cmdHangman"), &QAbstractButton::clicked, this, &Hangman::open);
 }
 

@@ -6,13 +6,13 @@
 
 #include <memory>
 
-class MainWindow;
+class FormContext;
 class HangmanWindow;
 
 // Hangman: its window, the choice of a word and the guessing.
 class Hangman final : public QObject {
 public:
-    explicit Hangman(MainWindow& form);
+    explicit Hangman(FormContext& form);
     ~Hangman() override;
 
     // "Hangman" (cmdHangman) on the main menu.
@@ -28,7 +28,7 @@ public:
     bool isOpen() const;
 
 private:
-    MainWindow& form_;
+    FormContext& form_;
     // A top-level window of its own rather than a child of the main window, so that looking up the
     // main window's controls by name never meets the Hangman window's Label1, Label8, lblActiveFile...
     // Built on first use: start-up then pays only for the main window.

@@ -4,11 +4,12 @@
 #include "core/CodePage.h"
 #include "core/PartOfSpeech.h"
 #include "core/RandomSource.h"
+#include "form/FormContext.h"
+#include "form/MenuStates.h"
 #include "platform/CuePlayer.h"
 #include "platform/Prompter.h"
-#include "shell/MainWindow.h"
-#include "shell/MenuStates.h"
 #include "ui/ControlTable.h"
+#include "ui/TabOrder.h"
 #include "ui/Twips.h"
 
 #include <QAbstractButton>
@@ -141,11 +142,11 @@ std::vector<Row> letterKeys() {
 
 }  // namespace
 
-HangmanWindow::HangmanWindow(MainWindow& form)
+HangmanWindow::HangmanWindow(FormContext& form)
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), form_(form) {
     setObjectName(QStringLiteral("frmHangman"));
     setWindowTitle(QStringLiteral("Bilingual Hangman"));
-    ControlTable::applyFont(this, ControlTable::MsSansSerif825);
+    Fonts::apply(this, ControlTable::MsSansSerif825);
     setFixedSize(Twips::toPixels(6285), Twips::toPixels(6480));
     ControlTable::build(this, kControls);
     const std::vector<Row> keys = letterKeys();
@@ -162,7 +163,7 @@ HangmanWindow::HangmanWindow(MainWindow& form)
         boxes_[static_cast<std::size_t>(i)] = box;
     }
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
-    ControlTable::orderTabsByLayout(this);
+    TabOrder::byLayout(this);
     QFont condensed = boxes_[0]->font();
     condensed.setStretch(QFont::Condensed);
     boxes_[0]->setFont(condensed);
@@ -176,11 +177,11 @@ HangmanWindow::HangmanWindow(MainWindow& form)
 }
 
 void HangmanWindow::open() {
-    MenuStates::apply(&form_, MenuStates::Event::HangmanOpened);
+    MenuStates::apply(form_, MenuStates::Event::HangmanOpened);
     // Beside the main window, kept in front of it, out of the task bar.
     if (!windowHandle())
         create();
-    if (QWindow* owner = form_.windowHandle())
+    if (QWindow* owner = form_.window().windowHandle())
         windowHandle()->setTransientParent(owner);
     if (!placed_) {
         placed_ = true;
@@ -196,11 +197,11 @@ void HangmanWindow::open() {
 }
 
 void HangmanWindow::mainMenu() {
-    MenuStates::apply(&form_, MenuStates::Event::HangmanMainMenu);
+    MenuStates::apply(form_, MenuStates::Event::HangmanMainMenu);
     form_.control("fraEditFrame")->hide();
     hide();
-    form_.show();
-    form_.activateWindow();
+    form_.window().show();
+    form_.window().activateWindow();
 }
 
 void HangmanWindow::disableLetters() {

@@ -8,7 +8,7 @@
 
 #include <array>
 
-class MainWindow;
+class FormContext;
 class QKeyEvent;
 class QLineEdit;
 
@@ -18,7 +18,7 @@ class HangmanWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit HangmanWindow(MainWindow& form);
+    explicit HangmanWindow(FormContext& form);
 
     // "Hangman" on the main menu: shown beside the main window, whose commands it takes.
     void open();
@@ -62,7 +62,7 @@ private:
     void won();
     void lost();
 
-    MainWindow& form_;
+    FormContext& form_;
     HangmanGame game_;
     QString savedAlternate_;
     QString SavedExample1;

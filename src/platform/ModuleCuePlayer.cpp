@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ModuleCuePlayer.h"
 
-#include "modules/SoundModule.h"
+#include "platform/SoundModuleContract.h"
 
 #include <QApplication>
 

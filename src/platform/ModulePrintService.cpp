@@ -2,7 +2,7 @@
 #include "platform/ModulePrintService.h"
 
 #include "core/ListingSink.h"
-#include "modules/PrintModule.h"
+#include "platform/PrintModuleContract.h"
 
 ModulePrintService::ModulePrintService(QWidget* dialogParent, QStringList moduleFolders)
     : dialogParent_(dialogParent), module_("palabrix_print", std::move(moduleFolders)) {}

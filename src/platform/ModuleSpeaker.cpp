@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ModuleSpeaker.h"
 
-#include "modules/SpeechModule.h"
+#include "platform/SpeechModuleContract.h"
 
 #include <QFileInfo>
 

@@ -1,20 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "practice/Practice.h"
 
-#include "browser/Browser.h"
 #include "core/ActiveFile.h"
 #include "core/CodePage.h"
 #include "core/FieldText.h"
 #include "core/PartOfSpeech.h"
 #include "core/RandomSource.h"
 #include "core/Score.h"
-#include "hangman/Hangman.h"
+#include "form/FormContext.h"
+#include "form/MenuStates.h"
+#include "form/SharedCommands.h"
 #include "platform/CuePlayer.h"
 #include "platform/Prompter.h"
 #include "practice/Pictures.h"
-#include "shell/MainWindow.h"
-#include "shell/MenuStates.h"
-#include "shell/Shell.h"
 #include "ui/CodePageValidator.h"
 #include "ui/ControlTable.h"
 
@@ -72,8 +70,7 @@ constexpr const char* kEntryLabels[] = {"lblKeyWord", "lblTranslation1", "lblTra
 
 }  // namespace
 
-Practice::Practice(MainWindow& form) : QObject(&form), form_(form) {
-    wait_ = new PanelWait(form.state(), this);
+Practice::Practice(FormContext& form) : QObject(&form.window()), form_(form) {
     form.buildControls(kSetSizeControls);
     form.buildControls(kPanelControls);
 
@@ -104,7 +101,7 @@ Practice::Practice(MainWindow& form) : QObject(&form), form_(form) {
     connect(form.control<QAbstractButton>("cmdRunASet"), &QAbstractButton::clicked, this, &Practice::runASet);
 
     form.whenBuilt([this] {
-        const qreal ratio = form_.devicePixelRatioF();
+        const qreal ratio = form_.window().devicePixelRatioF();
         form_.control<QLabel>("imaSun")->setPixmap(Pictures::sun(ratio));
         form_.control<QLabel>("imaCloud")->setPixmap(Pictures::cloud(ratio));
         form_.control<QLabel>("imaMyInput1")->setPixmap(Pictures::pencil(ratio));
@@ -120,13 +117,17 @@ Practice::Practice(MainWindow& form) : QObject(&form), form_(form) {
     });
 }
 
+PanelWait& Practice::panelWait() {
+    return form_.panelWait();
+}
+
 void Practice::focusSetSizeOk() {
     form_.control("cmdPuzSizeOK")->setFocus();
 }
 
 void Practice::sizeOfSetClicked() {
     form_.control("fraGetPuzSize")->show();
-    MenuStates::apply(&form_, MenuStates::Event::SizeOfSetPressed);
+    MenuStates::apply(form_, MenuStates::Event::SizeOfSetPressed);
 }
 
 void Practice::setSizeOk() {
@@ -137,8 +138,8 @@ void Practice::setSizeOk() {
     // The panel stays usable while the user browses or plays Hangman, which hold Select File and Size of
     // Set back until they return to the menu; giving them back here would open a file over that screen.
     const bool browsing = !form_.control("fraEditFrame")->isHidden();
-    if (!browsing && !form_.hangman().isOpen())
-        MenuStates::apply(&form_, MenuStates::Event::SetSizeOk);
+    if (!browsing && !form_.commands().hangmanOpen())
+        MenuStates::apply(form_, MenuStates::Event::SetSizeOk);
     form_.control("cmdSelectFile")->setFocus();
 }
 
@@ -168,18 +169,18 @@ void Practice::showScore() {
 
 void Practice::leavePracticeScreen() {
     hideEntry();
-    if (wait_->waiting())
-        wait_->end(PanelWait::Outcome::Abandoned);
+    if (form_.panelWait().waiting())
+        form_.panelWait().end(PanelWait::Outcome::Abandoned);
 }
 
 void Practice::inputOkay() {
     form_.control("fraMyInput")->hide();
-    wait_->end(PanelWait::Outcome::Confirmed);
+    form_.panelWait().end(PanelWait::Outcome::Confirmed);
 }
 
 void Practice::msgBoxOkay() {
     form_.control("fraMyMsgBox")->hide();
-    wait_->end(PanelWait::Outcome::Confirmed);
+    form_.panelWait().end(PanelWait::Outcome::Confirmed);
 }
 
 void Practice::enterPracticeMode() {
@@ -187,7 +188,7 @@ void Practice::enterPracticeMode() {
         form_.control(name)->hide();
     form_.control("cmdGoToMainMenu")->show();
     form_.control("fraMenu")->hide();
-    form_.browser().setBoxesLocked(true);
+    form_.setEntryBoxesLocked(true);
     form_.control("Frame1")->hide();
     form_.control<QLabel>("lblNumberWrong")->setText(QStringLiteral("0"));
     form_.control("lblNumberWrong")->show();
@@ -280,7 +281,7 @@ bool Practice::askForAnswer(const VocabRecord& entry, QString& answer) {
     auto* guess = form_.control<QLineEdit>("txtMyInputBoxGuess");
     guess->setFocus();
     guess->clear();
-    if (wait_->wait() != PanelWait::Outcome::Confirmed)
+    if (form_.panelWait().wait() != PanelWait::Outcome::Confirmed)
         return false;
     answer = guess->text();
     return true;
@@ -298,7 +299,7 @@ bool Practice::showVerdict(Verdict verdict) {
     form_.control("imaSun")->setVisible(right);
     form_.control("imaCloud")->setVisible(!right);
     form_.control("cmdMyMsgBoxOkay")->setFocus();
-    return wait_->wait() == PanelWait::Outcome::Confirmed;
+    return form_.panelWait().wait() == PanelWait::Outcome::Confirmed;
 }
 
 void Practice::showEntry(const VocabRecord& entry, bool withWrongAnswer, const QString& answer) {
@@ -330,6 +331,6 @@ void Practice::hideEntry() {
 void Practice::endSet() {
     form_.control<QLabel>("lblR1")->setText(QStringLiteral("***"));
     form_.control("fraEditFrame")->hide();
-    form_.shell().goToMainMenu();
+    form_.commands().goToMainMenu();
     form_.control("cmdRunASet")->setFocus();
 }

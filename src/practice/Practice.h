@@ -2,18 +2,18 @@
 #pragma once
 
 #include "core/PracticeSet.h"
-#include "practice/PanelWait.h"
+#include "form/PanelWait.h"
 
 #include <QObject>
 #include <QString>
 
-class MainWindow;
+class FormContext;
 struct VocabRecord;
 
 // Practice: the set-size panel, the session score, the in-window panels and playing a set.
 class Practice final : public QObject {
 public:
-    explicit Practice(MainWindow& form);
+    explicit Practice(FormContext& form);
 
     void focusSetSizeOk();
     // "Size of Set".
@@ -30,7 +30,7 @@ public:
     // "&Play a Set": runs one whole set, or refuses, and returns when the set is over.
     void runASet();
 
-    PanelWait& panelWait() { return *wait_; }
+    PanelWait& panelWait();
     bool setRunning() const { return running_; }
 
 private:
@@ -48,8 +48,7 @@ private:
     void msgBoxOkay();
     void endSet();
 
-    MainWindow& form_;
-    PanelWait* wait_ = nullptr;
+    FormContext& form_;
     PracticeSet set_;
     bool running_ = false;
 };

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "printing/PrintOptions.h"
 
-#include "practice/PanelWait.h"
-#include "practice/Practice.h"
-#include "shell/MainWindow.h"
-#include "shell/MenuStates.h"
+#include "form/FormContext.h"
+#include "form/MenuStates.h"
+#include "form/PanelWait.h"
 #include "ui/ControlTable.h"
 
 #include <QAbstractButton>
@@ -35,7 +34,7 @@ const Row kPrintOptionsControls[] = {
 
 }  // namespace
 
-PrintOptions::PrintOptions(MainWindow& form) : QObject(&form), form_(form) {
+PrintOptions::PrintOptions(FormContext& form) : QObject(&form.window()), form_(form) {
     form.buildControls(kPrintOptionsControls);
     form.whenBuilt([this] {
         wordsOnly_ = form_.control<QCheckBox>("chkWordsOnly");
@@ -59,7 +58,7 @@ bool PrintOptions::ask() {
     panel->show();
     panel->raise();
     form_.control("cmdPrintOptionsOK")->setFocus();
-    const PanelWait::Outcome outcome = form_.practice().panelWait().wait();
+    const PanelWait::Outcome outcome = form_.panelWait().wait();
     // "Main Menu" ends the wait without the panel's buttons.
     panel->hide();
     return outcome == PanelWait::Outcome::Confirmed;
@@ -115,16 +114,16 @@ QCheckBox* PrintOptions::partner(QCheckBox* box) const {
 }
 
 void PrintOptions::ok() {
-    form_.practice().panelWait().end(PanelWait::Outcome::Confirmed);
+    form_.panelWait().end(PanelWait::Outcome::Confirmed);
     endPanel();
 }
 
 void PrintOptions::cancel() {
-    form_.practice().panelWait().end(PanelWait::Outcome::Cancelled);
+    form_.panelWait().end(PanelWait::Outcome::Cancelled);
     endPanel();
 }
 
 void PrintOptions::endPanel() {
-    MenuStates::apply(&form_, MenuStates::Event::PrintOptionsEnded);
+    MenuStates::apply(form_, MenuStates::Event::PrintOptionsEnded);
     form_.control("fraPrintOptions")->hide();
 }

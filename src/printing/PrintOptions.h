@@ -3,14 +3,14 @@
 
 #include <QObject>
 
-class MainWindow;
+class FormContext;
 class QCheckBox;
 
 // The print options panel, fraPrintOptions: two pairs of check boxes in which exactly one box is always
 // checked, OK and Cancel. The boxes keep their values between print requests.
 class PrintOptions final : public QObject {
 public:
-    explicit PrintOptions(MainWindow& form);
+    explicit PrintOptions(FormContext& form);
 
     // Shows the panel, waits in place and tells whether the user confirmed.
     bool ask();
@@ -28,7 +28,7 @@ private:
     QCheckBox* partner(QCheckBox* box) const;
     void endPanel();
 
-    MainWindow& form_;
+    FormContext& form_;
     QCheckBox* wordsOnly_ = nullptr;
     QCheckBox* wordsAndExamples_ = nullptr;
     QCheckBox* alphabetic_ = nullptr;

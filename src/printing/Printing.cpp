@@ -3,30 +3,30 @@
 
 #include "core/Listing.h"
 #include "core/ListingSink.h"
+#include "form/FormContext.h"
+#include "form/MenuStates.h"
 #include "platform/PrintService.h"
 #include "platform/Prompter.h"
 #include "printing/PrintOptions.h"
-#include "shell/MainWindow.h"
-#include "shell/MenuStates.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QFileInfo>
 
-Printing::Printing(MainWindow& form) : QObject(&form), form_(form) {
+Printing::Printing(FormContext& form) : QObject(&form.window()), form_(form) {
     options_ = new PrintOptions(form);
     connect(form.control<QAbstractButton>("cmdPrint"), &QAbstractButton::clicked, this, &Printing::printFile);
 }
 
 void Printing::printFile() {
-    MenuStates::apply(&form_, MenuStates::Event::PrintFile);
+    MenuStates::apply(form_, MenuStates::Event::PrintFile);
     if (form_.state().RecordCount > Listing::MaxRecords) {
         form_.services().prompter->message(QStringLiteral("File too large. Max: ") +
                                            QString::number(Listing::MaxRecords));
     } else if (options_->ask()) {
         printListing();
     }
-    MenuStates::apply(&form_, MenuStates::Event::PrintRequestEnded);
+    MenuStates::apply(form_, MenuStates::Event::PrintRequestEnded);
 }
 
 void Printing::printListing() {

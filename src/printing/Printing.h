@@ -3,13 +3,13 @@
 
 #include <QObject>
 
-class MainWindow;
+class FormContext;
 class PrintOptions;
 
 // "Print File": the print options panel and the listing on the default printer (or a PDF file).
 class Printing final : public QObject {
 public:
-    explicit Printing(MainWindow& form);
+    explicit Printing(FormContext& form);
 
     // The click of cmdPrint: waits for the options panel, then prints the active file's listing.
     void printFile();
@@ -19,6 +19,6 @@ public:
 private:
     void printListing();
 
-    MainWindow& form_;
+    FormContext& form_;
     PrintOptions* options_ = nullptr;
 };

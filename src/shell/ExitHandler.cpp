@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/ExitHandler.h"
 
-#include "chooser/FileSelection.h"
 #include "core/FieldText.h"
 #include "core/FileCombine.h"
 #include "core/FileDigest.h"
 #include "core/VdbFile.h"
+#include "form/FormContext.h"
 #include "platform/Prompter.h"
-#include "shell/MainWindow.h"
+#include "session/ActiveFileSession.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -15,7 +15,8 @@
 
 #include <span>
 
-ExitHandler::ExitHandler(MainWindow& form) : QObject(&form), form_(form) {
+ExitHandler::ExitHandler(FormContext& form, ActiveFileSession& session)
+    : QObject(&form.window()), form_(form), session_(session) {
     connect(form.control<QAbstractButton>("cmdExit"), &QAbstractButton::clicked, this, &ExitHandler::exitClicked);
 }
 
@@ -41,13 +42,13 @@ void ExitHandler::exitClicked() {
     const auto quit = prompter.message(QStringLiteral("Really want to quit"), Prompter::applicationTitle(),
                                        Prompter::Buttons::YesNo, Prompter::Icon::Question);
     if (quit == Prompter::Answer::Yes) {
-        emit form_.programEnded();
+        emit programEnded();
         return;
     }
     // The relearn file may be the very file being practised: the tables must know of the entries
     // appended to it, or the editor's next write would land on the first of them.
     if (activeFileGrew)
-        form_.files().loadFile();
+        session_.loadFile();
 }
 
 bool ExitHandler::withRetry(const std::function<FileResult()>& step) {
@@ -107,7 +108,7 @@ bool ExitHandler::relearnFileWritable() {
     const QFileInfo info(path);
     // The relearn file may be the active file, which another program may have changed meanwhile.
     const bool active = FileCombine::sameFileOrPlace(path, s.ActiveFilePath);
-    if (active && !form_.files().activeFileUnchanged())
+    if (active && !session_.verifyBeforeWrite())
         return false;
     // A link to some other file, or a file ending in a part record: an entry appended would cover its last bytes.
     if (info.isFile() && !FileCheck::wholeRecords(info.size())) {

@@ -9,19 +9,26 @@
 
 #include <functional>
 
-class MainWindow;
+class ActiveFileSession;
+class FormContext;
 
 // "E&xit": offers to save the missed words to the relearn file, then ends the program.
 class ExitHandler final : public QObject {
+    Q_OBJECT
+
 public:
     // Record numbers are 16-bit, so a relearn file holds at most this many records.
     static constexpr qint64 MaxRelearnRecords = ReceivingFile::FullAt;
 
-    explicit ExitHandler(MainWindow& form);
+    ExitHandler(FormContext& form, ActiveFileSession& session);
 
     void exitClicked();
     // ActiveDirectory followed by the relearn file's name.
     QString relearnPath() const;
+
+signals:
+    // "E&xit" confirmed: the program ends at once, without close handlers.
+    void programEnded();
 
 private:
     // Appends MissedWords to the relearn file. False when the user cancelled a drive error or the file
@@ -34,5 +41,6 @@ private:
     // with the file and the reason first.
     bool withRetry(const std::function<FileResult()>& step);
 
-    MainWindow& form_;
+    FormContext& form_;
+    ActiveFileSession& session_;
 };

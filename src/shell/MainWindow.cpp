@@ -2,15 +2,20 @@
 #include "shell/MainWindow.h"
 
 #include "browser/Browser.h"
+#include "chooser/FileChooser.h"
 #include "chooser/FileSelection.h"
+#include "fileutil/CopyEntry.h"
 #include "fileutil/FileUtilities.h"
+#include "form/MainLayout.h"
 #include "hangman/Hangman.h"
 #include "practice/Practice.h"
 #include "printing/Printing.h"
+#include "session/ActiveFileSession.h"
+#include "shell/ExitHandler.h"
 #include "shell/Help.h"
-#include "shell/MainWindowLayout.h"
 #include "shell/Shell.h"
-#include "ui/ControlTable.h"
+#include "ui/Fonts.h"
+#include "ui/TabOrder.h"
 #include "ui/WindowFocus.h"
 
 #include <QCloseEvent>
@@ -20,21 +25,14 @@
 #include <QMetaObject>
 #include <QScreen>
 
-namespace {
-
-// The boxes of an entry, in the order it is typed.
-constexpr const char* kEntryBoxes[] = {"txtL1", "txtPartOfSpeech", "txtL21", "txtL22", "txtL1Example", "txtL2Example"};
-
-}  // namespace
-
-MainWindow::MainWindow(const Services& services, QWidget* parent) : QWidget(parent), services_(services) {
+MainWindow::MainWindow(const Services& services, QWidget* parent) : QWidget(parent), form_(*this, services) {
     // Fixed now, so that each control's font is resolved against this screen rather than by looking
     // the screen up from the window's position a hundred times before it is shown.
     if (QScreen* where = QGuiApplication::screenAt(geometry().center()))
         setScreen(where);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Palabrix QX7"));
-    QFont font(ControlTable::installedFamily(QStringLiteral("Times New Roman")));
+    QFont font(Fonts::installedFamily(QStringLiteral("Times New Roman")));
     font.setPointSizeF(14.25);
     font.setBold(true);
     setFont(font);
@@ -44,53 +42,66 @@ void MainWindow::build() {
     if (built_)
         return;
     built_ = true;
-    buildControls(mainWindowControls());
+    form_.setCommands(*this);
+    form_.buildControls(MainLayout::controls());
+    // The icon, F1 and the focus keeper wait for the first paint too: the icon's sizes handed to the
+    // window system, and filters that see every event, would delay the window's mapping. The windows
+    // made later take the icon from the application.
+    form_.whenBuilt([this] {
+        setProgramIcon();
+        HelpWindow::installKey(this);
+        WindowFocus::install();
+    });
 
-    // Each subsystem fills its own frames, then connects its handlers.
-    shell_ = new Shell(*this);
-    files_ = new FileSelection(*this);
-    browser_ = new Browser(*this);
-    practice_ = new Practice(*this);
-    hangman_ = new Hangman(*this);
-    printing_ = new Printing(*this);
-    fileUtilities_ = new FileUtilities(*this);
-    // What one subsystem tells the others happened.
+    // Each feature fills its own frames, then connects its handlers.
+    session_ = new ActiveFileSession(form_, this);
+    shell_ = new Shell(form_, *session_);
+    files_ = new FileSelection(form_, *session_);
+    browser_ = new Browser(form_, *session_);
+    practice_ = new Practice(form_);
+    hangman_ = new Hangman(form_);
+    printing_ = new Printing(form_);
+    fileUtilities_ = new FileUtilities(form_, *session_);
+    // Copy to another file names its receiving file in the same chooser.
+    fileUtilities_->copyEntry().runChooser = [this] { files_->chooser().run(); };
+
+    // What one feature tells the others happened.
     connect(shell_, &Shell::sessionStarting, practice_, &Practice::resetSessionScore);
     connect(shell_, &Shell::practiceScreenLeft, practice_, &Practice::leavePracticeScreen);
+    connect(&shell_->exitHandler(), &ExitHandler::programEnded, this, &MainWindow::programEnded);
     connect(files_, &FileSelection::selectionStarted, hangman_, &Hangman::resetForNewFile);
     connect(files_, &FileSelection::activeFileNamed, hangman_, &Hangman::setActiveFileLabel);
-    ControlTable::orderTabsByLayout(this, kEntryBoxes);
-}
+    connect(session_, &ActiveFileSession::activeFileNamed, hangman_, &Hangman::setActiveFileLabel);
+    connect(session_, &ActiveFileSession::loadedWithoutFile, files_, &FileSelection::hideChooser);
 
-void MainWindow::whenBuilt(std::function<void()> wire) {
-    build();
-    if (heldBack_.empty())
-        wire();
-    else
-        whenBuilt_.push_back(std::move(wire));
+    TabOrder::byLayout(this, MainLayout::kTypingOrder);
+    form_.whenBuilt([this] { TabOrder::byLayout(this, MainLayout::kTypingOrder); });
 }
 
 void MainWindow::finishBuilding() {
     build();
-    // The icon, F1 and the focus keeper wait for the first paint too: the icon's sizes handed to the
-    // window system, and filters that see every event, would delay the window's mapping. The windows
-    // made later take the icon from the application.
-    setProgramIcon();
-    HelpWindow::installKey(this);
-    WindowFocus::install();
-    if (heldBack_.empty())
-        return;
-    ControlTable::buildHeldBack(this, heldBack_, &controls_);
-    // Taken first: wiring may ask for controls, which must not run it again.
-    const std::vector<std::function<void()>> wiring = std::move(whenBuilt_);
-    whenBuilt_.clear();
-    for (const auto& wire : wiring) wire();
-    ControlTable::orderTabsByLayout(this, kEntryBoxes);
+    form_.finishBuilding();
+}
+
+void MainWindow::manageFile() {
+    browser_->manageFile();
+}
+
+void MainWindow::goToMainMenu() {
+    shell_->goToMainMenu();
+}
+
+void MainWindow::returnToMainMenu() {
+    shell_->returnToMainMenu();
+}
+
+bool MainWindow::hangmanOpen() const {
+    return hangman_->isOpen();
 }
 
 bool MainWindow::event(QEvent* event) {
     // After the first paint has gone to the screen, the rest of the window is built.
-    if (event->type() == QEvent::Paint && !finishQueued_ && !heldBack_.empty()) {
+    if (event->type() == QEvent::Paint && !finishQueued_ && form_.holdsBack()) {
         finishQueued_ = true;
         QMetaObject::invokeMethod(this, &MainWindow::finishBuilding, Qt::QueuedConnection);
     }
@@ -105,7 +116,7 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::start() {
     // Placed before it is shown, so that the window system maps it where it belongs.
-    placeMainWindow(this);
+    MainLayout::place(this);
     if (!built_) {
         // Mapped first, built after: the window system has the window while its controls are made
         // and their captions measured, and its first paint, which waits for the event loop, still

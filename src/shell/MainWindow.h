@@ -1,32 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/AppState.h"
+#include "form/FormContext.h"
+#include "form/SharedCommands.h"
 #include "platform/Services.h"
-#include "ui/ControlTable.h"
 
-#include <QString>
 #include <QWidget>
 
-#include <functional>
-#include <vector>
-
-class Shell;
-class FileSelection;
+class ActiveFileSession;
 class Browser;
-class Practice;
-class Hangman;
-class Printing;
+class FileSelection;
 class FileUtilities;
+class Hangman;
+class Practice;
+class Printing;
+class Shell;
 
-// The main window, Form1: it owns the program's state, the platform services and one controller per
-// subsystem (each a child QObject). Every control is created from a table with its name as objectName.
+// The main window, Form1, and where the program is put together: it owns the form that every feature
+// is given (the controls, the state, the services), the active-file session and one controller per
+// feature (each a child QObject), and connects what one feature tells the others. Every control is
+// created from a table with its name as objectName.
 //
 // start() maps the window before it builds any control, and builds the controls that start hidden
-// (the panels of the other screens) right after its first paint. A control or a subsystem asked for
-// before then is built at once, so nothing can reach one that does not exist yet. Whatever a subsystem
-// does to the controls that start hidden goes into whenBuilt().
-class MainWindow final : public QWidget {
+// (the panels of the other screens) right after its first paint. A control or a feature asked for
+// before then is built at once, so nothing can reach one that does not exist yet.
+class MainWindow final : public QWidget, private SharedCommands {
     Q_OBJECT
 
 public:
@@ -36,37 +34,22 @@ public:
     // The start-up procedure: places and shows the window, runs the load handler and focuses the set-size OK.
     void start();
 
-    AppState& state() { return state_; }
-    const Services& services() const { return services_; }
+    AppState& state() { return form_.state(); }
+    const Services& services() const { return form_.services(); }
+    FormContext& form() { return built().form_; }
 
-    // Creates controls from a table on this window (the subsystems add their frames this way); those that
-    // start hidden wait for finishBuilding().
-    void buildControls(std::span<const ControlTable::Row> rows) {
-        ControlTable::build(this, rows, &controls_, &heldBack_);
-    }
-    // Runs `wire` once every control exists: at once if they do, else when they are built.
-    void whenBuilt(std::function<void()> wire);
     // Builds the controls still held back, then runs what waits for them. Does nothing once done.
     void finishBuilding();
-    bool fullyBuilt() const { return built_ && heldBack_.empty(); }
+    bool fullyBuilt() const { return built_ && !form_.holdsBack(); }
 
     // A control of this window by name; it must exist.
     template <class T = QWidget>
     T* control(const char* name) const {
-        built();
-        T* w = qobject_cast<T*>(controls_.find(name));
-        if (!w && !heldBack_.empty()) {
-            // Asking for a control builds the rest; the window is not otherwise changed by it.
-            const_cast<MainWindow*>(this)->finishBuilding();
-            w = qobject_cast<T*>(controls_.find(name));
-        }
-        if (!w)
-            w = findChild<T*>(QString::fromLatin1(name));
-        Q_ASSERT_X(w, "MainWindow::control", name);
-        return w;
+        return built().form_.control<T>(name);
     }
 
     Shell& shell() { return *built().shell_; }
+    ActiveFileSession& session() { return *built().session_; }
     FileSelection& files() { return *built().files_; }
     Browser& browser() { return *built().browser_; }
     Practice& practice() { return *built().practice_; }
@@ -85,7 +68,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The window's controls and subsystems, made once: by start(), or by the first that is asked for.
+    // The window's controls and features, made once: by start(), or by the first that is asked for.
     void build();
     MainWindow& built() const {
         auto* self = const_cast<MainWindow*>(this);
@@ -93,15 +76,17 @@ private:
         return *self;
     }
 
-    // Every control made from a table lives as long as the window, so the index never dangles.
-    ControlTable::Index controls_;
-    ControlTable::HeldBack heldBack_;
-    std::vector<std::function<void()>> whenBuilt_;
+    // What one feature asks of another.
+    void manageFile() override;
+    void goToMainMenu() override;
+    void returnToMainMenu() override;
+    bool hangmanOpen() const override;
+
+    FormContext form_;
     bool built_ = false;
     bool finishQueued_ = false;
     bool painted_ = false;
-    AppState state_;
-    Services services_;
+    ActiveFileSession* session_ = nullptr;
     Shell* shell_ = nullptr;
     FileSelection* files_ = nullptr;
     Browser* browser_ = nullptr;

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/Shell.h"
 
+#include "form/FormContext.h"
+#include "form/MenuStates.h"
 #include "platform/CuePlayer.h"
 #include "platform/Launcher.h"
 #include "platform/Prompter.h"
 #include "shell/ExitHandler.h"
-#include "shell/MainWindow.h"
-#include "shell/MenuStates.h"
 #include "ui/Twips.h"
 
 #include <QAbstractButton>
@@ -14,8 +14,8 @@
 #include <QGroupBox>
 #include <QLabel>
 
-Shell::Shell(MainWindow& form) : QObject(&form), form_(form) {
-    exit_ = new ExitHandler(form);
+Shell::Shell(FormContext& form, ActiveFileSession& session) : QObject(&form.window()), form_(form) {
+    exit_ = new ExitHandler(form, session);
     exit_->setParent(this);
     form.whenBuilt([this] {
         connect(form_.control<QAbstractButton>("cmdGoToMainMenu"), &QAbstractButton::clicked, this,
@@ -41,7 +41,7 @@ void Shell::load() {
     form_.control("fraMyInput")->setGeometry(Twips::rect(3360, 840, 2655, 2535));
     form_.control("fraPartsOfSpeech")->move(Twips::toPixels(6120), Twips::toPixels(2280));
     emit sessionStarting();
-    MenuStates::apply(&form_, MenuStates::Event::StartUp);
+    MenuStates::apply(form_, MenuStates::Event::StartUp);
 }
 
 void Shell::goToMainMenu() {
@@ -61,7 +61,7 @@ void Shell::returnToMainMenu() {
     form_.control("Frame1")->hide();
     form_.control("fraEditFrame")->hide();
     // Enables the other seven and, last, takes this button itself away.
-    MenuStates::apply(&form_, MenuStates::Event::ReturnToMainMenu);
+    MenuStates::apply(form_, MenuStates::Event::ReturnToMainMenu);
 }
 
 void Shell::refuseClose() {

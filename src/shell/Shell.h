@@ -3,7 +3,8 @@
 
 #include <QObject>
 
-class MainWindow;
+class ActiveFileSession;
+class FormContext;
 class ExitHandler;
 
 // The application shell: the load handler, "Main Menu", "Return to Main Menu", the refused close,
@@ -12,7 +13,7 @@ class Shell final : public QObject {
     Q_OBJECT
 
 public:
-    explicit Shell(MainWindow& form);
+    Shell(FormContext& form, ActiveFileSession& session);
 
     // The load handler of the main window.
     void load();
@@ -36,6 +37,6 @@ signals:
     void practiceScreenLeft();
 
 private:
-    MainWindow& form_;
+    FormContext& form_;
     ExitHandler* exit_ = nullptr;
 };

@@ -9,7 +9,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,69 +22,6 @@
 #include <vector>
 
 namespace ControlTable {
-
-namespace {
-
-// The other platform's families and the installed ones that stand for them.
-constexpr std::pair<QLatin1StringView, QLatin1StringView> kInstalled[] = {
-    {QLatin1StringView("Times New Roman"), QLatin1StringView("Liberation Serif")},
-    {QLatin1StringView("MS Sans Serif"), QLatin1StringView("Liberation Sans")},
-    {QLatin1StringView("Arial"), QLatin1StringView("Liberation Sans")},
-    {QLatin1StringView("Courier New"), QLatin1StringView("Liberation Mono")},
-};
-
-}  // namespace
-
-void installFontSubstitutions() {
-    for (const auto& [named, here] : kInstalled) QFont::insertSubstitution(named, here);
-    // Where Liberation is missing, the sans serif faces most systems have.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
-    // Only substituted, never named directly: fonts-liberation2 has no narrow face to name.
-    QFont::insertSubstitution(QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"));
-}
-
-QString installedFamily(const QString& family) {
-    for (const auto& [named, here] : kInstalled)
-        if (family == named)
-            return here;
-    return family;
-}
-
-namespace {
-
-// The windows use a handful of fonts over and over: each is made once and shared, so that Qt resolves
-// it once rather than once a control.
-QFont sharedFont(const Font& font) {
-    struct Entry {
-        QString family;
-        double points;
-        bool bold;
-        bool italic;
-        QFont font;
-    };
-    // Kept for the whole process, never destroyed: no QFont outlives the application's font cache.
-    static auto& fonts = *new std::vector<Entry>;
-    const QString family = QString::fromLatin1(font.family);
-    for (const Entry& e : fonts) {
-        if (e.points == font.points && e.bold == font.bold && e.italic == font.italic && e.family == family)
-            return e.font;
-    }
-    QFont f(installedFamily(family));
-    f.setPointSizeF(font.points);
-    f.setBold(font.bold);
-    f.setItalic(font.italic);
-    fonts.push_back(Entry{family, font.points, font.bold, font.italic, f});
-    return f;
-}
-
-}  // namespace
-
-void applyFont(QWidget* widget, const Font& font) {
-    if (!font.family)
-        return;
-    widget->setFont(sharedFont(font));
-}
 
 namespace {
 
@@ -230,7 +166,7 @@ QWidget* buildRow(QWidget* parent, const Row& s, Index* index, bool withCaption 
     w->setObjectName(QString::fromLatin1(s.name));
     if (index)
         index->add(s.name, w);
-    applyFont(w, s.font);
+    Fonts::apply(w, s.font);
     if (s.caption && withCaption)
         setCaption(w, s.kind, QString::fromUtf8(s.caption));
     if (s.tooltip)
@@ -329,69 +265,6 @@ void buildHeldBack(QWidget* root, HeldBack& later, Index* index) {
     std::sort(places.begin(), places.end());
     places.erase(std::unique(places.begin(), places.end()), places.end());
     qDeleteAll(places);
-}
-
-namespace {
-
-// A frame takes its place in the order with its controls together.
-bool holdsControls(const QWidget* w) {
-    return qobject_cast<const QGroupBox*>(w) != nullptr;
-}
-
-void collectInReadingOrder(QWidget* container, QList<QWidget*>& out) {
-    QList<QWidget*> children;
-    for (QObject* o : container->children()) {
-        auto* w = qobject_cast<QWidget*>(o);
-        if (w && !w->isWindow())
-            children.append(w);
-    }
-    std::stable_sort(children.begin(), children.end(),
-                     [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
-    // Controls whose tops lie within a few pixels of the first of a row read as one row, left to right.
-    const int rowSlack = Twips::toPixels(60);
-    for (qsizetype start = 0; start < children.size();) {
-        qsizetype end = start + 1;
-        while (end < children.size() && children[end]->y() - children[start]->y() <= rowSlack) ++end;
-        std::stable_sort(children.begin() + start, children.begin() + end,
-                         [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
-        start = end;
-    }
-    for (QWidget* w : children) {
-        if (holdsControls(w))
-            collectInReadingOrder(w, out);
-        else if (w->focusPolicy() & Qt::TabFocus)
-            out.append(w);
-    }
-}
-
-}  // namespace
-
-void orderTabsByLayout(QWidget* window, std::span<const char* const> together) {
-    QList<QWidget*> order;
-    collectInReadingOrder(window, order);
-    if (!together.empty()) {
-        QList<QWidget*> block;
-        for (const char* name : together) {
-            for (QWidget* w : order) {
-                if (w->objectName() == QLatin1String(name)) {
-                    block.append(w);
-                    break;
-                }
-            }
-        }
-        qsizetype at = -1;
-        for (qsizetype i = 0; i < order.size(); ++i) {
-            if (block.contains(order[i])) {
-                if (at < 0)
-                    at = i;
-                order.removeAt(i--);
-            }
-        }
-        if (at >= 0) {
-            for (qsizetype i = 0; i < block.size(); ++i) order.insert(at + i, block[i]);
-        }
-    }
-    for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 }  // namespace ControlTable

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ui/Fonts.h"
+
 #include <QString>
 
 #include <span>
@@ -29,12 +31,7 @@ enum Flag : unsigned {
     Key = 1u << 7,       // locked text box that serves as a key: a button to a screen reader
 };
 
-struct Font {
-    const char* family = nullptr;  // nullptr: inherit from the parent
-    double points = 0;
-    bool bold = false;
-    bool italic = false;
-};
+using Font = Fonts::Font;
 
 inline constexpr Font MsSansSerif825{"MS Sans Serif", 8.25, false};
 
@@ -110,20 +107,5 @@ void build(QWidget* root, std::span<const Row> rows, Index* index = nullptr, Hel
 // stacking order, and shown if its parent is on the screen already, and gives each hidden frame its
 // caption unless one was set meanwhile; `later` is empty afterwards.
 void buildHeldBack(QWidget* root, HeldBack& later, Index* index);
-
-// Applies a font row to a widget (family, size, bold, italic); an empty family leaves it inherited.
-void applyFont(QWidget* widget, const Font& font);
-
-// Sets the tab order of `window`'s controls as the eye reads them: top to bottom, left to right,
-// a frame's controls together where the frame stands. The controls named in `together` (objectNames)
-// follow one another in that order, where the first of them stands: the boxes of one entry are typed
-// in the entry's order, whatever sits between them on the screen.
-void orderTabsByLayout(QWidget* window, std::span<const char* const> together = {});
-
-// Font families of the other platform mapped onto the fonts installed here.
-void installFontSubstitutions();
-// The installed family that stands for `family`, named directly so that Qt matches it at once rather
-// than through fontconfig's fallbacks; `family` itself when none does.
-QString installedFamily(const QString& family);
 
 }  // namespace ControlTable

@@ -3,11 +3,14 @@
 
 #include "vdbtool/Csv.h"
 #include "vdbtool/HtmlEntities.h"
+#include "vdbtool/Meanings.h"
 
 #include <QRegularExpression>
 #include <QSet>
 
 namespace AnkiReader {
+
+using SheetReader::Column;
 
 namespace {
 
@@ -48,19 +51,20 @@ QString plainText(const QString& html) {
     return out;
 }
 
-std::variant<Vocabulary, Refusal> read(const QString& text) {
+std::variant<Vocabulary, Refusal> read(const QString& text, const std::optional<std::vector<Column>>& columnsGiven) {
     std::optional<QChar> separator;
     bool html = true;
     QSet<int> skipped;  // 0-based columns that hold no field of the note
+    int tagsColumn = -1;
+    int notetypeColumn = -1;
+    QString columnNames;  // as "#columns:" gives them
     qsizetype at = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
     int line = 1;
     while (at < text.size()) {
-        qsizetype end = text.indexOf(QLatin1Char('\n'), at);
-        if (end < 0)
-            end = text.size();
-        QString header = text.mid(at, end - at);
-        if (header.endsWith(QLatin1Char('\r')))
-            header.chop(1);
+        // A line ends at LF, CR LF or a CR alone, as for the notes below.
+        qsizetype end = at;
+        while (end < text.size() && text.at(end) != QLatin1Char('\n') && text.at(end) != QLatin1Char('\r')) ++end;
+        const QString header = text.mid(at, end - at);
         if (!isHeaderLine(header))
             break;
         const qsizetype colon = header.indexOf(QLatin1Char(':'));
@@ -78,8 +82,14 @@ std::variant<Vocabulary, Refusal> read(const QString& text) {
             if (!ok || column < 1)
                 return Refusal{line, QStringLiteral("%1 \"%2\" is not a column number").arg(key, value)};
             skipped.insert(column - 1);
+            if (key == QLatin1String("tags column"))
+                tagsColumn = column - 1;
+            else if (key == QLatin1String("notetype column"))
+                notetypeColumn = column - 1;
+        } else if (key == QLatin1String("columns")) {
+            columnNames = value;
         }
-        at = end + 1;
+        at = end + (text.mid(end, 2) == QLatin1String("\r\n") ? 2 : 1);
         ++line;
     }
     const QString body = text.mid(at);
@@ -87,25 +97,81 @@ std::variant<Vocabulary, Refusal> read(const QString& text) {
     if (parsed.errorLine)
         return Refusal{parsed.errorLine, parsed.error};
 
+    const QChar sep = separator.value_or(Csv::guessSeparator(body));
+    // The note's fields: by the options, by the names "#columns:" gives them where it names this tool's
+    // columns, else key word, meaning and the meaning's example.
+    std::vector<Column> columns{Column::Key, Column::Meaning1, Column::Example1};
+    if (columnsGiven) {
+        columns = *columnsGiven;
+    } else if (!columnNames.isEmpty()) {
+        std::vector<Column> named;
+        int known = 0;
+        const QStringList names = columnNames.split(sep);
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            if (skipped.contains(static_cast<int>(i)))
+                continue;
+            const auto c = SheetReader::columnOfName(names.at(i), named);
+            known += c ? 1 : 0;
+            named.push_back(c.value_or(Column::Skipped));
+        }
+        if (known >= 2 && std::find(named.begin(), named.end(), Column::Key) != named.end())
+            columns = named;
+    }
+
     Vocabulary v;
+    if (parsed.rows.empty() && line > 1)
+        v.whyNoEntry = QStringLiteral("its lines are Anki's header lines and no note follows them");
+    static const QRegularExpression cloze(QStringLiteral("\\{\\{c\\d+::"));
+    static const QRegularExpression sound(QStringLiteral("\\[sound:([^\\]]*)\\]"));
+    static const QRegularExpression picture(QStringLiteral("<img\\b[^>]*\\bsrc=\"?([^\" >]*)"),
+                                            QRegularExpression::CaseInsensitiveOption);
     for (const Csv::Row& row : parsed.rows) {
+        const QString type = notetypeColumn >= 0 ? row.fields.value(notetypeColumn) : QString();
+        // A cloze deletion hides part of a sentence: it is no pair of a word and its meaning.
+        if (type.contains(QLatin1String("cloze"), Qt::CaseInsensitive) || cloze.match(row.fields.join(sep)).hasMatch())
+            return Refusal{row.line, QStringLiteral("a cloze note (\"%1\") is no pair of a word and its meaning; "
+                                                    "export the deck's Basic notes alone, or leave this note out")
+                                         .arg(row.fields.value(skipped.contains(0) ? 1 : 0).left(40))};
+        std::vector<Loss> losses;
         QStringList fields;
-        for (qsizetype i = 0; i < row.fields.size(); ++i)
-            if (!skipped.contains(static_cast<int>(i)))
-                fields.append(html ? plainText(row.fields.at(i)) : row.fields.at(i));
+        for (qsizetype i = 0; i < row.fields.size(); ++i) {
+            const QString& raw = row.fields.at(i);
+            if (static_cast<int>(i) == tagsColumn && !raw.trimmed().isEmpty())
+                losses.push_back({Loss::Kind::Tags, row.line, raw.trimmed()});
+            if (skipped.contains(static_cast<int>(i)))
+                continue;
+            if (html) {
+                for (auto m = sound.globalMatch(raw); m.hasNext();)
+                    losses.push_back({Loss::Kind::Sound, row.line, m.next().captured(1)});
+                for (auto m = picture.globalMatch(raw); m.hasNext();)
+                    losses.push_back({Loss::Kind::Picture, row.line, m.next().captured(1)});
+            }
+            fields.append(html ? plainText(raw) : raw);
+        }
         if (fields.size() < 2)
             return Refusal{row.line, QStringLiteral("the note has no back field")};
         Entry e;
         e.line = row.line;
-        e.key = fields.at(0).split(QLatin1Char('\n'), Qt::SkipEmptyParts).join(QLatin1Char(' ')).trimmed();
-        QStringList meanings;
-        for (const QString& part : fields.at(1).split(QLatin1Char('\n')))
-            if (!part.trimmed().isEmpty())
-                meanings.append(part.trimmed());
-        e.meaning1 = meanings.value(0);
-        e.meaning2 = meanings.value(1);
+        bool isHeader = false;
+        if (auto r = SheetReader::entryOf(fields, columns, row.line, e, isHeader))
+            return *r;
+        for (qsizetype i = static_cast<qsizetype>(columns.size()); i < fields.size(); ++i)
+            if (!fields.at(i).trimmed().isEmpty())
+                losses.push_back({Loss::Kind::FurtherField, row.line, fields.at(i).trimmed()});
+        e.key = e.key.split(QLatin1Char('\n'), Qt::SkipEmptyParts).join(QLatin1Char(' ')).trimmed();
+        // The back lists the meanings one a line.
+        const QString back = e.meaning1;
+        e.meaning1.clear();
+        Meanings::fill(e, Meanings::split(back, QLatin1Char('\n')), losses);
+        if (e.key.isEmpty() && e.meaning1.isEmpty() && e.meaning2.isEmpty()) {
+            ++v.skippedEmpty;
+            continue;
+        }
+        v.losses.insert(v.losses.end(), losses.begin(), losses.end());
         v.entries.push_back(e);
     }
+    if (v.entries.empty() && v.skippedEmpty > 0)
+        v.whyNoEntry = QStringLiteral("its notes hold no word on either side");
     return v;
 }
 

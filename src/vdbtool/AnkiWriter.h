@@ -6,7 +6,8 @@
 #include <QString>
 
 // Notes for Anki's "Import File": tab-separated, HTML, the key word as the front and the meanings,
-// one a line, as the back. Anki's basic note has no place for the examples or the part of speech.
+// one a line, as the back, then the two examples and the part of speech's name as further fields that
+// a "#columns:" line names, for a note type that has them.
 namespace AnkiWriter {
 
 QString write(const Vocabulary& vocabulary);

@@ -18,11 +18,46 @@ struct Entry {
     std::int16_t partOfSpeech = 0;
 };
 
+// Something a file held that no field of a record can: what kind of thing, where, and its text.
+struct Loss {
+    enum class Kind {
+        ThirdMeaning,
+        FurtherSynonym,
+        FurtherExample,
+        FurtherField,
+        Comment,
+        Pronunciation,
+        Paraphrase,
+        Antonym,
+        FalseFriend,
+        VerbForms,
+        NounForms,
+        ComparisonForms,
+        MultipleChoice,
+        Picture,
+        Sound,
+        Grades,
+        Tags,
+        Language,  // a language or column of the file taken by neither side: one loss for the file
+        Column,
+        Lessons,
+        TitleEnd,
+        SecondTitleLineEnd,
+        EntryWithoutWords,  // an entry with no text on either side that held something else
+    };
+    Kind kind;
+    int line = 0;  // 0 for the whole file
+    QString text;
+};
+
 // What a file holds: the header record (its key word and meaning 1 are the two title lines) and the
-// entries in order.
+// entries in order, with what the records cannot carry.
 struct Vocabulary {
     std::optional<Entry> header;
     std::vector<Entry> entries;
+    std::vector<Loss> losses;
+    int skippedEmpty = 0;  // entries without text on either side, which are no vocabulary
+    QString whyNoEntry;    // for a file whose lines gave no entry: why
 };
 
 // Why a file was refused, at which line (0 when the whole file is meant).

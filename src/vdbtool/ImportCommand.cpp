@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/FieldText.h"
 #include "core/VdbFile.h"
+#include "vdbtool/Account.h"
 #include "vdbtool/AnkiReader.h"
 #include "vdbtool/CommandLine.h"
 #include "vdbtool/Commands.h"
 #include "vdbtool/Csv.h"
 #include "vdbtool/ExitStatus.h"
+#include "vdbtool/Formats.h"
 #include "vdbtool/Help.h"
 #include "vdbtool/KvtmlReader.h"
 #include "vdbtool/Records.h"
@@ -14,24 +17,28 @@
 
 #include <QFileInfo>
 
+#include <tuple>
+
 namespace {
 
 QString plural(qsizetype n, const char* one, const char* many) {
     return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
 }
 
+using Formats::Format;
+
 // The format of the input: named, or found from its name and its first bytes.
-QString formatOf(const QString& named, const QString& path, const QByteArray& bytes) {
-    if (!named.isEmpty())
-        return named;
+Format formatOf(std::optional<Format> named, const QString& path, const QByteArray& bytes) {
+    if (named)
+        return *named;
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("kvtml") || KvtmlReader::looksLikeXml(bytes))
-        return QStringLiteral("kvtml");
+        return Format::Kvtml;
     if (AnkiReader::looksLikeAnki(QString::fromUtf8(bytes.left(64))))
-        return QStringLiteral("anki");
+        return Format::Anki;
     if (suffix == QLatin1String("tsv") || suffix == QLatin1String("tab"))
-        return QStringLiteral("tsv");
-    return QStringLiteral("csv");
+        return Format::Tsv;
+    return Format::Csv;
 }
 
 }  // namespace
@@ -46,7 +53,9 @@ int importCommand(const QStringList& args) {
                                                             {QStringLiteral("title"), true},
                                                             {QStringLiteral("subtitle"), true},
                                                             {QStringLiteral("truncate"), false},
-                                                            {QStringLiteral("force"), false}});
+                                                            {QStringLiteral("force"), false},
+                                                            {QStringLiteral("report"), true},
+                                                            {QStringLiteral("strict"), false}});
     if (!p.error.isEmpty())
         return Help::usageError(p.error, self);
     if (p.has(QStringLiteral("help")))
@@ -58,13 +67,12 @@ int importCommand(const QStringList& args) {
     const QString inPath = p.operands.at(0);
     const QString outPath = p.operands.at(1);
 
-    const QString named = p.value(QStringLiteral("format")).toLower();
-    if (p.has(QStringLiteral("format")) &&
-        !QStringList{QStringLiteral("csv"), QStringLiteral("tsv"), QStringLiteral("anki"), QStringLiteral("kvtml")}
-             .contains(named))
-        return Help::usageError(
-            QStringLiteral("unknown format '%1' (csv, tsv, anki or kvtml)").arg(p.value(QStringLiteral("format"))),
-            self);
+    std::optional<Format> named;
+    if (p.has(QStringLiteral("format"))) {
+        named = Formats::ofName(p.value(QStringLiteral("format")));
+        if (!named)
+            return Help::usageError(Formats::unknownName(p.value(QStringLiteral("format"))), self);
+    }
     SheetReader::Options sheet;
     if (p.has(QStringLiteral("separator"))) {
         sheet.separator = Csv::separatorOfName(p.value(QStringLiteral("separator")));
@@ -94,6 +102,14 @@ int importCommand(const QStringList& args) {
                                                         p.value(QLatin1String(option)));
                 !problem.isEmpty())
                 return nothingWritten(QStringLiteral("vdbtool: ") + problem);
+    const QString reportPath = p.value(QStringLiteral("report"));
+    if (p.has(QStringLiteral("report")) &&
+        (reportPath.isEmpty() || reportPath == QLatin1String("-") || reportPath == outPath || reportPath == inPath))
+        return Help::usageError(
+            QStringLiteral("--report takes the name of a file of its own, not '%1'").arg(reportPath), self);
+    if (p.has(QStringLiteral("report")))
+        if (const QString why = Streams::notWritable(reportPath); !why.isEmpty())
+            return nothingWritten(QStringLiteral("vdbtool: cannot write %1: %2").arg(Streams::shown(reportPath), why));
     const bool toStdout = outPath == QLatin1String("-");
     if (!toStdout) {
         if (const QString why = Streams::notWritable(outPath); !why.isEmpty())
@@ -113,9 +129,9 @@ int importCommand(const QStringList& args) {
                                      : QStringLiteral("%1: %2").arg(Streams::shown(inPath), r.reason));
     };
 
-    const QString format = formatOf(named, inPath, raw);
+    const Format format = formatOf(named, inPath, raw);
     std::variant<Vocabulary, Refusal> read;
-    if (format == QLatin1String("kvtml")) {
+    if (format == Format::Kvtml) {
         read = KvtmlReader::read(raw, languages);
     } else {
         const DecodedText decoded = decodeText(raw);
@@ -124,17 +140,35 @@ int importCommand(const QStringList& args) {
         if (decoded.encoding == QLatin1String("Windows-1252"))
             Streams::err(QStringLiteral("vdbtool: note: %1 is not UTF-8; it was read as Windows-1252\n")
                              .arg(Streams::shown(inPath)));
-        if (format == QLatin1String("anki")) {
-            read = AnkiReader::read(decoded.text);
+        if (format == Format::Anki) {
+            read = AnkiReader::read(decoded.text, sheet.columns);
         } else {
-            if (format == QLatin1String("tsv") && !sheet.separator)
-                sheet.separator = QChar(u'\t');
+            if (!sheet.separator && format == Format::Tsv)
+                sheet.separator = Formats::of(format).separator;
             read = SheetReader::read(decoded.text, sheet);
         }
     }
     if (const Refusal* r = std::get_if<Refusal>(&read))
         return refuse(*r);
     Vocabulary vocabulary = std::get<Vocabulary>(std::move(read));
+    // A title line the file gives is no word: one too long is cut to its field, and said so.
+    if (vocabulary.header)
+        for (auto [line, option, kind] : {std::tuple{&vocabulary.header->key, "title", Loss::Kind::TitleEnd},
+                                          {&vocabulary.header->meaning1, "subtitle", Loss::Kind::SecondTitleLineEnd}}) {
+            const QString text = FieldText::trimBlanks(*line);
+            if (p.has(QLatin1String(option)) || text.size() <= static_cast<qsizetype>(VocabRecord::WordWidth))
+                continue;
+            const QString kept = FieldText::trimBlanks(text.left(static_cast<qsizetype>(VocabRecord::WordWidth)));
+            const QString what =
+                kind == Loss::Kind::TitleEnd ? QStringLiteral("the title") : QStringLiteral("the second title line");
+            vocabulary.losses.push_back(
+                {kind, 0,
+                 QStringLiteral("the end of %1 \"%2\", cut to %3 characters: \"%4\" (--%5 gives another)")
+                     .arg(what, text)
+                     .arg(VocabRecord::WordWidth)
+                     .arg(kept, QLatin1String(option))});
+            *line = kept;
+        }
     if (p.has(QStringLiteral("title")) || p.has(QStringLiteral("subtitle"))) {
         if (!vocabulary.header)
             vocabulary.header = Entry{};
@@ -144,17 +178,43 @@ int importCommand(const QStringList& args) {
             vocabulary.header->meaning1 = p.value(QStringLiteral("subtitle"));
     }
 
+    const QString shownIn = Streams::shown(inPath);
+    if (p.has(QStringLiteral("strict")) && !vocabulary.losses.empty()) {
+        Streams::err(Account::report(shownIn, vocabulary.losses, QStringLiteral("not carried: ")));
+        return nothingWritten(QStringLiteral("vdbtool: --strict refuses what a VDB file cannot carry"));
+    }
+
     std::vector<VocabRecord> records;
     QStringList cuts;
     const bool truncate = p.has(QStringLiteral("truncate"));
     if (auto refusal = Records::build(vocabulary, records, truncate ? &cuts : nullptr))
         return refuse(*refusal);
     for (const QString& cut : cuts) Streams::err(QStringLiteral("%1:%2\n").arg(Streams::shown(inPath), cut));
+    if (vocabulary.skippedEmpty > 0)
+        Streams::err(QStringLiteral("vdbtool: note: %1: %2 without text on either side skipped\n")
+                         .arg(shownIn, plural(vocabulary.skippedEmpty, "entry", "entries")));
+    for (const QString& line : Account::summary(vocabulary.losses))
+        Streams::err(QStringLiteral("vdbtool: note: %1: not carried: %2\n").arg(shownIn, line));
+    if (!p.has(QStringLiteral("report")) && Account::summaryLeavesOut(vocabulary.losses))
+        Streams::err(QStringLiteral("vdbtool: note: --report FILE lists every case\n"));
+    if (vocabulary.entries.empty() && !vocabulary.whyNoEntry.isEmpty())
+        Streams::err(
+            QStringLiteral("vdbtool: note: %1 gave no entry: %2\n").arg(Streams::shown(inPath), vocabulary.whyNoEntry));
 
     const QByteArray bytes = VdbFile::imageOf(records);
     const QString written = QStringLiteral("%1: %2 written\n")
                                 .arg(toStdout ? QStringLiteral("standard output") : Streams::shown(outPath),
                                      plural(static_cast<qsizetype>(records.size()) - 1, "entry", "entries"));
+    // The report follows the file it tells of; should it fail, the file stands and the exit says so.
+    const auto writeReport = [&] {
+        if (!p.has(QStringLiteral("report")))
+            return true;
+        const FileResult r = VdbFile::replaceAll(reportPath, Account::report(shownIn, vocabulary.losses).toUtf8());
+        if (!r)
+            Streams::err(QStringLiteral("vdbtool: ") + QString(r.message).replace(QLatin1Char('\n'), QLatin1Char(' ')) +
+                         QLatin1Char('\n'));
+        return static_cast<bool>(r);
+    };
     if (toStdout) {
         Streams::out(bytes);
         if (const QString why = Streams::finish(); !why.isEmpty()) {
@@ -162,13 +222,15 @@ int importCommand(const QStringList& args) {
             return ExitStatus::Problems;
         }
         Streams::err(written);
-        return ExitStatus::Ok;
+        return writeReport() ? ExitStatus::Ok : ExitStatus::Problems;
     }
     if (const FileResult r = VdbFile::replaceAll(outPath, bytes); !r) {
         Streams::err(QStringLiteral("vdbtool: ") + QString(r.message).replace(QLatin1Char('\n'), QLatin1Char(' ')) +
                      QLatin1Char('\n'));
         return ExitStatus::Problems;
     }
+    if (!writeReport())
+        return ExitStatus::Problems;
     Streams::out(written);
     if (const QString why = Streams::finish(); !why.isEmpty()) {
         Streams::err(QStringLiteral("vdbtool: cannot write to standard output: %1\n").arg(why));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "vdbtool/Entry.h"
+#include "vdbtool/Formats.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,8 +13,8 @@
 namespace KvtmlReader {
 
 struct Languages {
-    QString key = QStringLiteral("en");      // the locale (or name) of the key word's language
-    QString meaning = QStringLiteral("es");  // and of the meanings'
+    QString key = Formats::kDefaultKeyLanguage;          // the locale (or name) of the key word's language
+    QString meaning = Formats::kDefaultMeaningLanguage;  // and of the meanings'
 };
 
 // Whether the bytes begin as an XML document.

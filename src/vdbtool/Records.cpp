@@ -48,11 +48,16 @@ std::optional<Refusal> toRecord(const Entry& e, qint64 number, VocabRecord& r, Q
     };
     for (Field& f : fields) {
         const QString what = QString::fromLatin1(f.what);
+        // The title lines have options of their own that give others.
+        const QString option = !header            ? QString()
+                               : &f == &fields[0] ? QStringLiteral(" (--title gives another)")
+                               : &f == &fields[1] ? QStringLiteral(" (--subtitle gives another)")
+                                                  : QString();
         if (QString p = textProblem(what, f.text); !p.isEmpty())
-            return Refusal{e.line, p};
+            return Refusal{e.line, p + option};
         if (QString p = lengthProblem(what, f.text, f.width); !p.isEmpty()) {
             if (!cuts)
-                return Refusal{e.line, p};
+                return Refusal{e.line, p + option};
             // A word field is stored without a trailing blank, and a cut may end on one.
             const QString left = f.text.left(static_cast<qsizetype>(f.width));
             const QString kept = f.width == VocabRecord::WordWidth ? FieldText::trimBlanks(left) : left;

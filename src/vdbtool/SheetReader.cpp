@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vdbtool/SheetReader.h"
 
+#include "core/FieldText.h"
 #include "vdbtool/Csv.h"
+#include "vdbtool/Meanings.h"
 #include "vdbtool/WordTypes.h"
 
 #include <QHash>
@@ -141,30 +143,59 @@ std::variant<Vocabulary, Refusal> read(const QString& text, const Options& optio
         (text.size() == 5 || text.at(5) == QLatin1Char('\n') || text.at(5) == QLatin1Char('\r'))) {
         if (!separator)
             separator = text.at(4);
-        const qsizetype end = text.indexOf(QLatin1Char('\n'));
-        body = end < 0 ? QString() : text.mid(end + 1);
+        // Its line ends as any other: LF, CR LF or a CR alone.
+        body = text.mid(text.mid(5, 2) == QLatin1String("\r\n") ? 7 : 6);
         firstLine = 2;
     }
+    // The vocabulary library's CSV, as KWordQuiz and Parley export it: "Title:" and "Author:" lines,
+    // then a column for each language and no row naming them. Its separator follows "Title:".
+    const QString titleTag = QStringLiteral("Title:");
+    if (!separator && body.startsWith(titleTag) && body.size() > titleTag.size() &&
+        body.at(titleTag.size()) != QLatin1Char('\n') && body.at(titleTag.size()) != QLatin1Char('\r'))
+        separator = body.at(titleTag.size());
     const Csv::ParseResult parsed = Csv::parse(body, separator.value_or(Csv::guessSeparator(body)), firstLine);
     if (parsed.errorLine)
         return Refusal{parsed.errorLine, parsed.error};
     Vocabulary v;
-    if (parsed.rows.empty())
+    if (parsed.rows.empty()) {
+        if (firstLine == 2)
+            v.whyNoEntry = QStringLiteral("its one line names the separator");
         return v;
+    }
 
     std::size_t first = 0;
+    const bool library = parsed.rows.size() >= 2 && parsed.rows[0].fields.value(0) == titleTag &&
+                         parsed.rows[1].fields.value(0) == QLatin1String("Author:");
+    if (library) {
+        Entry title;
+        title.line = parsed.rows[0].line;
+        title.key = parsed.rows[0].fields.value(1);
+        title.meaning1 = parsed.rows[1].fields.value(1);
+        v.header = title;
+        first = 2;
+        if (parsed.rows.size() == 2) {
+            v.whyNoEntry = QStringLiteral("its lines are the title and the author, and no entry follows them");
+            return v;
+        }
+    }
+    const Csv::Row& top = parsed.rows[first];
     std::vector<Column> columns;
-    const auto header = headerColumns(parsed.rows.front().fields);
+    const auto header = library ? std::nullopt : headerColumns(top.fields);
     if (header)
-        first = 1;
+        ++first;
     if (options.columns) {
         columns = *options.columns;
     } else if (header) {
         columns = *header;
+    } else if (library) {
+        // The first two languages; a column a language no field takes.
+        columns.assign(static_cast<std::size_t>(std::max<qsizetype>(top.fields.size(), 2)), Column::Skipped);
+        columns[0] = Column::Key;
+        columns[1] = Column::Meaning1;
     } else {
-        const qsizetype n = parsed.rows.front().fields.size();
+        const qsizetype n = top.fields.size();
         if (n < 2 || n > 7)
-            return Refusal{parsed.rows.front().line,
+            return Refusal{top.line,
                            QStringLiteral("%1 %2; a line holds 2 to 7 (key word, meaning 1, meaning 2, example 1, "
                                           "example 2, part of speech, or record number first and all six); "
                                           "--columns names them")
@@ -177,10 +208,12 @@ std::variant<Vocabulary, Refusal> read(const QString& text, const Options& optio
             columns.assign(kByPlace, kByPlace + n);
     }
     if (std::find(columns.begin(), columns.end(), Column::Key) == columns.end())
-        return Refusal{parsed.rows.front().line, QStringLiteral("no column is the key word; --columns names them")};
+        return Refusal{top.line, QStringLiteral("no column is the key word; --columns names them")};
 
     const std::size_t width = columns.size();
     const bool ownLayout = !columns.empty() && columns.front() == Column::Record;
+    // A column the file has and no field takes is said, unless the options chose to skip it.
+    std::vector<int> filledSkipped(width, 0);
     for (std::size_t i = first; i < parsed.rows.size(); ++i) {
         const Csv::Row& row = parsed.rows[i];
         if (static_cast<std::size_t>(row.fields.size()) != width) {
@@ -198,55 +231,104 @@ std::variant<Vocabulary, Refusal> read(const QString& text, const Options& optio
         Entry e;
         e.line = row.line;
         bool isHeader = false;
-        for (std::size_t c = 0; c < width; ++c) {
-            const QString& value = row.fields.at(static_cast<qsizetype>(c));
-            switch (columns[c]) {
-                case Column::Record: {
-                    const QString number = value.trimmed();
-                    bool numeric = false;
-                    const qint64 n = number.toLongLong(&numeric);
-                    if (!number.isEmpty() && !numeric)
-                        return Refusal{row.line,
-                                       QStringLiteral("record number \"%1\" is not a whole number (seven columns "
-                                                      "without a header row are vdbtool's own CSV; --columns "
-                                                      "names them otherwise)")
-                                           .arg(value)};
-                    isHeader = numeric && n == 1;
-                    break;
-                }
-                case Column::Key:
-                    e.key = value;
-                    break;
-                case Column::Meaning1:
-                    e.meaning1 = value;
-                    break;
-                case Column::Meaning2:
-                    e.meaning2 = value;
-                    break;
-                case Column::Example1:
-                    e.example1 = value;
-                    break;
-                case Column::Example2:
-                    e.example2 = value;
-                    break;
-                case Column::PartOfSpeech:
-                    if (auto r = readPartOfSpeech(value, row.line, e.partOfSpeech))
-                        return *r;
-                    break;
-                case Column::Skipped:
-                    break;
-            }
+        if (auto r = entryOf(row.fields, columns, row.line, e, isHeader))
+            return *r;
+        for (std::size_t c = 0; c < width; ++c)
+            if (columns[c] == Column::Skipped && !row.fields.at(static_cast<qsizetype>(c)).trimmed().isEmpty())
+                ++filledSkipped[c];
+        if (library) {
+            // The library writes a translation's alternatives as KWordQuiz shows them: "año; curso".
+            const QString meanings = e.meaning1;
+            e.meaning1.clear();
+            Meanings::fill(e, Meanings::split(meanings), v.losses);
         }
         if (isHeader) {
             if (i != first)
                 return Refusal{row.line,
                                QStringLiteral("record 1 is the header record and can only be the first line")};
             v.header = e;
+        } else if (!ownLayout && FieldText::trimBlanks(e.key).isEmpty() &&
+                   FieldText::trimBlanks(e.meaning1).isEmpty() && FieldText::trimBlanks(e.meaning2).isEmpty()) {
+            // A line of a spreadsheet without a word on either side is no vocabulary; this tool's own CSV
+            // keeps a VDB file's records one for one, the empty ones too.
+            QStringList held;
+            for (const QString& text : {e.example1, e.example2})
+                if (!text.trimmed().isEmpty())
+                    held.append(text);
+            if (e.partOfSpeech != 0)
+                held.append(QString::number(e.partOfSpeech));
+            if (!held.isEmpty())
+                v.losses.push_back({Loss::Kind::EntryWithoutWords, row.line, held.join(QStringLiteral("; "))});
+            ++v.skippedEmpty;
         } else {
             v.entries.push_back(e);
         }
     }
+    if (!options.columns)
+        for (std::size_t c = 0; c < width; ++c)
+            if (filledSkipped[c] > 0) {
+                const QString name = header ? top.fields.at(static_cast<qsizetype>(c)).trimmed() : QString();
+                v.losses.push_back(
+                    {Loss::Kind::Column, 0,
+                     QStringLiteral("the column %1, text on %2 %3")
+                         .arg(name.isEmpty() ? QString::number(c + 1) : QStringLiteral("\"%1\"").arg(name))
+                         .arg(filledSkipped[c])
+                         .arg(filledSkipped[c] == 1 ? QStringLiteral("line") : QStringLiteral("lines"))});
+            }
+    if (v.entries.empty()) {
+        const int last = parsed.rows.back().line;
+        if (v.skippedEmpty > 0)
+            v.whyNoEntry = QStringLiteral("its lines hold no word on either side");
+        else if (v.header && !library)
+            v.whyNoEntry = QStringLiteral("line %1 is the header record and no entry follows it").arg(last);
+        else if (header)
+            v.whyNoEntry = QStringLiteral("line %1 names the columns and no entry follows it").arg(last);
+    }
     return v;
+}
+
+std::optional<Refusal> entryOf(const QStringList& fields, const std::vector<Column>& columns, int line, Entry& e,
+                               bool& isHeader) {
+    isHeader = false;
+    for (std::size_t c = 0; c < columns.size() && c < static_cast<std::size_t>(fields.size()); ++c) {
+        const QString& value = fields.at(static_cast<qsizetype>(c));
+        switch (columns[c]) {
+            case Column::Record: {
+                const QString number = value.trimmed();
+                bool numeric = false;
+                const qint64 n = number.toLongLong(&numeric);
+                if (!number.isEmpty() && !numeric)
+                    return Refusal{line, QStringLiteral("record number \"%1\" is not a whole number (seven columns "
+                                                        "without a header row are vdbtool's own CSV; --columns "
+                                                        "names them otherwise)")
+                                             .arg(value)};
+                isHeader = numeric && n == 1;
+                break;
+            }
+            case Column::Key:
+                e.key = value;
+                break;
+            case Column::Meaning1:
+                e.meaning1 = value;
+                break;
+            case Column::Meaning2:
+                e.meaning2 = value;
+                break;
+            case Column::Example1:
+                e.example1 = value;
+                break;
+            case Column::Example2:
+                e.example2 = value;
+                break;
+            case Column::PartOfSpeech:
+                if (auto r = readPartOfSpeech(value, line, e.partOfSpeech))
+                    return r;
+                break;
+            case Column::Skipped:
+                break;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace SheetReader

@@ -30,6 +30,13 @@ struct Options {
 
 // Reads the rows: a header row recognised by its names, or columns in the order key word, meaning 1,
 // meaning 2, example 1, example 2, part of speech; seven columns are this tool's own CSV.
+// The library's CSV that KWordQuiz and Parley export ("Title:" and "Author:" lines, then a column a
+// language) gives the header's two lines and the first two languages. A line without a word on either
+// side is skipped, except in this tool's own CSV; a column no field takes is said.
 std::variant<Vocabulary, Refusal> read(const QString& text, const Options& options);
+
+// The fields of one line in `columns`; `isHeader` tells a record number of 1.
+std::optional<Refusal> entryOf(const QStringList& fields, const std::vector<Column>& columns, int line, Entry& e,
+                               bool& isHeader);
 
 }  // namespace SheetReader

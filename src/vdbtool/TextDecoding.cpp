@@ -5,9 +5,6 @@
 
 #include <QStringDecoder>
 
-namespace {
-
-// The line of the first byte that is not UTF-8, or 0.
 int badUtf8Line(const QByteArray& bytes) {
     int line = 1;
     qsizetype start = 0;
@@ -22,8 +19,6 @@ int badUtf8Line(const QByteArray& bytes) {
     }
     return 0;
 }
-
-}  // namespace
 
 DecodedText decodeText(const QByteArray& bytes) {
     DecodedText out;

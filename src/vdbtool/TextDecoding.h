@@ -14,3 +14,6 @@ struct DecodedText {
 };
 
 DecodedText decodeText(const QByteArray& bytes);
+
+// The line, from 1, of the first byte that is not UTF-8; 0 when every byte is.
+int badUtf8Line(const QByteArray& bytes);

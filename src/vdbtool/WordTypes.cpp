@@ -44,9 +44,9 @@ std::int16_t refinement(std::int16_t outer, const QString& name) {
         std::int16_t code;
     };
     static const Fine table[] = {
-        {3, "feminine", 31},     {3, "female", 31},       {3, "masculine", 32}, {3, "male", 32},
-        {4, "transitive", 41},   {4, "intransitive", 42}, {1, "ser", 11},       {1, "estar", 12},
-        {5, "interjection", 51}, {5, "conjunction", 52},
+        {3, "feminine", 31},   {3, "female", 31},       {3, "masculine", 32},    {3, "male", 32},
+        {4, "transitive", 41}, {4, "intransitive", 42}, {1, "ser", 11},          {1, "estar", 12},
+        {1, "with ser", 11},   {1, "with estar", 12},   {5, "interjection", 51}, {5, "conjunction", 52},
     };
     for (const Fine& f : table)
         if (f.outer == outer && name == QLatin1String(f.name))
@@ -74,9 +74,17 @@ std::int16_t codeOfContainer(const QString& special, const QString& name, std::i
         {QStringLiteral("noun/neutral"), 3}, {QStringLiteral("verb"), 4},         {QStringLiteral("adjective"), 1},
         {QStringLiteral("adverb"), 2},       {QStringLiteral("conjunction"), 52},
     };
-    if (const auto it = specials.constFind(special.trimmed().toLower()); it != specials.constEnd())
-        return *it;
     const QString key = folded(name);
+    if (const auto it = specials.constFind(special.trimmed().toLower()); it != specials.constEnd()) {
+        // The peers give a refinement its class's special word type ("Transitive" inside "Verb" is a
+        // verb): its name says more, and so does the container it sits in.
+        const auto classOf = [](std::int16_t code) { return static_cast<std::int16_t>(code >= 10 ? code / 10 : code); };
+        if (outer == 0 || classOf(outer) != *it)
+            return *it;
+        if (const std::int16_t fine = refinement(classOf(outer), key))
+            return fine;
+        return outer;
+    }
     if (const std::int16_t fine = refinement(outer, key))
         return fine;
     if (const auto code = codeOfName(key))
@@ -94,11 +102,13 @@ const std::vector<Container>& kvtmlTree() {
         {QStringLiteral("Verb"),
          QStringLiteral("verb"),
          4,
-         {{QStringLiteral("Transitive"), {}, 41, {}}, {QStringLiteral("Intransitive"), {}, 42, {}}}},
+         {{QStringLiteral("Transitive"), QStringLiteral("verb"), 41, {}},
+          {QStringLiteral("Intransitive"), QStringLiteral("verb"), 42, {}}}},
         {QStringLiteral("Adjective"),
          QStringLiteral("adjective"),
          1,
-         {{QStringLiteral("Ser"), {}, 11, {}}, {QStringLiteral("Estar"), {}, 12, {}}}},
+         {{QStringLiteral("Ser"), QStringLiteral("adjective"), 11, {}},
+          {QStringLiteral("Estar"), QStringLiteral("adjective"), 12, {}}}},
         {QStringLiteral("Adverb"), QStringLiteral("adverb"), 2, {}},
         {QStringLiteral("Preposition"), {}, 6, {}},
         {QStringLiteral("Miscellaneous"),
@@ -108,6 +118,16 @@ const std::vector<Container>& kvtmlTree() {
           {QStringLiteral("Conjunction"), QStringLiteral("conjunction"), 52, {}}}},
     };
     return tree;
+}
+
+bool inKvtmlTree(std::int16_t code) {
+    const auto in = [code](const std::vector<Container>& containers, const auto& self) -> bool {
+        for (const Container& c : containers)
+            if (c.code == code || self(c.inner, self))
+                return true;
+        return false;
+    };
+    return in(kvtmlTree(), in);
 }
 
 }  // namespace WordTypes

@@ -22,10 +22,12 @@ std::int16_t codeOfContainer(const QString& special, const QString& name, std::i
 // the refinements inside it.
 struct Container {
     QString name;
-    QString special;  // empty where the format names none
+    QString special;  // its class's where the format names none for it; empty where it names none at all
     std::int16_t code;
     std::vector<Container> inner;
 };
 const std::vector<Container>& kvtmlTree();
+// Whether a container of that tree stands for the code.
+bool inKvtmlTree(std::int16_t code);
 
 }  // namespace WordTypes

@@ -5,9 +5,9 @@
 #include "fileutil/CombineWindow.h"
 #include "fileutil/FilePicker.h"
 #include "fileutil/FileUtilities.h"
+#include "form/PanelWait.h"
 #include "hangman/Hangman.h"
 #include "hangman/HangmanWindow.h"
-#include "practice/PanelWait.h"
 #include "practice/Practice.h"
 #include "ui/Accessibility.h"
 

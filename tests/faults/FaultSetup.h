@@ -3,6 +3,7 @@
 
 #include "Fixtures.h"
 #include "core/AppState.h"
+#include "core/FaultInjection.h"
 #include "core/VdbFile.h"
 
 #include <QDir>

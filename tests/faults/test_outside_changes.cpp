@@ -13,6 +13,7 @@
 #include "fileutil/CopyEntry.h"
 #include "fileutil/FilePicker.h"
 #include "fileutil/FileUtilities.h"
+#include "session/ActiveFileSession.h"
 
 #include <QAbstractButton>
 #include <QCryptographicHash>
@@ -200,6 +201,28 @@ QString activeName() {
     return QStringLiteral("Relearn.vdb");
 }
 
+// A runtime folder of the test's own for the open-file marks, gone again at the end.
+struct MarkFolder {
+    QString path = QDir::tempPath() + QStringLiteral("/palabrix-mark-test");
+    MarkFolder() {
+        QDir(path).removeRecursively();
+        QDir().mkpath(path);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(path));
+    }
+    ~MarkFolder() {
+        qunsetenv("XDG_RUNTIME_DIR");
+        QDir(path).removeRecursively();
+    }
+};
+
+QString openElsewhereMessage(const QString& file) {
+    return QStringLiteral(
+               "%1 is open in another running copy of this program as well. It has been loaded here all "
+               "the same; each copy checks the file before it writes to it, so neither writes over the "
+               "other's changes.")
+        .arg(QDir::toNativeSeparators(file));
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Op)
@@ -225,6 +248,7 @@ private slots:
     void readOnlyFileSystem_data();
     void readOnlyFileSystem();
     void openMark();
+    void markTakenBackOnReload();
 };
 
 // Two copies of the program on one file: B adds an entry, then A, whose tables are older, writes.
@@ -245,11 +269,7 @@ void OutsideChangesTest::secondCopy() {
     // B is told that A has the file open, and loads it all the same.
     b.sv().prompter.answer(Answer::Ok);
     QVERIFY(b.loadPath(file));
-    QCOMPARE(b.sv().prompter.texts(),
-             QStringList{QStringLiteral("%1 is open in another running copy of this program as well. It has been "
-                                        "loaded here all the same; each copy checks the file before it writes to it, "
-                                        "so neither writes over the other's changes.")
-                             .arg(QDir::toNativeSeparators(file))});
+    QCOMPARE(b.sv().prompter.texts(), QStringList{openElsewhereMessage(file)});
     b.click("cmdScroll");
     b.click("cmdAddNewEntry");
     box(b, "txtL1")->setText(QStringLiteral("deB"));
@@ -644,17 +664,9 @@ void OutsideChangesTest::readOnlyFileSystem() {
 // The mark that tells a second copy: kept out of the user's folder, taken over from a dead owner,
 // moved when another file is loaded.
 void OutsideChangesTest::openMark() {
-    const QString runtime = QDir::tempPath() + QStringLiteral("/palabrix-mark-test");
-    QDir(runtime).removeRecursively();
-    QVERIFY(QDir().mkpath(runtime));
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
-    struct Restore {
-        QString folder;
-        ~Restore() {
-            qunsetenv("XDG_RUNTIME_DIR");
-            QDir(folder).removeRecursively();
-        }
-    } restore{runtime};
+    const MarkFolder marks;
+    const QString runtime = marks.path;
+    QVERIFY(QFileInfo(runtime).isDir());
 
     Form f;
     Fixtures::writeFile(f.path("one.vdb"), Fixtures::bytesOf(Fixtures::numberedFile(1)));
@@ -699,6 +711,31 @@ void OutsideChangesTest::openMark() {
         QVERIFY(QFileInfo::exists(markOf("one.vdb")));
     }
     QVERIFY(!QFileInfo::exists(markOf("one.vdb")));
+}
+
+// A copy that was told another had the file takes the mark once that one lets go, at its next load of
+// the file: a third copy is then told of it.
+void OutsideChangesTest::markTakenBackOnReload() {
+    const MarkFolder marks;
+    Form a;
+    a.load(activeName(), Fixtures::numberedFile(2));
+    const QString file = a.path(activeName());
+    Fixtures::writeFile(a.path("other.vdb"), Fixtures::bytesOf(Fixtures::numberedFile(1)));
+
+    Form b;
+    b.sv().prompter.answer(Answer::Ok);
+    QVERIFY(b.loadPath(file));
+    QCOMPARE(b.sv().prompter.texts(), QStringList{openElsewhereMessage(file)});
+    QVERIFY(a.loadPath(a.path("other.vdb")));
+    b.sv().prompter.clear();
+    QVERIFY(b.window().session().loadFile());
+    QCOMPARE(b.sv().prompter.texts(), QStringList{});
+
+    Form c;
+    c.sv().prompter.answer(Answer::Ok);
+    QVERIFY(c.loadPath(file));
+    QCOMPARE(c.sv().prompter.texts(), QStringList{openElsewhereMessage(file)});
+    QCOMPARE(c.sv().prompter.unexpected, 0);
 }
 
 QTEST_MAIN(OutsideChangesTest)

@@ -7,6 +7,7 @@
 #include "PickerDriver.h"
 #include "Typing.h"
 #include "core/CodePage.h"
+#include "core/FaultInjection.h"
 #include "core/FieldText.h"
 #include "fileutil/CombineWindow.h"
 #include "fileutil/CopyEntry.h"

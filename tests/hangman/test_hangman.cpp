@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Fixtures.h"
 #include "chooser/FileSelection.h"
+#include "form/MenuStates.h"
 #include "hangman/Hangman.h"
 #include "hangman/HangmanWindow.h"
-#include "shell/MenuStates.h"
 #include "ui/ControlTable.h"
 #include "ui/Shapes.h"
 
@@ -188,7 +188,7 @@ void HangmanTest::windowDesign() {
         QVERIFY(box->font().bold());
     }
     QCOMPARE(w.letterBox(18)->text(), QStringLiteral("\u00f1"));
-    QCOMPARE(w.letterBox(1)->font().family(), ControlTable::installedFamily(QStringLiteral("Times New Roman")));
+    QCOMPARE(w.letterBox(1)->font().family(), Fonts::installedFamily(QStringLiteral("Times New Roman")));
     QCOMPARE(w.letterBox(1)->font().pointSizeF(), 14.25);
     QVERIFY(w.letterBox(0)->font().pointSizeF() < w.letterBox(1)->font().pointSizeF());
     QCOMPARE(w.letterBox(0)->font().stretch(), int(QFont::Condensed));

@@ -1,20 +1,38 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Usage: check_layering.sh SRC CORE_PROGRAM VDBTOOL PALABRIX
-# The lower layer includes nothing above it, and the programs built on it load no widget library. The
-# program itself loads none of what its modules bring (sound, printing, speech) before they are used.
+# Usage: check_layering.sh SRC ROOMS CORE_PROGRAM VDBTOOL PALABRIX
+# Every include of a room's files reaches only the rooms ROOMS allows it, the programs built on the
+# lower layer load no widget library, and the program itself loads none of what its modules bring
+# (sound, printing, speech) before they are used.
 set -uo pipefail
 src=$1
+rooms=$2
 status=0
 
-upward=$(grep -n '#include "' "$src"/core/*.h "$src"/core/*.cpp | grep -v '#include "core/')
-if [ -n "$upward" ]; then
-  echo "core/ includes headers above it:"
-  echo "$upward"
-  status=1
-fi
+declare -A allowed
+while IFS=: read -r room below; do
+  [[ -z "$room" || "$room" == \#* ]] && continue
+  allowed[$room]="$room $below"
+done <"$rooms"
 
-for program in "$2" "$3"; do
+for dir in "$src"/*/; do
+  room=$(basename "$dir")
+  if [ -z "${allowed[$room]+x}" ]; then
+    echo "src/$room is no room of $rooms"
+    status=1
+    continue
+  fi
+  while IFS= read -r line; do
+    file=${line%%:*}
+    target=$(sed -E 's/.*#include "([^"/]+)\/.*/\1/' <<<"$line")
+    if ! grep -qw -- "$target" <<<"${allowed[$room]}"; then
+      echo "src/$room may not include $target/: ${line#"$src"/}"
+      status=1
+    fi
+  done < <(grep -Hn '#include "[^"]*/' "$dir"*.h "$dir"*.cpp 2>/dev/null)
+done
+
+for program in "$3" "$4"; do
   libs=$(ldd "$program")
   if ! grep -q 'libQt6Core' <<<"$libs"; then
     echo "$program: does not load Qt Core"
@@ -26,11 +44,11 @@ for program in "$2" "$3"; do
     status=1
   fi
 done
-in_modules=$(ldd "$4" | grep -E -o 'lib(Qt6(PrintSupport|Multimedia|TextToSpeech)|speechd|pulse|cups)[^ ]*' |
+in_modules=$(ldd "$5" | grep -E -o 'lib(Qt6(PrintSupport|Multimedia|TextToSpeech)|speechd|pulse|cups)[^ ]*' |
   sort -u | tr '\n' ' ')
 if [ -n "$in_modules" ]; then
-  echo "$4 loads at start what its modules are for: $in_modules"
+  echo "$5 loads at start what its modules are for: $in_modules"
   status=1
 fi
-"$2" || { echo "$2 failed"; status=1; }
+"$3" || { echo "$3 failed"; status=1; }
 exit $status

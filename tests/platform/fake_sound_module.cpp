@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for the sound module: its cue player writes each cue it is asked for, one a line, to the
 // file named first in `folders`, so that a test sees what reached the module and when.
-#include "modules/SoundModule.h"
 #include "platform/CuePlayer.h"
+#include "platform/SoundModuleContract.h"
 
 #include <QFile>
 #include <QStringList>

@@ -8,8 +8,8 @@
 // log (the log's name and ".voices") lists others, "es_ES NAME" a line, or says "problem N DETAIL"
 // (N a Speaker::Problem's number) to stand in for a service that is missing.
 #include "StandInLog.h"
-#include "modules/SpeechModule.h"
 #include "platform/Speaker.h"
+#include "platform/SpeechModuleContract.h"
 #include "platform/VoiceChoice.h"
 
 #include <QFile>

@@ -162,8 +162,11 @@ void ExitTest::existingRelearnFile() {
 
 void ExitTest::relearnFileInAReadOnlyFolder() {
     // No temporary file can be made beside it, but the file itself takes the entries.
-    if (::geteuid() == 0)
-        QSKIP("root may write in any folder");
+    if (::geteuid() == 0) {
+        // Root may write in any folder: the check means something only as an ordinary user.
+        Fixtures::rerunUnprivileged();
+        return;
+    }
     Form f;
     f.load("words.vdb", Fixtures::numberedFile(6));
     QVERIFY(QDir(f.path({})).mkdir("ro"));

@@ -6,6 +6,7 @@
 #include "core/Score.h"
 #include "hangman/Hangman.h"
 #include "hangman/HangmanWindow.h"
+#include "practice/Pictures.h"
 #include "practice/Practice.h"
 #include "ui/ControlTable.h"
 
@@ -165,6 +166,8 @@ private slots:
     void setSizeOkOverAnotherScreen_data();
     void setSizeOkOverAnotherScreen();
     void panels();
+    void picturesAtTwoScales_data();
+    void picturesAtTwoScales();
     void setWithoutMiss();
     void entryMissedTwice();
     void typedAnswer_data();
@@ -368,7 +371,7 @@ void PracticeTest::panels() {
     for (const Row& r : {Row{"lblMyInputL1", 12, true}, Row{"lblPartOfSpeech", 9.75, true},
                          Row{"txtMyInputBoxGuess", 12, true}, Row{"lblmymsgbox", 20.25, false}}) {
         const QFont font = f.control(r.name)->font();
-        QCOMPARE(font.family(), ControlTable::installedFamily(QStringLiteral("Times New Roman")));
+        QCOMPARE(font.family(), Fonts::installedFamily(QStringLiteral("Times New Roman")));
         QCOMPARE(font.pointSizeF(), r.points);
         QCOMPARE(font.bold(), r.bold);
     }
@@ -401,6 +404,30 @@ void PracticeTest::panels() {
     guess->clear();
     QTest::keyClicks(guess, QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
     QCOMPARE(guess->text(), QStringLiteral("abcdefghijklmnopqrst"));
+}
+
+// A laptop screen at 2 and a monitor at 1 in one session: each picture is drawn for the scale asked,
+// whichever was drawn first.
+void PracticeTest::picturesAtTwoScales_data() {
+    QTest::addColumn<int>("picture");
+    QTest::newRow("sun") << 0;
+    QTest::newRow("cloud") << 1;
+    QTest::newRow("pencil") << 2;
+}
+
+void PracticeTest::picturesAtTwoScales() {
+    QFETCH(int, picture);
+    QPixmap (*const draw[])(qreal) = {Pictures::sun, Pictures::cloud, Pictures::pencil};
+    for (const qreal ratio : {2.0, 1.0, 1.5, 2.0, 1.0}) {
+        const QPixmap p = draw[picture](ratio);
+        QCOMPARE(p.devicePixelRatio(), ratio);
+        QCOMPARE(p.width(), qRound(32 * ratio));
+        QCOMPARE(p.deviceIndependentSize(), QSizeF(32, 32));
+    }
+    // Drawn at 2, not the picture at 1 scaled up: the edges have pixels between the two at 1 cannot hold.
+    const QImage sharp = draw[picture](2).toImage();
+    const QImage scaled = draw[picture](1).toImage().scaled(64, 64);
+    QVERIFY(sharp != scaled);
 }
 
 void PracticeTest::setWithoutMiss() {

@@ -3,8 +3,8 @@
 #include "core/Listing.h"
 #include "core/ListingSink.h"
 #include "core/RecordingSink.h"
+#include "form/PanelWait.h"
 #include "platform/QtPrintService.h"
-#include "practice/PanelWait.h"
 #include "practice/Practice.h"
 #include "ui/ControlTable.h"
 
@@ -132,7 +132,7 @@ private slots:
 };
 
 void PrinterTest::initTestCase() {
-    ControlTable::installFontSubstitutions();
+    Fonts::installSubstitutions();
 }
 
 void PrinterTest::pdfColumns_data() {

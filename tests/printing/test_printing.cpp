@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Fixtures.h"
+#include "form/PanelWait.h"
 #include "platform/ModulePrintService.h"
-#include "practice/PanelWait.h"
 #include "practice/Practice.h"
 
 #include <QAbstractButton>

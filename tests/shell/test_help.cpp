@@ -62,6 +62,7 @@ private slots:
     void f1InAModalWindow();
     void everyWindowHasTheProgramIcon();
     void theKeyboardComesBackWhenAWindowCloses();
+    void theKeyboardGoesBackToTheWindowTheDialogCameFrom();
 };
 
 void HelpTest::f1OpensTheHelpInEveryWindow_data() {
@@ -117,6 +118,26 @@ void HelpTest::everyWindowHasTheProgramIcon() {
     const QWidget* windows[] = {&f.window(), &f.window().hangman().window(), &f.window().files().chooser(),
                                 &f.window().fileUtilities().picker()};
     for (const QWidget* w : windows) QCOMPARE(w->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+}
+
+// With the help left open beside the main window, two windows could take the keyboard: it goes back
+// to the one the closed dialog came from.
+void HelpTest::theKeyboardGoesBackToTheWindowTheDialogCameFrom() {
+    Form f;
+    f.window().activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &f.window());
+    HelpWindow* help = HelpWindow::open(&f.window());
+    QVERIFY(help && help->isVisible());
+    for (QWidget* owner :
+         {static_cast<QWidget*>(help), static_cast<QWidget*>(&f.window()), static_cast<QWidget*>(help)}) {
+        QDialog dialog(owner);
+        dialog.show();
+        dialog.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &dialog);
+        dialog.hide();
+        QTRY_COMPARE(QApplication::activeWindow(), owner);
+    }
+    help->close();
 }
 
 void HelpTest::theKeyboardComesBackWhenAWindowCloses() {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Fixtures.h"
-#include "shell/MainWindowLayout.h"
+#include "form/MainLayout.h"
 #include "ui/CaptionButton.h"
 #include "ui/CaptionFrame.h"
 #include "ui/ControlTable.h"
@@ -55,7 +55,7 @@ QStringList stackingOrder(const QWidget& w) {
 // The window's own controls in the order the table gives, the find panel raised over the legend.
 QStringList tableStackingOrder() {
     QStringList names;
-    for (const ControlTable::Row& row : mainWindowControls())
+    for (const ControlTable::Row& row : MainLayout::controls())
         if (!row.parent && QLatin1String(row.name) != QLatin1String("frFind"))
             names << QString::fromLatin1(row.name);
     names << QStringLiteral("frFind");
@@ -129,7 +129,7 @@ private slots:
 };
 
 void MainWindowTest::initTestCase() {
-    ControlTable::installFontSubstitutions();
+    Fonts::installSubstitutions();
     QCOMPARE(QGuiApplication::primaryScreen()->logicalDotsPerInch(), 96.0);
 }
 
@@ -139,7 +139,7 @@ void MainWindowTest::windowItself() {
     w.start();
     QCOMPARE(w.objectName(), QStringLiteral("Form1"));
     QCOMPARE(w.windowTitle(), QStringLiteral("Palabrix QX7"));
-    QCOMPARE(w.font().family(), ControlTable::installedFamily(QStringLiteral("Times New Roman")));
+    QCOMPARE(w.font().family(), Fonts::installedFamily(QStringLiteral("Times New Roman")));
     QCOMPARE(w.font().pointSizeF(), 14.25);
     QVERIFY(w.font().bold());
     // The size counts the window's frame.
@@ -253,7 +253,7 @@ void MainWindowTest::controls() {
 
     QCOMPARE(captionOf(c), caption);
     QCOMPARE(c->toolTip(), tooltip);
-    QCOMPARE(c->font().family(), ControlTable::installedFamily(family));
+    QCOMPARE(c->font().family(), Fonts::installedFamily(family));
     QCOMPARE(c->font().pointSizeF(), points);
     QCOMPARE(c->font().bold(), bold);
     if (auto* b = qobject_cast<const QAbstractButton*>(c))
@@ -292,7 +292,7 @@ void MainWindowTest::captionsAreShownWhole() {
     ScriptedServices sv;
     MainWindow w(sv.services());
     w.start();
-    for (const ControlTable::Row& entry : mainWindowControls()) {
+    for (const ControlTable::Row& entry : MainLayout::controls()) {
         const QWidget* c = w.control(entry.name);
         const QString name = QString::fromLatin1(entry.name);
         if (auto* b = qobject_cast<const CaptionButton*>(c)) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Fixtures.h"
 #include "core/PartOfSpeech.h"
-#include "shell/MenuStates.h"
+#include "form/MenuStates.h"
 #include "shell/Shell.h"
 
 #include <QAbstractButton>
@@ -191,7 +191,7 @@ void ShellTest::menuStates() {
     // From all on and from all off, so that an unchanged button shows as unchanged.
     for (const QString& before : {QStringLiteral("EEEEEEEE"), QStringLiteral("DDDDDDDD")}) {
         setMenuRow(w, before);
-        MenuStates::apply(&w, event);
+        MenuStates::apply(w.form(), event);
         QString expected = changes;
         for (qsizetype i = 0; i < expected.size(); ++i)
             if (expected[i] == QLatin1Char('.'))
@@ -216,11 +216,11 @@ void ShellTest::menuThroughItsEvents() {
     f.click("cmdPuzSizeOK");
     QCOMPARE(menuRow(w), QStringLiteral("EEEEEEDE"));
 
-    MenuStates::apply(&w, Event::ManageFile);
+    MenuStates::apply(w.form(), Event::ManageFile);
     QCOMPARE(menuRow(w), QStringLiteral("DDDDDDED"));
-    MenuStates::apply(&w, Event::NewOrEditPressed);
+    MenuStates::apply(w.form(), Event::NewOrEditPressed);
     QCOMPARE(menuRow(w), QStringLiteral("DDDDDDDD"));
-    MenuStates::apply(&w, Event::AddOrEditEnded);
+    MenuStates::apply(w.form(), Event::AddOrEditEnded);
     f.click("cmdCloseScroll");
     QCOMPARE(menuRow(w), QStringLiteral("EEEEEEDE"));
 }
@@ -258,7 +258,7 @@ void ShellTest::returnToMainMenu() {
     MainWindow& w = f.window();
     f.load(QStringLiteral("words.vdb"), Fixtures::numberedFile(3));
     // The browser screen with the find panel open, showing record 3.
-    MenuStates::apply(&w, Event::ManageFile);
+    MenuStates::apply(w.form(), Event::ManageFile);
     for (const char* name : kBrowserScreen) w.control(name)->show();
     f.state().CurrentRecord = 3;
     w.control<QLabel>("lblR1")->setText(QStringLiteral("3"));
@@ -355,7 +355,7 @@ void ShellTest::dictionaryStartsEachTime() {
     QCOMPARE(f.sv().launcher.started, (QStringList{expected, expected}));
     QCOMPARE(f.sv().prompter.messages.size(), 0);
     // Never disabled, whatever screen is up.
-    MenuStates::apply(&f.window(), Event::ManageFile);
+    MenuStates::apply(f.window().form(), Event::ManageFile);
     QVERIFY(f.control("cmdLaunchDictionary")->isEnabled());
 }
 

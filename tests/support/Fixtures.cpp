@@ -7,6 +7,7 @@
 #include "core/VdbFile.h"
 #include "hangman/Hangman.h"
 #include "hangman/HangmanWindow.h"
+#include "session/ActiveFileSession.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -184,7 +185,7 @@ void Form::select(const QString& p, const QString& shownName) {
 
 bool Form::loadPath(const QString& p, const QString& shownName) {
     select(p, shownName);
-    return window_->files().loadFile();
+    return window_->session().loadFile();
 }
 
 HangmanWindow& Form::openHangman() {

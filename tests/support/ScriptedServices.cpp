@@ -11,10 +11,12 @@ Prompter::Answer ScriptedPrompter::message(const QString& text, const QString& t
     }
     if (answers.empty()) {
         ++unexpected;
+        // The answer that ends what asked: a retry loop that nobody scripted must not run for ever.
         switch (buttons) {
             case Buttons::Ok:
-            case Buttons::OkCancel:
                 return Answer::Ok;
+            case Buttons::OkCancel:
+                return Answer::Cancel;
             case Buttons::YesNo:
                 return Answer::No;
             case Buttons::RetryCancel:

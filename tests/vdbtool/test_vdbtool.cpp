@@ -43,6 +43,7 @@ std::vector<VocabRecord> editorFile(Fill exampleFill) {
         QStringLiteral("Happy new year "), 32);
     add(QStringLiteral("to be"), QStringLiteral("ser"), QStringLiteral("estar"), QStringLiteral("Soy yo"), {}, 4);
     add(QStringLiteral("what"), QStringLiteral("¿qué?"), {}, QStringLiteral("line\nbreak"), QStringLiteral("€ – œ"), 0);
+    add(QStringLiteral("return"), QStringLiteral("volver"), {}, QStringLiteral("a lone\rCR"), QStringLiteral("\r"), 4);
     add(QStringLiteral("twentycharacterslong"), QStringLiteral("veinticaracteresmuy"), {},
         QString(30, QLatin1Char('x')), {}, -7);
     add({}, {}, {}, {}, {}, 0);
@@ -64,6 +65,8 @@ private slots:
     void exportThenImportGivesTheSameBytes_data();
     void exportThenImportGivesTheSameBytes();
     void exportWritesQuotedUtf8Csv();
+    void exportOfAPartRecord_data();
+    void exportOfAPartRecord();
     void importStoresAsTheEditor();
     void importRefusesWithTheLine_data();
     void importRefusesWithTheLine();
@@ -116,6 +119,8 @@ void VdbToolTest::exportWritesQuotedUtf8Csv() {
     recs.push_back(Fixtures::record(QStringLiteral("lead"), {}, {}, {}, {}, 0));
     recs.back().L21 = FieldText::nulFilled<VocabRecord::WordWidth>(QStringLiteral(" hola"));
     recs.back().L1Example = FieldText::nulFilled<VocabRecord::ExampleWidth>(QStringLiteral("  dos"));
+    // A CR alone ends a line for the reader, as LF does.
+    recs.push_back(Fixtures::record(QStringLiteral("cr"), QStringLiteral("a\rb"), {}, {}, {}, 0));
     const QString vdb = writeTemp(dir, QStringLiteral("in.vdb"), Fixtures::bytesOf(recs));
 
     const Run r = vdbtool({QStringLiteral("export"), vdb});
@@ -128,8 +133,51 @@ void VdbToolTest::exportWritesQuotedUtf8Csv() {
         QStringLiteral("2,year,año,,\"a, \"\"b\"\"\",x,32\r\n") +
         QStringLiteral("3,%1,%2,%3,%4,%5,51\r\n")
             .arg(padded("hi", 20), padded("hola", 20), padded("", 20), padded("one", 30), padded("", 30)) +
-        QStringLiteral("4,lead,\" hola\",,\"  dos\",,0\r\n");
+        QStringLiteral("4,lead,\" hola\",,\"  dos\",,0\r\n") + QStringLiteral("5,cr,\"a\rb\",,,,0\r\n");
     QCOMPARE(QString::fromUtf8(r.out), expected);
+}
+
+void VdbToolTest::exportOfAPartRecord_data() {
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("csv");
+    QTest::addColumn<QString>("note");
+    // Three entries, records 2 to 4; the program counts a part record of half a record or more.
+    const QString two = QStringLiteral("2,word2,palabra2,voz2,example 2,ejemplo 2,3\r\n");
+    const QString three = two + QStringLiteral("3,word3,palabra3,voz3,example 3,ejemplo 3,3\r\n");
+    const auto left = [](int bytes) {
+        return QStringLiteral(
+                   "vdbtool: note: file.vdb is not a whole number of records; the %1 bytes after its last "
+                   "whole record, less than half a record, were left out\n")
+            .arg(bytes);
+    };
+    const auto part = [](int bytes) {
+        return QStringLiteral(
+                   "vdbtool: note: file.vdb is not a whole number of records; its last record was read from a part "
+                   "record of %1 bytes\n")
+            .arg(bytes);
+    };
+    QTest::newRow("whole records") << 4 * 126 << three + "4,word4,palabra4,voz4,example 4,ejemplo 4,3\r\n"
+                                   << "";
+    QTest::newRow("ten stray bytes") << 3 * 126 + 10 << three << left(10);
+    QTest::newRow("62 stray bytes") << 3 * 126 + 62 << three << left(62);
+    QTest::newRow("63 bytes after an even count") << 2 * 126 + 63 << two << left(63);
+    QTest::newRow("63 bytes after an odd count") << 3 * 126 + 63 << three + "4,word4,palabra4,voz4,,,0\r\n" << part(63);
+    QTest::newRow("a part record of 64 bytes") << 3 * 126 + 64 << three + "4,word4,palabra4,voz4,,,0\r\n" << part(64);
+    QTest::newRow("a part record of 125 bytes")
+        << 3 * 126 + 125 << three + "4,word4,palabra4,voz4,example 4,ejemplo 4,3\r\n"
+        << part(125);
+}
+
+void VdbToolTest::exportOfAPartRecord() {
+    QFETCH(int, length);
+    QFETCH(QString, csv);
+    QFETCH(QString, note);
+    QTemporaryDir dir;
+    writeTemp(dir, QStringLiteral("file.vdb"), Fixtures::bytesOf(Fixtures::numberedFile(3)).left(length));
+    const Run r = runVdbtool({QStringLiteral("export"), QStringLiteral("file.vdb")}, {dir.path(), {}, {}});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(r.out), csv);
+    QCOMPARE(r.err, note);
 }
 
 void VdbToolTest::importStoresAsTheEditor() {

@@ -84,6 +84,11 @@ void VdbToolMannersTest::invocations_data() {
         "vdbtool: note: standard input is not UTF-8; it was read as Windows-1252", "ni\xF1o,boy\n");
     row("a line number past Excel's separator line", {"import", "-", "n.vdb"}, 1, "",
         "standard input:3: 1 field; the first line has 2|vdbtool: nothing written", "sep=,\na,b\nc\n");
+    row("lines but no entry: column names", {"import", "-", "n.vdb"}, 0, "n.vdb: 0 entries written",
+        "vdbtool: note: standard input gave no entry: line 1 names the columns and no entry follows it",
+        "English,Spanish\r\n");
+    row("lines but no entry: Excel's separator line", {"import", "-", "n.vdb"}, 0, "n.vdb: 0 entries written",
+        "vdbtool: note: standard input gave no entry: its one line names the separator", "sep=;\r");
     row("-- ends the options", {"check", "--", "-odd.vdb"}, 0, "-odd.vdb: 126 bytes, 1 record (0 entries)", "");
     row("check takes several files", {"check", "a.vdb", "b.vdb"}, 0, "a.vdb: 252 bytes, 2 records (1 entry)", "");
     row("check reads standard input", {"check", "-"}, 0, "standard input: 126 bytes, 1 record (0 entries)", "",

@@ -2,6 +2,7 @@
 #include "Fixtures.h"
 #include "chooser/FileChooser.h"
 #include "chooser/FileSelection.h"
+#include "session/ActiveFileSession.h"
 #include "ui/FileLists.h"
 
 #include <QAbstractButton>
@@ -452,7 +453,7 @@ void ChooserTest::failedReloadKeepsMenu() {
     Fixtures::writeFile(f.path("old.vdb"), QByteArray(126 * 10001, '\0'));
     f.sv().prompter.answer(Prompter::Answer::Ok);
 
-    QVERIFY(!f.window().files().loadFile());
+    QVERIFY(!f.window().session().loadFile());
 
     QCOMPARE(f.sv().prompter.messages.size(), 1);
     QCOMPARE(menu(), QStringLiteral("DDDDDDED"));

@@ -5,6 +5,7 @@
 
 #include "Fixtures.h"
 #include "core/VdbFile.h"
+#include "core/WholeFileWrite.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,7 +27,7 @@ QString cleanBeforeLock;
 extern "C" int flock(int fd, int operation) {
     if (operation == LOCK_EX && !cleanBeforeLock.isEmpty()) {
         const QString path = std::exchange(cleanBeforeLock, QString());
-        VdbFile::removeStaleTemporaries(path);
+        WholeFileWrite::removeStaleTemporaries(path);
     }
     return static_cast<int>(::syscall(SYS_flock, fd, operation));
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "practice/PanelWait.h"
+#include "form/PanelWait.h"
 
 #include "core/AppState.h"
 

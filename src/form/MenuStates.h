@@ -3,7 +3,7 @@
 
 #include <array>
 
-class MainWindow;
+class FormContext;
 
 // Every event that turns the eight main-menu buttons on or off, as one table of data.
 namespace MenuStates {
@@ -35,7 +35,7 @@ inline constexpr std::array<const char*, 8> kButtons = {
 
 std::array<Change, 8> changesFor(Event event);
 
-// Applies the row of `event` to the buttons of the main window `form`.
-void apply(MainWindow* form, Event event);
+// Applies the row of `event` to the buttons of the main window.
+void apply(FormContext& form, Event event);
 
 }  // namespace MenuStates

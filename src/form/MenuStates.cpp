@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/MenuStates.h"
+#include "form/MenuStates.h"
 
-#include "shell/MainWindow.h"
+#include "form/FormContext.h"
 
 #include <QWidget>
 
@@ -37,13 +37,13 @@ std::array<Change, 8> changesFor(Event event) {
     return {U, U, U, U, U, U, U, U};
 }
 
-void apply(MainWindow* form, Event event) {
+void apply(FormContext& form, Event event) {
     const std::array<Change, 8> changes = changesFor(event);
     // Enabling first lets the focus leave a button being disabled for one that is usable again.
     for (const Change wanted : {Change::Enable, Change::Disable})
         for (std::size_t i = 0; i < kButtons.size(); ++i)
             if (changes[i] == wanted)
-                form->control(kButtons[i])->setEnabled(wanted == Change::Enable);
+                form.control(kButtons[i])->setEnabled(wanted == Change::Enable);
 }
 
 }  // namespace MenuStates
