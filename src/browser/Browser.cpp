@@ -8,8 +8,10 @@
 #include "core/LeadingNumber.h"
 #include "form/FormContext.h"
 #include "form/MenuStates.h"
+#include "form/SpokenEntry.h"
 #include "platform/CuePlayer.h"
 #include "platform/Prompter.h"
+#include "platform/Speaker.h"
 #include "ui/CodePageValidator.h"
 #include "ui/ControlTable.h"
 
@@ -96,6 +98,13 @@ Browser::Browser(FormContext& form, ActiveFileSession& session) : QObject(&form.
         onClick("cmdGoTo", &Browser::goTo);
         onClick("cmdShowPrevious", &Browser::showPrevious);
         onClick("cmdShowLast", &Browser::showLast);
+        SpokenEntry::attachSayIt(form_);
+    });
+    // Browse mode, find, add and edit: the Spanish of the entry on display.
+    form.addSpoken(&form.window(), [this]() -> std::optional<QList<Speaker::Text>> {
+        if (form_.control("fraEditFrame")->isHidden() || form_.control("txtL21")->isHidden())
+            return std::nullopt;
+        return SpokenEntry::spanish(form_);
     });
 }
 
@@ -105,6 +114,9 @@ void Browser::manageFile() {
         form_.services().prompter->message(QStringLiteral("No database selected"));
         return;
     }
+    // The speech service takes a second to list its voices: started now, the first key is heard at once.
+    if (Speaker* speaker = form_.services().speaker)
+        speaker->prepare();
     form_.control("fraEditFrame")->show();
     form_.control("fraPartsOfSpeech")->show();
     form_.setEntryBoxesLocked(true);

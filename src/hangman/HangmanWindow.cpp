@@ -8,7 +8,9 @@
 #include "form/MenuStates.h"
 #include "platform/CuePlayer.h"
 #include "platform/Prompter.h"
+#include "platform/Speaker.h"
 #include "ui/ControlTable.h"
+#include "ui/SayIt.h"
 #include "ui/TabOrder.h"
 #include "ui/Twips.h"
 
@@ -174,6 +176,37 @@ HangmanWindow::HangmanWindow(FormContext& form)
     connect(mainMenuButton, &QAbstractButton::clicked, this, &HangmanWindow::mainMenu);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, mainMenuButton, &QAbstractButton::click);
+
+    // The word is heard only once the game is won or lost; the English definition while it is played.
+    Speaker* speaker = form_.services().speaker;
+    SayIt::attach(control("txtDefinition"), speaker, [this] { return definition(); });
+    SayIt::attach(control("txtTranslation"), speaker, [this] {
+        return over() ? SayIt::in(Speaker::Language::Spanish, {game_.hiddenWord()}) : QList<Speaker::Text>{};
+    });
+    SayIt::attach(control("txtAlternate"), speaker, Speaker::Language::Spanish);
+    SayIt::attach(control("lblE1"), speaker, Speaker::Language::Spanish);
+    SayIt::attach(control("lblE2"), speaker, Speaker::Language::English);
+    form_.addSpoken(this, [this]() -> std::optional<QList<Speaker::Text>> {
+        if (!over())
+            return definition();
+        return SayIt::in(Speaker::Language::Spanish, {game_.hiddenWord(), SavedExample1}) +
+               SayIt::in(Speaker::Language::English, {SavedExample2});
+    });
+}
+
+bool HangmanWindow::showsWord() const {
+    // Select File takes the word off the window, though its game stays as it ended.
+    return game_.state() != HangmanGame::State::Idle && control<QLineEdit>("txtDefinition")->text() != kWaiting;
+}
+
+bool HangmanWindow::over() const {
+    return showsWord() && (game_.state() == HangmanGame::State::Won || game_.state() == HangmanGame::State::Lost);
+}
+
+QList<Speaker::Text> HangmanWindow::definition() const {
+    if (!showsWord())
+        return {};
+    return SayIt::in(Speaker::Language::English, {control<QLineEdit>("txtDefinition")->text()});
 }
 
 void HangmanWindow::open() {
@@ -194,6 +227,8 @@ void HangmanWindow::open() {
     }
     show();
     activateWindow();
+    if (Speaker* speaker = form_.services().speaker)
+        speaker->prepare();
 }
 
 void HangmanWindow::mainMenu() {

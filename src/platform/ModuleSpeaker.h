@@ -32,7 +32,7 @@ public:
     void findVoices(std::function<void(const Voices&)> found) override;
 
     // Where the sentences go: a message box or a status line, as the window chooses.
-    void setNotice(std::function<void(const QString&)> notice) { notice_ = std::move(notice); }
+    void setNotice(std::function<void(const QString&)> notice) override { notice_ = std::move(notice); }
 
     // The sentence for a problem: what to install, and why in a few words.
     static QString noticeFor(Problem problem, const QString& detail = {});

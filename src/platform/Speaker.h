@@ -56,6 +56,10 @@ public:
     // second or two the first time.
     virtual void findVoices(std::function<void(const Voices&)> found) = 0;
 
+    // Where the speaker tells the user, in one sentence, what to install when speech is missing (a
+    // message box, a status line); a speaker that never has to does nothing with it.
+    virtual void setNotice(std::function<void(const QString&)> notice) { (void)notice; }
+
     // The rate a pace is said at: slow is half the scale below the chosen rate, a learner's pace.
     static double paceRate(double rate, Pace pace) {
         const double r = pace == Pace::Slow ? rate - 0.5 : rate;

@@ -19,6 +19,7 @@
 
 class FileChooser;
 class HangmanWindow;
+class Speaker;
 
 namespace Fixtures {
 
@@ -61,10 +62,10 @@ bool inCi();
 void rerunUnprivileged();
 
 // A main window with scripted services, started, in a temporary folder that is also the working
-// directory, with the set size confirmed.
+// directory, with the set size confirmed. `speaker`, when given, is its speaker; otherwise it has none.
 class Form {
 public:
-    Form();
+    explicit Form(Speaker* speaker = nullptr);
     ~Form();
 
     MainWindow& window() { return *window_; }
