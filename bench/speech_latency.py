@@ -3,7 +3,7 @@
 """From a request to speak to the first audio sample of it, through the program's speech module on
 speech-dispatcher with espeak-ng, beside the same word asked of speech-dispatcher by its own client.
 
-    speech_latency.py SPEECH_SAY MODULE_FOLDER [--rounds N] [--cold N]
+    speech_latency.py SPEECH_SAY MODULE_FOLDER [--rounds N] [--cold N] [--palabrix PROGRAM STARTER_VDB]
 
 On a private PulseAudio with one null sink (tests/e2e/speech_rig.py), the sink's monitor is recorded
 in 5 ms chunks, each stamped as it is read. SPEECH_SAY (tests/e2e/speech_say.cpp) loads the module and
@@ -11,7 +11,10 @@ prepares it, as a window does before its first request; then, round after round,
 it, and of speech-dispatcher's own client library called directly over one open connection with the
 same voice (the floor), in blocks of five taking turns (A B, then B A), a second of quiet between
 rounds, each timed from the request to the first loud chunk. --cold fresh processes of
-SPEECH_SAY then each ask once with nothing prepared, the engine made by that request.
+SPEECH_SAY then each ask once with nothing prepared, the engine made by that request. With --palabrix,
+the program itself is then driven to "perro" in browse mode on a private Xvfb
+(tests/e2e/e2e_speech_keys.py through run_e2e.sh) and F8 is pressed through XTEST, each press timed
+from just before it is sent to the first loud chunk.
 
 Prints one JSON object: the medians and every round.
 """
@@ -21,11 +24,13 @@ import ctypes
 import json
 import os
 import statistics
+import subprocess
 import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+E2E = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e")
+sys.path.insert(0, E2E)
 import speech_rig  # noqa: E402
 
 WORD = "perro"
@@ -93,6 +98,7 @@ def main():
     parser.add_argument("modules")
     parser.add_argument("--rounds", type=int, default=21)
     parser.add_argument("--cold", type=int, default=3)
+    parser.add_argument("--palabrix", nargs=2, metavar=("PROGRAM", "STARTER_VDB"))
     args = parser.parse_args()
     reason = speech_rig.missing(args.modules)
     if reason:
@@ -134,8 +140,23 @@ def main():
                 fresh.close()
         finally:
             rig.close()
+    keys = []
+    if args.palabrix:
+        with tempfile.TemporaryDirectory() as folder:
+            report = os.path.join(folder, "keys.json")
+            env = dict(os.environ, E2E_ROUNDS=str(args.rounds), E2E_REPORT=report)
+            program, starter = (os.path.abspath(p) for p in args.palabrix)
+            done = subprocess.run([os.path.join(E2E, "run_e2e.sh"), program, starter, "e2e_speech_keys.py"], env=env,
+                                  capture_output=True, text=True)
+            if done.returncode != 0:
+                raise RuntimeError(f"e2e_speech_keys.py failed ({done.returncode}):\n"
+                                   f"{done.stdout[-2000:]}\n{done.stderr[-2000:]}")
+            with open(report) as f:
+                keys = json.load(f)
     print(json.dumps({
         "voice": spanish,
+        "key_ms": statistics.median(keys) if keys else None,
+        "key_rounds": keys,
         "say_ms": statistics.median(warm),
         "say_p90_ms": sorted(warm)[int(0.9 * (len(warm) - 1))],
         "floor_ms": statistics.median(floor),

@@ -62,6 +62,7 @@ OPERATIONS = [
     ("BM_Listing500", "Listing of 500 records, into the recording sink"),
     ("BM_Listing500ToPdf", "Listing of 500 records, through the print path to a PDF file"),
     ("BM_SetWaitingForAnswer", "CPU while a practice set waits 5 s"),
+    ("KeyToSound", "Speech: F8 on an entry in browse mode to its first audio sample, the program on Xvfb"),
     ("SayToSound", "Speech: a request to its first audio sample, the speaker prepared, espeak-ng"),
     ("SayToSoundCold", "Speech: a fresh process's first request to its first audio sample, nothing prepared"),
 ]
@@ -89,6 +90,8 @@ FLOORS = [
     ("BM_Listing500ToPdf", "the same pages of text, already formatted, painted line by line in the same font "
                            "onto a QPrinter PDF of the same page and margins"),
     ("BM_SetWaitingForAnswer", "none: the share of a core used while the set waits"),
+    ("KeyToSound", "the same word asked of speech-dispatcher through its own client library, over a "
+                   "connection opened once with the same voice"),
     ("SayToSound", "the same word asked of speech-dispatcher through its own client library, over a "
                    "connection opened once with the same voice"),
     ("SayToSoundCold", "none: the engine is made by this request, and speech-dispatcher lists its voices "
@@ -118,6 +121,7 @@ TARGETS = [
     ("BM_Listing500", "< 50 ms", lambda r: r["ms"] < 50.0),
     ("BM_Listing500ToPdf", "≤ 2× floor", lambda r: r["ratio"] <= 2.0),
     ("BM_SetWaitingForAnswer", "< 1 % of a core", lambda r: r["counters"].get("cpu_percent", 100.0) < 1.0),
+    ("KeyToSound", "< 150 ms", lambda r: r["ms"] < 150.0),
     ("SayToSound", "< 150 ms", lambda r: r["ms"] < 150.0),
     ("SayToSoundCold", None, None),
 ]
@@ -236,14 +240,22 @@ def run_watched(build, sample_writer, rounds):
     }
 
 
-def run_spoken(driver, modules, rounds):
-    """The speech module and its floor on the real speech service, in blocks: medians."""
-    done = subprocess.run(["/usr/bin/python3", str(SPEECH), str(driver), str(modules), "--rounds", str(rounds)],
-                          capture_output=True, text=True)
+def run_spoken(driver, modules, rounds, program=None, starter=None):
+    """The speech module and its floor on the real speech service, in blocks, then F8 in the program
+    where it and the starter file are given: medians."""
+    command = ["/usr/bin/python3", str(SPEECH), str(driver), str(modules), "--rounds", str(rounds)]
+    if program and starter:
+        command += ["--palabrix", str(program), str(starter)]
+    done = subprocess.run(command, capture_output=True, text=True)
     if done.returncode != 0:
         raise RuntimeError(f"{SPOKEN} failed ({done.returncode}):\n{done.stderr[-2000:]}")
     s = json.loads(done.stdout.strip().splitlines()[-1])
+    keys = {}
+    if s.get("key_ms") is not None:
+        keys = {"KeyToSound": {"ms": s["key_ms"], "counters": {}},
+                "KeyToSound_Floor": {"ms": s["floor_ms"], "counters": {}}}
     return {
+        **keys,
         "SayToSound": {"ms": s["say_ms"], "counters": {}},
         "SayToSound_Floor": {"ms": s["floor_ms"], "counters": {}},
         "SayToSoundCold": {"ms": s["cold_ms"], "counters": {}},
@@ -359,7 +371,9 @@ def main():
     if driver.exists() and (args.build / "src" / "palabrix_speech.so").exists():
         log(f"running {SPOKEN} ...")
         try:
-            results[SPOKEN] = run_spoken(driver, args.build / "src", max(20, 4 * args.repetitions))
+            starter = args.build / "vocab" / "Starter.vdb"
+            results[SPOKEN] = run_spoken(driver, args.build / "src", max(20, 4 * args.repetitions),
+                                         args.build / "src" / "palabrix", starter if starter.exists() else None)
         except (RuntimeError, ValueError, KeyError) as error:
             log(str(error))
             failures.append(SPOKEN)

@@ -122,7 +122,10 @@ def _few_voices(folder):
 
 
 class SpeechRig:
-    def __init__(self, folder, few_voices=False):
+    """`few_voices`: espeak-ng's four Spanish and English voices alone; `session_bus`: the programs keep
+    the desktop session bus they were given (the accessibility bus is found through it)."""
+
+    def __init__(self, folder, few_voices=False, session_bus=False):
         self.folder = folder
         runtime = os.path.join(folder, "runtime")
         home = os.path.join(folder, "home")
@@ -136,9 +139,10 @@ class SpeechRig:
             "XDG_CONFIG_HOME": os.path.join(home, ".config"),
             "XDG_CACHE_HOME": os.path.join(home, ".cache"),
             "PULSE_SERVER": "unix:" + os.path.join(runtime, "pulse", "native"),
-            # Neither the sound server nor the program looks for a desktop session.
-            "DBUS_SESSION_BUS_ADDRESS": "disabled:",
         })
+        if not session_bus or "DBUS_SESSION_BUS_ADDRESS" not in env:
+            # Neither the sound server nor the program looks for a desktop session.
+            env["DBUS_SESSION_BUS_ADDRESS"] = "disabled:"
         if few_voices:
             env["ESPEAK_DATA_PATH"] = _few_voices(folder)
         self.env = env
