@@ -30,6 +30,12 @@ if [ -n "$wm" ]; then
   command -v xprop >/dev/null || skip "xprop (x11-utils) is not installed"
 fi
 
+# Under the sanitizers: speech-dispatcher's client library, which browse mode loads, keeps a few strings
+# for good (speechd.supp).
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/speechd.supp"
+fi
+
 . "$here/xvfb.sh"
 work=$(mktemp -d)
 wm_pid=""
