@@ -75,34 +75,37 @@ QString shown(const Field& field) {
 
 }  // namespace
 
-Browser::Browser(FormContext& form, ActiveFileSession& session) : QObject(&form.window()), form_(form) {
+BrowserButtons BrowserButtons::resolve(const ControlTable::Handles& from) {
+    return {
+        PALABRIX_TAKE(from, cmdShowFirst),    PALABRIX_TAKE(from, cmdShowNext), PALABRIX_TAKE(from, cmdGoTo),
+        PALABRIX_TAKE(from, cmdShowPrevious), PALABRIX_TAKE(from, cmdShowLast), PALABRIX_TAKE(from, cmdTransfer),
+    };
+}
+
+Browser::Browser(FormContext& form, ActiveFileSession& session)
+    : QObject(&form.window()), form_(form), buttons_(form, &BrowserButtons::resolve) {
     form.buildControls(kBrowserControls);
     // The find panel lies over the legend; it must cover it when both are shown.
-    QWidget* findPanel = form.control("frFind");
+    QWidget* findPanel = form.main().frFind;
     findPanel->raise();
     findPanel->setAutoFillBackground(true);
-    finder_ = new Finder(form, *this);
-    editor_ = new Editor(form, *this, session);
-    connect(form.control<QAbstractButton>("cmdScroll"), &QAbstractButton::clicked, this, &Browser::manageFile);
+    finder_ = new Finder(form, *this, this);
+    editor_ = new Editor(form, *this, session, this);
+    connect(form.main().cmdScroll, &QAbstractButton::clicked, this, &Browser::manageFile);
 
     form.whenBuilt([this] {
-        for (const char* name : kEntryBoxes) {
-            auto* box = form_.control<QLineEdit>(name);
-            box->setValidator(new CodePageValidator(box));
-        }
-        auto onClick = [this](const char* name, void (Browser::*handler)()) {
-            connect(form_.control<QAbstractButton>(name), &QAbstractButton::clicked, this, handler);
-        };
-        onClick("cmdShowFirst", &Browser::showFirst);
-        onClick("cmdShowNext", &Browser::showNext);
-        onClick("cmdGoTo", &Browser::goTo);
-        onClick("cmdShowPrevious", &Browser::showPrevious);
-        onClick("cmdShowLast", &Browser::showLast);
+        for (QLineEdit* box : form_.entry().boxes()) box->setValidator(new CodePageValidator(box));
+        const BrowserButtons& b = *buttons_;
+        connect(b.cmdShowFirst, &QAbstractButton::clicked, this, &Browser::showFirst);
+        connect(b.cmdShowNext, &QAbstractButton::clicked, this, &Browser::showNext);
+        connect(b.cmdGoTo, &QAbstractButton::clicked, this, &Browser::goTo);
+        connect(b.cmdShowPrevious, &QAbstractButton::clicked, this, &Browser::showPrevious);
+        connect(b.cmdShowLast, &QAbstractButton::clicked, this, &Browser::showLast);
         SpokenEntry::attachSayIt(form_);
     });
     // Browse mode, find, add and edit: the Spanish of the entry on display.
     form.addSpoken(&form.window(), [this]() -> std::optional<QList<Speaker::Text>> {
-        if (form_.control("fraEditFrame")->isHidden() || form_.control("txtL21")->isHidden())
+        if (form_.main().fraEditFrame->isHidden() || form_.entry().txtL21->isHidden())
             return std::nullopt;
         return SpokenEntry::spanish(form_);
     });
@@ -117,17 +120,19 @@ void Browser::manageFile() {
     // The speech service takes a second to list its voices: started now, the first key is heard at once.
     if (Speaker* speaker = form_.services().speaker)
         speaker->prepare();
-    form_.control("fraEditFrame")->show();
-    form_.control("fraPartsOfSpeech")->show();
+    const MainControls& c = form_.main();
+    c.fraEditFrame->show();
+    c.fraPartsOfSpeech->show();
     form_.setEntryBoxesLocked(true);
     MenuStates::apply(form_, MenuStates::Event::ManageFile);
-    for (const char* name : {"cmdTransfer", "lblKeyWord", "txtL1", "lblTranslation1", "txtL21", "lblTranslation2",
-                             "txtL22", "txtPartOfSpeech", "Label12", "Frame1"})
-        form_.control(name)->show();
+    const EntryControls& e = form_.entry();
+    for (QWidget* w : ControlTable::Widgets{buttons_->cmdTransfer, e.lblKeyWord, e.txtL1, e.lblTranslation1, e.txtL21,
+                                            e.lblTranslation2, e.txtL22, e.txtPartOfSpeech, e.Label12, c.Frame1})
+        w->show();
     if (s.CurrentRecord < 2)
         s.CurrentRecord = 2;
     showRecord();
-    form_.control("cmdGoTo")->setFocus();
+    buttons_->cmdGoTo->setFocus();
     // Close of the find panel and a reload by the file utilities come back here during an edit;
     // browse mode's locked boxes and Return to Main Menu would strand it. The edit goes on.
     if (editor_->editing())
@@ -136,23 +141,23 @@ void Browser::manageFile() {
 
 void Browser::showRecord() {
     const AppState& s = form_.state();
-    for (const char* name : kEntryBoxes) form_.control(name)->show();
-    form_.control("Label12")->show();
+    const EntryControls& e = form_.entry();
+    for (QLineEdit* box : e.boxes()) box->show();
+    e.Label12->show();
 
-    auto set = [&](const char* name, const QString& text) { form_.control<QLineEdit>(name)->setText(text); };
-    auto* r1 = form_.control<QLabel>("lblR1");
+    QLabel* r1 = form_.main().lblR1;
     if (s.CurrentRecord >= 1 && s.CurrentRecord <= s.RecordCount) {
         const VocabRecord& r = s.RecordTable[static_cast<std::size_t>(s.CurrentRecord)];
-        set("txtL1", shown(r.L1));
-        set("txtL21", shown(r.L21));
-        set("txtL22", shown(r.L22));
+        e.txtL1->setText(shown(r.L1));
+        e.txtL21->setText(shown(r.L21));
+        e.txtL22->setText(shown(r.L22));
         r1->setText(QString::number(r.R1));
-        set("txtL1Example", shown(r.L1Example));
-        set("txtL2Example", shown(r.L2Example));
-        set("txtPartOfSpeech", QString::number(r.PartOfSpeech));
+        e.txtL1Example->setText(shown(r.L1Example));
+        e.txtL2Example->setText(shown(r.L2Example));
+        e.txtPartOfSpeech->setText(QString::number(r.PartOfSpeech));
     } else {
         // A file without entries: its slot 2 holds nothing of this file.
-        for (const char* name : kEntryBoxes) set(name, QString());
+        for (QLineEdit* box : e.boxes()) box->setText(QString());
         r1->setText(QStringLiteral("***"));
     }
     finder_->recordShown();
@@ -160,7 +165,7 @@ void Browser::showRecord() {
 
 bool Browser::hasRecordOnDisplay() const {
     const AppState& s = form_.state();
-    return !form_.state().ActiveFilePath.isEmpty() && !form_.control("txtL1")->isHidden() && s.CurrentRecord >= 1 &&
+    return !form_.state().ActiveFilePath.isEmpty() && !form_.entry().txtL1->isHidden() && s.CurrentRecord >= 1 &&
            s.CurrentRecord <= s.RecordCount;
 }
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "browser/Editor.h"
 
-#include "browser/Browser.h"
 #include "browser/KeyCodeFilter.h"
+#include "browser/RecordView.h"
 #include "core/CodePage.h"
 #include "core/FieldText.h"
 #include "core/FileDigest.h"
@@ -20,41 +20,48 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <array>
+
 namespace {
 
-constexpr const char* kAddModeControls[] = {"txtL1",           "txtL21",          "txtL22",  "txtL1Example",
-                                            "txtL2Example",    "txtPartOfSpeech", "Label12", "lblKeyWord",
-                                            "lblTranslation1", "lblTranslation2"};
+// What add mode shows, and hides again when it ends.
+std::array<QWidget*, 10> addModeControls(const EntryControls& e) {
+    return {e.txtL1,           e.txtL21,  e.txtL22,     e.txtL1Example,    e.txtL2Example,
+            e.txtPartOfSpeech, e.Label12, e.lblKeyWord, e.lblTranslation1, e.lblTranslation2};
+}
 
 }  // namespace
 
-Editor::Editor(FormContext& form, Browser& browser, ActiveFileSession& session)
-    : QObject(&browser), form_(form), browser_(browser), session_(session) {
+EditButtons EditButtons::resolve(const ControlTable::Handles& from) {
+    return {PALABRIX_TAKE(from, cmdAddNewEntry), PALABRIX_TAKE(from, cmdEditEntry),
+            PALABRIX_TAKE(from, cmdDeleteEntry)};
+}
+
+Editor::Editor(FormContext& form, RecordView& browser, ActiveFileSession& session, QObject* parent)
+    : QObject(parent), form_(form), buttons_(form, &EditButtons::resolve), browser_(browser), session_(session) {
     form.whenBuilt([this] {
-        auto onClick = [this](const char* name, void (Editor::*handler)()) {
-            connect(form_.control<QAbstractButton>(name), &QAbstractButton::clicked, this, handler);
-        };
-        onClick("cmdAddNewEntry", &Editor::newEntry);
-        onClick("cmdUpdate", &Editor::finishAdd);
-        onClick("cmdCancelNew", &Editor::cancelAdd);
-        onClick("cmdEditEntry", &Editor::editEntry);
-        onClick("cmdCorrectRecord", &Editor::confirmEdit);
-        onClick("cmdDeleteEntry", &Editor::deleteEntry);
-        new KeyCodeFilter(form_.control("txtPartOfSpeech"), &Editor::partOfSpeechKey);
+        const EntryControls& e = form_.entry();
+        connect(buttons_->cmdAddNewEntry, &QAbstractButton::clicked, this, &Editor::newEntry);
+        connect(e.cmdUpdate, &QAbstractButton::clicked, this, &Editor::finishAdd);
+        connect(e.cmdCancelNew, &QAbstractButton::clicked, this, &Editor::cancelAdd);
+        connect(buttons_->cmdEditEntry, &QAbstractButton::clicked, this, &Editor::editEntry);
+        connect(e.cmdCorrectRecord, &QAbstractButton::clicked, this, &Editor::confirmEdit);
+        connect(buttons_->cmdDeleteEntry, &QAbstractButton::clicked, this, &Editor::deleteEntry);
+        new KeyCodeFilter(e.txtPartOfSpeech, &Editor::partOfSpeechKey);
     });
 }
 
 void Editor::setEditButtonsEnabled(bool enabled) {
-    for (const char* name : {"cmdAddNewEntry", "cmdEditEntry", "cmdDeleteEntry"})
-        form_.control(name)->setEnabled(enabled);
+    const EditButtons& b = *buttons_;
+    for (QAbstractButton* button : {b.cmdAddNewEntry, b.cmdEditEntry, b.cmdDeleteEntry}) button->setEnabled(enabled);
 }
 
 std::optional<VocabRecord> Editor::recordFromBoxes(std::int16_t number, char exampleFill) const {
-    auto text = [&](const char* name) { return form_.control<QLineEdit>(name)->text(); };
+    const EntryControls& e = form_.entry();
     // The validator stops typing and pasting only: text set through the accessibility interface (an
     // on-screen keyboard, dictation) arrives unchecked.
-    for (const char* name : Browser::kEntryBoxes) {
-        const QString value = text(name);
+    for (QLineEdit* box : e.boxes()) {
+        const QString value = box->text();
         for (qsizetype at = 0; at < value.size(); ++at) {
             const QChar ch = value.at(at);
             if (CodePage::fromUnicode(ch) >= 0)
@@ -63,28 +70,28 @@ std::optional<VocabRecord> Editor::recordFromBoxes(std::int16_t number, char exa
             form_.services().prompter->message(
                 QStringLiteral("The %1 box holds \"%2\", a character a VDB file cannot store. Nothing was written; "
                                "change the text and try again.")
-                    .arg(form_.control(name)->accessibleName(), character),
+                    .arg(box->accessibleName(), character),
                 Prompter::applicationTitle(), Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
-            form_.control(name)->setFocus();
+            box->setFocus();
             return std::nullopt;
         }
     }
-    const std::optional<std::int16_t> partOfSpeech = LeadingNumber::partOfSpeech(text("txtPartOfSpeech"));
+    const std::optional<std::int16_t> partOfSpeech = LeadingNumber::partOfSpeech(e.txtPartOfSpeech->text());
     if (!partOfSpeech) {
         form_.services().prompter->message(
             QStringLiteral("The part of speech must be a number no larger than 32767. Nothing was written."),
             Prompter::applicationTitle(), Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
-        form_.control("txtPartOfSpeech")->setFocus();
+        e.txtPartOfSpeech->setFocus();
         return std::nullopt;
     }
     VocabRecord r;
-    r.L1 = FieldText::nulFilled<VocabRecord::WordWidth>(FieldText::trimBlanks(text("txtL1")));
-    r.L21 = FieldText::nulFilled<VocabRecord::WordWidth>(FieldText::trimBlanks(text("txtL21")));
-    r.L22 = FieldText::nulFilled<VocabRecord::WordWidth>(FieldText::trimBlanks(text("txtL22")));
+    r.L1 = FieldText::nulFilled<VocabRecord::WordWidth>(FieldText::trimBlanks(e.txtL1->text()));
+    r.L21 = FieldText::nulFilled<VocabRecord::WordWidth>(FieldText::trimBlanks(e.txtL21->text()));
+    r.L22 = FieldText::nulFilled<VocabRecord::WordWidth>(FieldText::trimBlanks(e.txtL22->text()));
     r.R1 = number;
     r.R2 = 1;
-    r.L1Example = FieldText::filled<VocabRecord::ExampleWidth>(CodePage::encode(text("txtL1Example")), exampleFill);
-    r.L2Example = FieldText::filled<VocabRecord::ExampleWidth>(CodePage::encode(text("txtL2Example")), exampleFill);
+    r.L1Example = FieldText::filled<VocabRecord::ExampleWidth>(CodePage::encode(e.txtL1Example->text()), exampleFill);
+    r.L2Example = FieldText::filled<VocabRecord::ExampleWidth>(CodePage::encode(e.txtL2Example->text()), exampleFill);
     r.PartOfSpeech = *partOfSpeech;
     return r;
 }
@@ -100,15 +107,16 @@ void Editor::newEntry() {
     mode_ = Mode::Adding;
     setEditButtonsEnabled(false);
     MenuStates::apply(form_, MenuStates::Event::NewOrEditPressed);
-    form_.control("Frame1")->hide();
+    form_.main().Frame1->hide();
     // Find works with the browser's buttons, which add mode takes away.
-    form_.control("frFind")->hide();
-    for (const char* name : Browser::kEntryBoxes) form_.control<QLineEdit>(name)->clear();
-    for (const char* name : kAddModeControls) form_.control(name)->show();
+    form_.main().frFind->hide();
+    const EntryControls& e = form_.entry();
+    for (QLineEdit* box : e.boxes()) box->clear();
+    for (QWidget* w : addModeControls(e)) w->show();
     form_.setEntryBoxesLocked(false);
-    form_.control("txtL1")->setFocus();
-    form_.control("cmdCancelNew")->show();
-    form_.control("cmdUpdate")->show();
+    e.txtL1->setFocus();
+    e.cmdCancelNew->show();
+    e.cmdUpdate->show();
 }
 
 bool Editor::activeFileWritable() {
@@ -122,7 +130,7 @@ bool Editor::activeFileWritable() {
             setEditButtonsEnabled(false);
             MenuStates::apply(form_, MenuStates::Event::NewOrEditPressed);
         }
-        form_.control("txtL1")->setFocus();
+        form_.entry().txtL1->setFocus();
         return false;
     }
     const AppState& s = form_.state();
@@ -162,7 +170,7 @@ void Editor::finishAdd() {
     s.ActiveFileDigest.noteRecord(n, record->bytes().data());
     s.RecordTable[static_cast<std::size_t>(n)] = *record;
     s.RecordCount = n;
-    form_.control<QLabel>("lblRecordsInFile")->setText(QString::number(s.RecordCount - 1));
+    form_.main().lblRecordsInFile->setText(QString::number(s.RecordCount - 1));
     const Prompter::Answer again =
         form_.services().prompter->message(QStringLiteral("Want to add another one?"), Prompter::applicationTitle(),
                                            Prompter::Buttons::YesNo, Prompter::Icon::Question);
@@ -171,15 +179,16 @@ void Editor::finishAdd() {
         return;
     }
     endAdd();
-    form_.control("Frame1")->show();
+    form_.main().Frame1->show();
     s.CurrentRecord = s.RecordCount;
     browser_.showRecord();
 }
 
 void Editor::hideAddControls() {
-    for (const char* name : kAddModeControls) form_.control(name)->hide();
-    form_.control("cmdCancelNew")->hide();
-    form_.control("cmdUpdate")->hide();
+    const EntryControls& e = form_.entry();
+    for (QWidget* w : addModeControls(e)) w->hide();
+    e.cmdCancelNew->hide();
+    e.cmdUpdate->hide();
 }
 
 // Leaves add mode through a reload of the active file (the home file, after a copy elsewhere).
@@ -199,10 +208,10 @@ void Editor::endAdd() {
 
 void Editor::cancelAdd() {
     mode_ = Mode::Browse;
-    form_.control("Frame1")->show();
+    form_.main().Frame1->show();
     hideAddControls();
     MenuStates::apply(form_, MenuStates::Event::AddOrEditEnded);
-    form_.control("cmdCloseScroll")->setFocus();
+    form_.main().cmdCloseScroll->setFocus();
     setEditButtonsEnabled(true);
 }
 
@@ -217,8 +226,8 @@ void Editor::editEntry() {
     setEditButtonsEnabled(false);
     MenuStates::apply(form_, MenuStates::Event::NewOrEditPressed);
     form_.setEntryBoxesLocked(false);
-    form_.control("txtL1")->setFocus();
-    form_.control("cmdCorrectRecord")->show();
+    form_.entry().txtL1->setFocus();
+    form_.entry().cmdCorrectRecord->show();
 }
 
 void Editor::resumeEditing() {
@@ -265,10 +274,10 @@ void Editor::endEdit() {
     mode_ = Mode::Browse;
     session_.loadFile();
     browser_.manageFile();
-    form_.control("cmdCorrectRecord")->hide();
+    form_.entry().cmdCorrectRecord->hide();
     setEditButtonsEnabled(true);
     MenuStates::apply(form_, MenuStates::Event::AddOrEditEnded);
-    form_.control("Frame1")->show();
+    form_.main().Frame1->show();
     form_.setEntryBoxesLocked(true);
 }
 

@@ -2,23 +2,33 @@
 #pragma once
 
 #include "core/VocabRecord.h"
+#include "form/FormContext.h"
 
 #include <QObject>
 
 #include <cstdint>
 #include <optional>
 
-class FormContext;
 class ActiveFileSession;
-class Browser;
+class QAbstractButton;
+class RecordView;
 struct FileResult;
+
+// The buttons of the edit frame, fraEditFrame.
+struct EditButtons {
+    QAbstractButton* cmdAddNewEntry;
+    QAbstractButton* cmdEditEntry;
+    QAbstractButton* cmdDeleteEntry;
+
+    static EditButtons resolve(const ControlTable::Handles& from);
+};
 
 // Adding, editing and deleting entries of the active file.
 class Editor final : public QObject {
 public:
     enum class Mode { Browse, Adding, Editing };
 
-    Editor(FormContext& form, Browser& browser, ActiveFileSession& session);
+    Editor(FormContext& form, RecordView& browser, ActiveFileSession& session, QObject* parent);
 
     // "New Entry" (cmdAddNewEntry).
     void newEntry();
@@ -54,7 +64,8 @@ private:
     bool activeFileWritable();
 
     FormContext& form_;
-    Browser& browser_;
+    HeldBackControls<EditButtons> buttons_;
+    RecordView& browser_;
     ActiveFileSession& session_;
     Mode mode_ = Mode::Browse;
 };

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "browser/Finder.h"
 
-#include "browser/Browser.h"
 #include "browser/KeyCodeFilter.h"
+#include "browser/RecordView.h"
 #include "core/CodePage.h"
 #include "core/FindEngine.h"
 #include "form/FormContext.h"
@@ -12,23 +12,32 @@
 #include <QLabel>
 #include <QLineEdit>
 
-Finder::Finder(FormContext& form, Browser& browser) : QObject(&browser), form_(form), browser_(browser) {
+FindPanel FindPanel::resolve(const ControlTable::Handles& from) {
+    return {
+        PALABRIX_TAKE(from, cmdBroswerFind), PALABRIX_TAKE(from, txtFind),      PALABRIX_TAKE(from, lblFindEntry),
+        PALABRIX_TAKE(from, lblFindRN),      PALABRIX_TAKE(from, cmdCloseFind),
+    };
+}
+
+Finder::Finder(FormContext& form, RecordView& browser, QObject* parent)
+    : QObject(parent), form_(form), panel_(form, &FindPanel::resolve), browser_(browser) {
     form.whenBuilt([this] {
-        connect(form_.control<QAbstractButton>("cmdBroswerFind"), &QAbstractButton::clicked, this, &Finder::find);
-        connect(form_.control<QAbstractButton>("cmdCloseFind"), &QAbstractButton::clicked, this, &Finder::close);
-        new KeyCodeFilter(form_.control("txtFind"), [this](int code) { return keyTyped(code); });
+        connect(panel_->cmdBroswerFind, &QAbstractButton::clicked, this, &Finder::find);
+        connect(panel_->cmdCloseFind, &QAbstractButton::clicked, this, &Finder::close);
+        new KeyCodeFilter(panel_->txtFind, [this](int code) { return keyTyped(code); });
     });
 }
 
 void Finder::find() {
     SavedRecord = static_cast<std::int16_t>(form_.state().CurrentRecord);
     startPending_ = true;
-    form_.control("frFind")->show();
-    form_.control<QLineEdit>("txtFind")->clear();
-    form_.control<QLabel>("lblFindEntry")->clear();
-    form_.control<QLabel>("lblFindRN")->clear();
+    form_.main().frFind->show();
+    const FindPanel& p = *panel_;
+    p.txtFind->clear();
+    p.lblFindEntry->clear();
+    p.lblFindRN->clear();
     NewSearch = true;
-    form_.control("txtFind")->setFocus();
+    p.txtFind->setFocus();
 }
 
 bool Finder::keyTyped(int code) {
@@ -39,30 +48,30 @@ bool Finder::keyTyped(int code) {
         NewSearch = false;
     }
     if (!FindEngine::acceptsKey(code)) {
-        form_.control("txtFind")->setFocus();
+        panel_->txtFind->setFocus();
         return false;
     }
     SearchText.append(static_cast<char>(code));
     const std::int32_t hit = FindEngine::findFrom(s.RecordTable, start, s.RecordCount, SearchText);
     if (hit > 0) {
-        form_.control<QLabel>("lblFindEntry")
-            ->setText(CodePage::decode(SearchText.constData(), static_cast<std::size_t>(SearchText.size())));
-        form_.control<QLabel>("lblFindRN")->setText(QString::number(hit));
+        panel_->lblFindEntry->setText(
+            CodePage::decode(SearchText.constData(), static_cast<std::size_t>(SearchText.size())));
+        panel_->lblFindRN->setText(QString::number(hit));
         s.CurrentRecord = hit;
         browser_.showRecord();
-        form_.control("txtFind")->setFocus();
+        panel_->txtFind->setFocus();
     } else {
         form_.services().prompter->message(QStringLiteral("Nothing more found."), QStringLiteral("Search results"),
                                            Prompter::Buttons::Ok, Prompter::Icon::Information);
-        form_.control("frFind")->hide();
-        form_.control("cmdBroswerFind")->setFocus();
+        form_.main().frFind->hide();
+        panel_->cmdBroswerFind->setFocus();
     }
     return true;
 }
 
 void Finder::close() {
     form_.state().CurrentRecord = SavedRecord;
-    form_.control("frFind")->hide();
-    form_.control<QLabel>("lblFindEntry")->clear();
+    form_.main().frFind->hide();
+    panel_->lblFindEntry->clear();
     browser_.manageFile();
 }

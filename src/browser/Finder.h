@@ -1,18 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "form/FormContext.h"
+
 #include <QByteArray>
 #include <QObject>
 
 #include <cstdint>
 
-class FormContext;
-class Browser;
+class RecordView;
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+
+// "&Find" among the browser's buttons and the find panel's controls.
+struct FindPanel {
+    QAbstractButton* cmdBroswerFind;
+    QLineEdit* txtFind;
+    QLabel* lblFindEntry;
+    QLabel* lblFindRN;
+    QAbstractButton* cmdCloseFind;
+
+    static FindPanel resolve(const ControlTable::Handles& from);
+};
 
 // The find panel frFind: an incremental search by the beginning of the key word or a meaning.
 class Finder final : public QObject {
 public:
-    Finder(FormContext& form, Browser& browser);
+    Finder(FormContext& form, RecordView& browser, QObject* parent);
 
     // "&Find" (cmdBroswerFind): opens the panel for a new search.
     void find();
@@ -27,7 +42,8 @@ public:
 
 private:
     FormContext& form_;
-    Browser& browser_;
+    HeldBackControls<FindPanel> panel_;
+    RecordView& browser_;
     QByteArray SearchText;  // Windows-1252 bytes
     bool NewSearch = false;
     std::int16_t SavedRecord = 0;

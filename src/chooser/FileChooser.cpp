@@ -4,6 +4,7 @@
 #include "form/FormContext.h"
 #include "form/MenuStates.h"
 #include "platform/Prompter.h"
+#include "ui/ControlHandles.h"
 #include "ui/ControlTable.h"
 #include "ui/FileLists.h"
 #include "ui/Twips.h"
@@ -12,6 +13,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -88,6 +90,14 @@ constexpr FileType kFileTypes[] = {
 
 }  // namespace
 
+ChooserControls ChooserControls::resolve(const ControlTable::Handles& from) {
+    return {
+        PALABRIX_TAKE(from, fraFileRoutines), PALABRIX_TAKE(from, Label4),      PALABRIX_TAKE(from, txtFileName),
+        PALABRIX_TAKE(from, Label1),          PALABRIX_TAKE(from, cboFileType), PALABRIX_TAKE(from, Label2),
+        PALABRIX_TAKE(from, Label3),          PALABRIX_TAKE(from, cmdOkay),     PALABRIX_TAKE(from, cmdCancel),
+    };
+}
+
 FileChooser::FileChooser(FormContext& form) : QDialog(&form.window()), form_(form) {
     setObjectName(QStringLiteral("frmFileRoutine"));
     setWindowTitle(QStringLiteral("File Routines (Directories)"));
@@ -95,39 +105,36 @@ FileChooser::FileChooser(FormContext& form) : QDialog(&form.window()), form_(for
     move(Twips::toPixels(1335), Twips::toPixels(1815));
     setFixedSize(Twips::toPixels(7755), Twips::toPixels(4020));
 
-    ControlTable::build(this, kControls);
-    auto* frame = findChild<QWidget*>(QStringLiteral("fraFileRoutines"));
-    txtFileName_ = findChild<QLineEdit*>(QStringLiteral("txtFileName"));
-    cboFileType_ = findChild<QComboBox*>(QStringLiteral("cboFileType"));
+    ControlTable::Index index;
+    ControlTable::build(this, kControls, &index);
+    c_ = ChooserControls::resolve(ControlTable::Handles(index, *this));
 
     lists_ = new FileListGroup(
-        frame,
+        c_.fraFileRoutines,
         {.files = {120, 960, 2655, 1650}, .directories = {3000, 480, 2775, 2280}, .drive = {3000, 3240, 2775, 315}},
         *form_.services().prompter);
     // A drop-down is named by its entry; its label reaches a screen reader through the buddy.
-    const std::pair<const char*, QWidget*> buddies[] = {{"Label4", txtFileName_},
-                                                        {"Label1", cboFileType_},
-                                                        {"Label2", lists_->directories()},
-                                                        {"Label3", lists_->drive()}};
-    for (const auto& [label, box] : buddies) findChild<QLabel*>(QString::fromLatin1(label))->setBuddy(box);
+    const std::pair<QLabel*, QWidget*> buddies[] = {{c_.Label4, c_.txtFileName},
+                                                    {c_.Label1, c_.cboFileType},
+                                                    {c_.Label2, lists_->directories()},
+                                                    {c_.Label3, lists_->drive()}};
+    for (const auto& [label, box] : buddies) label->setBuddy(box);
 
-    auto* okButton = findChild<QAbstractButton*>(QStringLiteral("cmdOkay"));
-    auto* cancelButton = findChild<QAbstractButton*>(QStringLiteral("cmdCancel"));
-    lists_->attach(txtFileName_, cboFileType_, okButton, cancelButton);
-    connect(okButton, &QAbstractButton::clicked, this, &FileChooser::okay);
-    connect(cancelButton, &QAbstractButton::clicked, this, &FileChooser::cancel);
-    connect(cboFileType_, &QComboBox::currentIndexChanged, this, &FileChooser::fileTypeChanged);
+    lists_->attach(c_.txtFileName, c_.cboFileType, c_.cmdOkay, c_.cmdCancel);
+    connect(c_.cmdOkay, &QAbstractButton::clicked, this, &FileChooser::okay);
+    connect(c_.cmdCancel, &QAbstractButton::clicked, this, &FileChooser::cancel);
+    connect(c_.cboFileType, &QComboBox::currentIndexChanged, this, &FileChooser::fileTypeChanged);
 
     // First showing: the two file types, the first selected, and the working directory.
-    for (const FileType& t : kFileTypes) cboFileType_->addItem(QString::fromLatin1(t.entry));
-    cboFileType_->setCurrentIndex(0);
+    for (const FileType& t : kFileTypes) c_.cboFileType->addItem(QString::fromLatin1(t.entry));
+    c_.cboFileType->setCurrentIndex(0);
     lists_->show(QDir::currentPath());
 }
 
 void FileChooser::run() {
     // What is on disk may have changed since the last use (a new file made by Load File, a new volume).
     lists_->refresh();
-    txtFileName_->setFocus();
+    c_.txtFileName->setFocus();
     exec();
 }
 
@@ -139,7 +146,7 @@ void FileChooser::fileTypeChanged(int index) {
 
 void FileChooser::okay() {
     AppState& s = form_.state();
-    const QString typed = txtFileName_->text();
+    const QString typed = c_.txtFileName->text();
     s.ActiveFileName = typed;
     if (typed.isEmpty()) {
         form_.services().prompter->message(QStringLiteral("You must first select a file!"));
@@ -148,10 +155,10 @@ void FileChooser::okay() {
     s.ActiveDirectory = lists_->directory();
     s.ActiveFilePath = lists_->pathFor(typed);
     done(QDialog::Accepted);
-    form_.control<QLabel>("lblActiveFile")->setText(s.ActiveFileName);
+    form_.main().lblActiveFile->setText(s.ActiveFileName);
     emit activeFileNamed(s.ActiveFileName);
-    form_.control<QLabel>("lblEntriesLeftInDatabase")->setText(QStringLiteral("***"));
-    form_.control<QLabel>("lblRecordsInPuz")->setText(QStringLiteral("***"));
+    form_.main().lblEntriesLeftInDatabase->setText(QStringLiteral("***"));
+    form_.main().lblRecordsInPuz->setText(QStringLiteral("***"));
 }
 
 void FileChooser::cancel() {

@@ -6,8 +6,30 @@
 
 class FormContext;
 class FileListGroup;
+class QAbstractButton;
 class QComboBox;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
+
+namespace ControlTable {
+class Handles;
+}
+
+// The chooser's own controls, each named after its control (the lists are FileListGroup's).
+struct ChooserControls {
+    QGroupBox* fraFileRoutines;
+    QLabel* Label4;
+    QLineEdit* txtFileName;
+    QLabel* Label1;
+    QComboBox* cboFileType;
+    QLabel* Label2;
+    QLabel* Label3;
+    QAbstractButton* cmdOkay;
+    QAbstractButton* cmdCancel;
+
+    static ChooserControls resolve(const ControlTable::Handles& from);
+};
 
 // The file chooser, frmFileRoutine: drive, directory and file lists, the file type and the name.
 // Created once and only hidden between uses, so it keeps its state; its close box discards it
@@ -40,8 +62,7 @@ private:
     void fileTypeChanged(int index);
 
     FormContext& form_;
-    QLineEdit* txtFileName_ = nullptr;
-    QComboBox* cboFileType_ = nullptr;
+    ChooserControls c_{};
     FileListGroup* lists_ = nullptr;
     bool discarded_ = false;
 };

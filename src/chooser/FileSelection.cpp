@@ -11,8 +11,7 @@
 
 FileSelection::FileSelection(FormContext& form, ActiveFileSession& session)
     : QObject(&form.window()), form_(form), session_(session) {
-    connect(form.control<QAbstractButton>("cmdSelectFile"), &QAbstractButton::clicked, this,
-            &FileSelection::selectFile);
+    connect(form.main().cmdSelectFile, &QAbstractButton::clicked, this, &FileSelection::selectFile);
 }
 
 FileChooser& FileSelection::chooser() {
@@ -34,21 +33,22 @@ void FileSelection::hideChooser() {
 void FileSelection::selectFile() {
     AppState& s = form_.state();
     // Step one of the old procedure closed every open file; no file stays open here between actions.
-    form_.control("Frame1")->hide();
-    for (const char* name : {"txtL1", "txtL21", "txtL22"}) form_.control<QLineEdit>(name)->clear();
-    form_.control<QLabel>("lblR1")->setText(QStringLiteral("1"));
+    form_.main().Frame1->hide();
+    const EntryControls& e = form_.entry();
+    for (QLineEdit* box : {e.txtL1, e.txtL21, e.txtL22}) box->clear();
+    form_.main().lblR1->setText(QStringLiteral("1"));
     s.HangmanPosition = 1;
     s.HomeFileHeld = false;
     emit selectionStarted();
     // The chooser's OK blanks the practice counters; a file that then fails to load gives them back.
-    auto* left = form_.control<QLabel>("lblEntriesLeftInDatabase");
-    auto* inSet = form_.control<QLabel>("lblRecordsInPuz");
+    auto* left = form_.main().lblEntriesLeftInDatabase;
+    auto* inSet = form_.main().lblRecordsInPuz;
     const QString leftBefore = left->text();
     const QString inSetBefore = inSet->text();
     chooser().run();
     s.CurrentRecord = 0;
-    form_.control<QLabel>("Label1")->setText(QStringLiteral("Specific"));
-    form_.control<QLabel>("Label11")->setText(QStringLiteral("Instructions"));
+    form_.main().Label1->setText(QStringLiteral("Specific"));
+    form_.main().Label11->setText(QStringLiteral("Instructions"));
     if (!session_.loadFile() && !s.ActiveFilePath.isEmpty()) {
         left->setText(leftBefore);
         inSet->setText(inSetBefore);

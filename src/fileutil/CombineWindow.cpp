@@ -9,6 +9,7 @@
 #include "form/SharedCommands.h"
 #include "platform/Prompter.h"
 #include "session/ActiveFileSession.h"
+#include "ui/ControlHandles.h"
 #include "ui/ControlTable.h"
 #include "ui/Placement.h"
 #include "ui/TabOrder.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
@@ -44,6 +46,14 @@ const Row kCombineControls[] = {
 
 }  // namespace
 
+CombineControls CombineControls::resolve(const ControlTable::Handles& from) {
+    return {
+        PALABRIX_TAKE(from, lblFixed1),     PALABRIX_TAKE(from, lblListFiles), PALABRIX_TAKE(from, lblFixed2),
+        PALABRIX_TAKE(from, txtListTarget), PALABRIX_TAKE(from, fraCombine),   PALABRIX_TAKE(from, cmdCopy),
+        PALABRIX_TAKE(from, cmdCancelPath), PALABRIX_TAKE(from, cmdGetAFile),  PALABRIX_TAKE(from, cmdCancelCombine),
+    };
+}
+
 CombineWindow::CombineWindow(FormContext& form, FilePicker& picker, ActiveFileSession& session)
     : QWidget(&form.window(), Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       form_(form),
@@ -52,15 +62,14 @@ CombineWindow::CombineWindow(FormContext& form, FilePicker& picker, ActiveFileSe
     setObjectName(QStringLiteral("frmSelect"));
     setWindowTitle(QStringLiteral("Combine Two Files Into One File"));
     Fonts::apply(this, ControlTable::MsSansSerif825);
-    ControlTable::build(this, kCombineControls);
-    lblListFiles_ = findChild<QLabel*>(QStringLiteral("lblListFiles"));
-    txtListTarget_ = findChild<QLineEdit*>(QStringLiteral("txtListTarget"));
-    auto button = [this](const char* name) { return findChild<QAbstractButton*>(QString::fromLatin1(name)); };
-    connect(button("cmdGetAFile"), &QAbstractButton::clicked, this, &CombineWindow::selectFiles);
-    connect(button("cmdCopy"), &QAbstractButton::clicked, this, &CombineWindow::complete);
-    connect(button("cmdCancelPath"), &QAbstractButton::clicked, this, &CombineWindow::cancelPath);
-    connect(button("cmdCancelCombine"), &QAbstractButton::clicked, this, &CombineWindow::cancelCombine);
-    button("cmdCopy")->installEventFilter(this);
+    ControlTable::Index index;
+    ControlTable::build(this, kCombineControls, &index);
+    c_ = CombineControls::resolve(ControlTable::Handles(index, *this));
+    connect(c_.cmdGetAFile, &QAbstractButton::clicked, this, &CombineWindow::selectFiles);
+    connect(c_.cmdCopy, &QAbstractButton::clicked, this, &CombineWindow::complete);
+    connect(c_.cmdCancelPath, &QAbstractButton::clicked, this, &CombineWindow::cancelPath);
+    connect(c_.cmdCancelCombine, &QAbstractButton::clicked, this, &CombineWindow::cancelCombine);
+    c_.cmdCopy->installEventFilter(this);
     TabOrder::byLayout(this);
     connect(&picker, &FilePicker::cancelPressed, this, &CombineWindow::pickerCancelled);
     picker.selectFirstType();
@@ -69,10 +78,10 @@ CombineWindow::CombineWindow(FormContext& form, FilePicker& picker, ActiveFileSe
 
 void CombineWindow::selectFiles() {
     Prompter& prompter = *form_.services().prompter;
-    findChild<QWidget*>(QStringLiteral("lblFixed1"))->show();
-    lblListFiles_->show();
-    lblListFiles_->clear();
-    txtListTarget_->clear();
+    c_.lblFixed1->show();
+    c_.lblListFiles->show();
+    c_.lblListFiles->clear();
+    c_.txtListTarget->clear();
     for (;;) {
         QString picked = picker_.run();
         if (picked.isEmpty()) {
@@ -80,7 +89,7 @@ void CombineWindow::selectFiles() {
             return;
         }
         FirstFilePath = picked;
-        lblListFiles_->setText(FirstFilePath);
+        c_.lblListFiles->setText(FirstFilePath);
         picked = picker_.run();
         if (picked.isEmpty()) {
             prompter.message(QStringLiteral("No file was selected"));
@@ -91,7 +100,7 @@ void CombineWindow::selectFiles() {
             break;
         prompter.message(QStringLiteral("You can not concantenate a file onto itself"));
     }
-    lblListFiles_->setText(FirstFilePath + QStringLiteral(" +  ") + SecondFilePath);
+    c_.lblListFiles->setText(FirstFilePath + QStringLiteral(" +  ") + SecondFilePath);
     nameCombinedFile();
 }
 
@@ -113,13 +122,13 @@ void CombineWindow::nameCombinedFile() {
                              Prompter::Icon::None) == Prompter::Answer::Yes)
             break;
     }
-    findChild<QWidget*>(QStringLiteral("lblFixed2"))->show();
-    txtListTarget_->show();
-    txtListTarget_->setFocus();
-    txtListTarget_->setText(CombinedFilePath);
-    findChild<QWidget*>(QStringLiteral("cmdGetAFile"))->hide();
-    findChild<QWidget*>(QStringLiteral("cmdCancelCombine"))->hide();
-    findChild<QWidget*>(QStringLiteral("fraCombine"))->show();
+    c_.lblFixed2->show();
+    c_.txtListTarget->show();
+    c_.txtListTarget->setFocus();
+    c_.txtListTarget->setText(CombinedFilePath);
+    c_.cmdGetAFile->hide();
+    c_.cmdCancelCombine->hide();
+    c_.fraCombine->show();
 }
 
 void CombineWindow::complete() {
@@ -133,7 +142,7 @@ void CombineWindow::complete() {
             return;
         }
     }
-    CombinedFilePath = txtListTarget_->text();
+    CombinedFilePath = c_.txtListTarget->text();
     if (FileCombine::samePath(CombinedFilePath, FirstFilePath) ||
         FileCombine::samePath(CombinedFilePath, SecondFilePath)) {
         prompter.message(QStringLiteral("You can not copy a file onto itself.  Aborting..."));
@@ -204,11 +213,10 @@ void CombineWindow::cancelCombine() {
 }
 
 void CombineWindow::pickerCancelled() {
-    findChild<QWidget*>(QStringLiteral("fraCombine"))->hide();
-    lblListFiles_->clear();
-    txtListTarget_->clear();
-    for (const char* name : {"lblFixed1", "lblFixed2", "lblListFiles", "txtListTarget"})
-        findChild<QWidget*>(QString::fromLatin1(name))->hide();
+    c_.fraCombine->hide();
+    c_.lblListFiles->clear();
+    c_.txtListTarget->clear();
+    for (QWidget* w : ControlTable::Widgets{c_.lblFixed1, c_.lblFixed2, c_.lblListFiles, c_.txtListTarget}) w->hide();
 }
 
 void CombineWindow::unload() {

@@ -11,8 +11,29 @@
 class ActiveFileSession;
 class FormContext;
 class FilePicker;
+class QAbstractButton;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
+
+namespace ControlTable {
+class Handles;
+}
+
+// The combine window's controls, each named after its control.
+struct CombineControls {
+    QLabel* lblFixed1;
+    QLabel* lblListFiles;
+    QLabel* lblFixed2;
+    QLineEdit* txtListTarget;
+    QGroupBox* fraCombine;
+    QAbstractButton* cmdCopy;
+    QAbstractButton* cmdCancelPath;
+    QAbstractButton* cmdGetAFile;
+    QAbstractButton* cmdCancelCombine;
+
+    static CombineControls resolve(const ControlTable::Handles& from);
+};
 
 // The combine window, frmSelect: pick two files, name the combined file, confirm, and the combined
 // file is written as the bytes of the first then the second. Non-modal; the main window is hidden
@@ -62,6 +83,5 @@ private:
     FormContext& form_;
     FilePicker& picker_;
     ActiveFileSession& session_;
-    QLabel* lblListFiles_ = nullptr;
-    QLineEdit* txtListTarget_ = nullptr;
+    CombineControls c_{};
 };

@@ -97,5 +97,5 @@ void CopyEntry::restoreHome() {
     AppState& s = form_.state();
     s.ActiveFilePath = s.HomeFilePath;
     s.ActiveFileName = s.HomeFileName;
-    form_.control<QLabel>("lblActiveFile")->setText(s.HomeFileName);
+    form_.main().lblActiveFile->setText(s.HomeFileName);
 }

@@ -3,6 +3,7 @@
 
 #include "form/FormContext.h"
 #include "platform/Prompter.h"
+#include "ui/ControlHandles.h"
 #include "ui/ControlTable.h"
 #include "ui/FileLists.h"
 #include "ui/Placement.h"
@@ -51,39 +52,45 @@ QString patternOf(const QString& item) {
 
 }  // namespace
 
+PickerControls PickerControls::resolve(const ControlTable::Handles& from) {
+    return {
+        PALABRIX_TAKE(from, lblFileName),   PALABRIX_TAKE(from, txtFileName), PALABRIX_TAKE(from, lblFileType),
+        PALABRIX_TAKE(from, cboFileType),   PALABRIX_TAKE(from, lblDrive),    PALABRIX_TAKE(from, cmdOK),
+        PALABRIX_TAKE(from, cmdCancelFile),
+    };
+}
+
 FilePicker::FilePicker(FormContext& form) : QDialog(&form.window()), form_(form) {
     setObjectName(QStringLiteral("frmGetFile"));
     setWindowTitle(QStringLiteral("Hilight 1st & click OK then hilight 2nd & click OK"));
     setModal(true);
     Fonts::apply(this, ControlTable::MsSansSerif825);
-    ControlTable::build(this, kPickerControls);
-    txtFileName_ = findChild<QLineEdit*>(QStringLiteral("txtFileName"));
-    cboFileType_ = findChild<QComboBox*>(QStringLiteral("cboFileType"));
+    ControlTable::Index index;
+    ControlTable::build(this, kPickerControls, &index);
+    c_ = PickerControls::resolve(ControlTable::Handles(index, *this));
     lists_ = new FileListGroup(
         this,
         {.files = {120, 840, 2655, 1890}, .directories = {3000, 840, 2295, 1890}, .drive = {3000, 3120, 2295, 315}},
         *form_.services().prompter);
 
     // A drop-down is named by its entry; its label is its buddy.
-    findChild<QLabel*>(QStringLiteral("lblFileType"))->setBuddy(cboFileType_);
-    findChild<QLabel*>(QStringLiteral("lblDrive"))->setBuddy(lists_->drive());
-    findChild<QLabel*>(QStringLiteral("lblFileName"))->setBuddy(txtFileName_);
+    c_.lblFileType->setBuddy(c_.cboFileType);
+    c_.lblDrive->setBuddy(lists_->drive());
+    c_.lblFileName->setBuddy(c_.txtFileName);
 
-    auto* okButton = findChild<QAbstractButton*>(QStringLiteral("cmdOK"));
-    auto* cancelButton = findChild<QAbstractButton*>(QStringLiteral("cmdCancelFile"));
-    lists_->attach(txtFileName_, cboFileType_, okButton, cancelButton);
-    connect(okButton, &QAbstractButton::clicked, this, &FilePicker::ok);
-    connect(cancelButton, &QAbstractButton::clicked, this, &FilePicker::cancel);
-    connect(cboFileType_, &QComboBox::currentIndexChanged, this, &FilePicker::typeChanged);
+    lists_->attach(c_.txtFileName, c_.cboFileType, c_.cmdOK, c_.cmdCancelFile);
+    connect(c_.cmdOK, &QAbstractButton::clicked, this, &FilePicker::ok);
+    connect(c_.cmdCancelFile, &QAbstractButton::clicked, this, &FilePicker::cancel);
+    connect(c_.cboFileType, &QComboBox::currentIndexChanged, this, &FilePicker::typeChanged);
 
-    cboFileType_->addItems({kVdbType, kAllType});
+    c_.cboFileType->addItems({kVdbType, kAllType});
     selectFirstType();
     lists_->show(QDir::currentPath());
     placeWindow(this, 4620, 1650, 6690, 4470);
 }
 
 void FilePicker::selectFirstType() {
-    cboFileType_->setCurrentIndex(0);
+    c_.cboFileType->setCurrentIndex(0);
     typeChanged(0);
 }
 
@@ -92,7 +99,7 @@ QString FilePicker::run() {
     PickerResult.clear();
     // What is on disk may have changed since the last use, not least by a combine.
     lists_->refresh();
-    txtFileName_->setFocus();
+    c_.txtFileName->setFocus();
     // Owned by the main window, which is hidden while the combine window asks: a window manager stacks
     // a dialog over the window it is transient for, so it is made so for the window it was opened from.
     if (QWidget* from = QApplication::activeWindow(); from && from != this && from->windowHandle()) {
@@ -106,11 +113,11 @@ QString FilePicker::run() {
 void FilePicker::typeChanged(int index) {
     if (index < 0)
         return;
-    lists_->files()->setPattern(patternOf(cboFileType_->itemText(index)));
+    lists_->files()->setPattern(patternOf(c_.cboFileType->itemText(index)));
 }
 
 void FilePicker::ok() {
-    const QString typed = txtFileName_->text();
+    const QString typed = c_.txtFileName->text();
     if (typed.isEmpty()) {
         form_.services().prompter->message(QStringLiteral("No file selected!"), QStringLiteral("Error"),
                                            Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
@@ -130,7 +137,7 @@ void FilePicker::cancel() {
 
 void FilePicker::mouseDoubleClickEvent(QMouseEvent* event) {
     // Outside the lists and boxes: take the highlighted file and act as OK.
-    txtFileName_->setText(lists_->files()->selectedName());
+    c_.txtFileName->setText(lists_->files()->selectedName());
     ok();
     event->accept();
 }

@@ -6,8 +6,27 @@
 
 class FormContext;
 class FileListGroup;
+class QAbstractButton;
 class QComboBox;
+class QLabel;
 class QLineEdit;
+
+namespace ControlTable {
+class Handles;
+}
+
+// The picker's own controls, each named after its control (the lists are FileListGroup's).
+struct PickerControls {
+    QLabel* lblFileName;
+    QLineEdit* txtFileName;
+    QLabel* lblFileType;
+    QComboBox* cboFileType;
+    QLabel* lblDrive;
+    QAbstractButton* cmdOK;
+    QAbstractButton* cmdCancelFile;
+
+    static PickerControls resolve(const ControlTable::Handles& from);
+};
 
 // The two-file picker, frmGetFile: drive, directory and file lists, the file type and the name.
 // Loaded once and afterwards only hidden, so it keeps its directory, type and typed name.
@@ -43,7 +62,6 @@ private:
     void typeChanged(int index);
 
     FormContext& form_;
-    QLineEdit* txtFileName_ = nullptr;
-    QComboBox* cboFileType_ = nullptr;
+    PickerControls c_{};
     FileListGroup* lists_ = nullptr;
 };

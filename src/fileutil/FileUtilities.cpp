@@ -8,12 +8,19 @@
 
 #include <QAbstractButton>
 
+FileUtilityButtons FileUtilityButtons::resolve(const ControlTable::Handles& from) {
+    return {PALABRIX_TAKE(from, cmdTransfer), PALABRIX_TAKE(from, cmdConcantenate)};
+}
+
 FileUtilities::FileUtilities(FormContext& form, ActiveFileSession& session)
-    : QObject(&form.window()), form_(form), session_(session), copyEntry_(new CopyEntry(form, session)) {
+    : QObject(&form.window()),
+      form_(form),
+      buttons_(form, &FileUtilityButtons::resolve),
+      session_(session),
+      copyEntry_(new CopyEntry(form, session)) {
     form.whenBuilt([this] {
-        connect(form_.control<QAbstractButton>("cmdTransfer"), &QAbstractButton::clicked, copyEntry_, &CopyEntry::run);
-        connect(form_.control<QAbstractButton>("cmdConcantenate"), &QAbstractButton::clicked, this,
-                &FileUtilities::openCombine);
+        connect(buttons_->cmdTransfer, &QAbstractButton::clicked, copyEntry_, &CopyEntry::run);
+        connect(buttons_->cmdConcantenate, &QAbstractButton::clicked, this, &FileUtilities::openCombine);
     });
 }
 

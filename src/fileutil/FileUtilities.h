@@ -1,14 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "form/FormContext.h"
+
 #include <QObject>
 #include <QPointer>
 
 class ActiveFileSession;
-class FormContext;
 class CopyEntry;
 class CombineWindow;
 class FilePicker;
+class QAbstractButton;
+
+// The two file utilities' buttons among the browser's, in Frame1.
+struct FileUtilityButtons {
+    QAbstractButton* cmdTransfer;
+    QAbstractButton* cmdConcantenate;
+
+    static FileUtilityButtons resolve(const ControlTable::Handles& from);
+};
 
 // Copying the shown entry to another file, and combining two files into one.
 class FileUtilities final : public QObject {
@@ -26,6 +36,7 @@ public:
 
 private:
     FormContext& form_;
+    HeldBackControls<FileUtilityButtons> buttons_;
     ActiveFileSession& session_;
     CopyEntry* copyEntry_ = nullptr;
     QPointer<CombineWindow> combine_;

@@ -17,11 +17,9 @@ std::span<const ControlTable::Row> controls();
 // Where the main window starts.
 void place(QWidget* window);
 
-// The six boxes that show and feed a record.
+// The six boxes that show and feed a record, by name (the program reaches them through
+// EntryControls::boxes(), in the same order).
 inline constexpr std::array<const char*, 6> kEntryBoxes = {"txtL1",        "txtL21",       "txtL22",
                                                            "txtL1Example", "txtL2Example", "txtPartOfSpeech"};
-// The same boxes in the order an entry is typed, which the tab order follows whatever sits between them.
-inline constexpr std::array<const char*, 6> kTypingOrder = {"txtL1",  "txtPartOfSpeech", "txtL21",
-                                                            "txtL22", "txtL1Example",    "txtL2Example"};
 
 }  // namespace MainLayout

@@ -3,7 +3,7 @@
 
 #include "form/FormContext.h"
 
-#include <QWidget>
+#include <QAbstractButton>
 
 namespace MenuStates {
 
@@ -39,11 +39,12 @@ std::array<Change, 8> changesFor(Event event) {
 
 void apply(FormContext& form, Event event) {
     const std::array<Change, 8> changes = changesFor(event);
+    const std::array<QAbstractButton*, 8> buttons = form.main().menuButtons();
     // Enabling first lets the focus leave a button being disabled for one that is usable again.
     for (const Change wanted : {Change::Enable, Change::Disable})
-        for (std::size_t i = 0; i < kButtons.size(); ++i)
+        for (std::size_t i = 0; i < buttons.size(); ++i)
             if (changes[i] == wanted)
-                form.control(kButtons[i])->setEnabled(wanted == Change::Enable);
+                buttons[i]->setEnabled(wanted == Change::Enable);
 }
 
 }  // namespace MenuStates

@@ -28,7 +28,7 @@ enum class Event {
 enum class Change { Unchanged, Enable, Disable };
 
 // In this order: Size of Set, Select File, Manage File, Play a Set, Hangman, Print File,
-// Return to Main Menu, Exit.
+// Return to Main Menu, Exit; by name (the program reaches them through MainControls::menuButtons()).
 inline constexpr std::array<const char*, 8> kButtons = {
     "cmdSizeOfSet", "cmdSelectFile", "cmdScroll", "cmdRunASet", "cmdHangman", "cmdPrint", "cmdCloseScroll", "cmdExit",
 };

@@ -8,29 +8,20 @@
 
 namespace SpokenEntry {
 
-namespace {
-
-QString boxText(const FormContext& form, const char* name) {
-    return form.control<QLineEdit>(name)->text();
+QList<Speaker::Text> spanish(FormContext& form) {
+    const EntryControls& e = form.entry();
+    return SayIt::in(Speaker::Language::Spanish, {e.txtL21->text(), e.txtL22->text(), e.txtL1Example->text()});
 }
 
-}  // namespace
-
-QList<Speaker::Text> spanish(const FormContext& form) {
-    return SayIt::in(Speaker::Language::Spanish,
-                     {boxText(form, "txtL21"), boxText(form, "txtL22"), boxText(form, "txtL1Example")});
-}
-
-QList<Speaker::Text> keyWord(const FormContext& form) {
-    return SayIt::in(Speaker::Language::English, {boxText(form, "txtL1")});
+QList<Speaker::Text> keyWord(FormContext& form) {
+    return SayIt::in(Speaker::Language::English, {form.entry().txtL1->text()});
 }
 
 void attachSayIt(FormContext& form) {
     Speaker* speaker = form.services().speaker;
-    for (const char* name : {"txtL1", "txtL2Example"})
-        SayIt::attach(form.control(name), speaker, Speaker::Language::English);
-    for (const char* name : {"txtL21", "txtL22", "txtL1Example"})
-        SayIt::attach(form.control(name), speaker, Speaker::Language::Spanish);
+    const EntryControls& e = form.entry();
+    for (QLineEdit* box : {e.txtL1, e.txtL2Example}) SayIt::attach(box, speaker, Speaker::Language::English);
+    for (QLineEdit* box : {e.txtL21, e.txtL22, e.txtL1Example}) SayIt::attach(box, speaker, Speaker::Language::Spanish);
 }
 
 }  // namespace SpokenEntry

@@ -12,9 +12,9 @@ class FormContext;
 namespace SpokenEntry {
 
 // Meaning 1, meaning 2 where there is one, then the Spanish example, as the boxes show them.
-QList<Speaker::Text> spanish(const FormContext& form);
+QList<Speaker::Text> spanish(FormContext& form);
 // The English key word as its box shows it.
-QList<Speaker::Text> keyWord(const FormContext& form);
+QList<Speaker::Text> keyWord(FormContext& form);
 
 // "Say it" on each box of an entry: the key word and example 2 in English, the meanings and example 1
 // in Spanish, what the box holds. The boxes show nothing while a practice question is up.

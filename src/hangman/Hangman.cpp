@@ -7,7 +7,7 @@
 #include <QAbstractButton>
 
 Hangman::Hangman(FormContext& form) : QObject(&form.window()), form_(form) {
-    connect(form.control<QAbstractButton>("cmdHangman"), &QAbstractButton::clicked, this, &Hangman::open);
+    connect(form.main().cmdHangman, &QAbstractButton::clicked, this, &Hangman::open);
 }
 
 Hangman::~Hangman() = default;

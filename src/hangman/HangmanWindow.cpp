@@ -9,6 +9,7 @@
 #include "platform/CuePlayer.h"
 #include "platform/Prompter.h"
 #include "platform/Speaker.h"
+#include "ui/ControlHandles.h"
 #include "ui/ControlTable.h"
 #include "ui/SayIt.h"
 #include "ui/TabOrder.h"
@@ -97,9 +98,6 @@ const Row kControls[] = {
 };
 // clang-format on
 
-constexpr const char* kFigure[] = {"linRope",    "shaHead",     "linTorso", "linLeftArm", "linRightArm",
-                                   "linLeftLeg", "linRightLeg", "linMouth", "lblEyes"};
-
 // The keys: box 0, the blank, after x, y and z on the last row; the letters in rows of five.
 std::vector<Row> letterKeys() {
     static const auto names = [] {
@@ -144,18 +142,46 @@ std::vector<Row> letterKeys() {
 
 }  // namespace
 
+HangmanControls HangmanControls::resolve(const ControlTable::Handles& from) {
+    return {
+        PALABRIX_TAKE(from, optRandom),   PALABRIX_TAKE(from, lblPartOfSpeech), PALABRIX_TAKE(from, txtDefinition),
+        PALABRIX_TAKE(from, cmdNewWord),  PALABRIX_TAKE(from, lblActiveFile),   PALABRIX_TAKE(from, txtTranslation),
+        PALABRIX_TAKE(from, txtRecordNo), PALABRIX_TAKE(from, Label8),          PALABRIX_TAKE(from, txtAlternate),
+        PALABRIX_TAKE(from, lbllabel),    PALABRIX_TAKE(from, lblE1),           PALABRIX_TAKE(from, lblE2),
+        PALABRIX_TAKE(from, txtMisses),   PALABRIX_TAKE(from, txtHits),         PALABRIX_TAKE(from, cmdNewWordDup),
+        PALABRIX_TAKE(from, cmdMainMenu), PALABRIX_TAKE(from, linRope),         PALABRIX_TAKE(from, shaHead),
+        PALABRIX_TAKE(from, linTorso),    PALABRIX_TAKE(from, linLeftArm),      PALABRIX_TAKE(from, linRightArm),
+        PALABRIX_TAKE(from, linLeftLeg),  PALABRIX_TAKE(from, linRightLeg),     PALABRIX_TAKE(from, linMouth),
+        PALABRIX_TAKE(from, lblEyes),
+    };
+}
+
+std::array<QWidget*, 9> HangmanControls::figure() const {
+    return {linRope, shaHead, linTorso, linLeftArm, linRightArm, linLeftLeg, linRightLeg, linMouth, lblEyes};
+}
+
 HangmanWindow::HangmanWindow(FormContext& form)
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), form_(form) {
     setObjectName(QStringLiteral("frmHangman"));
     setWindowTitle(QStringLiteral("Bilingual Hangman"));
     Fonts::apply(this, ControlTable::MsSansSerif825);
     setFixedSize(Twips::toPixels(6285), Twips::toPixels(6480));
-    ControlTable::build(this, kControls);
+    ControlTable::Index index;
+    ControlTable::build(this, kControls, &index);
     const std::vector<Row> keys = letterKeys();
-    ControlTable::build(this, keys);
+    ControlTable::build(this, keys, &index);
+    const ControlTable::Handles from(index, *this);
+    c_ = HangmanControls::resolve(from);
+    // The figure's parts by the names the game gives them: a name the window lacks stops it here.
+    for (int misses = 1; misses <= HangmanGame::MaxMisses; ++misses) {
+        for (const QString& name : HangmanGame::figurePartsFor(misses)) {
+            QWidget* part = from.take(name.toLatin1().constData());
+            figureAt_[static_cast<std::size_t>(misses)].push_back(part);
+        }
+    }
 
     for (int i = 0; i < HangmanGame::KeyCount; ++i) {
-        QLineEdit* box = findChild<QLineEdit*>(QString::fromLatin1(keys[static_cast<std::size_t>(i)].name));
+        QLineEdit* box = from.take(keys[static_cast<std::size_t>(i)].name);
         box->setProperty("key", i);
         box->setTextMargins(0, 0, 0, 0);
         // A key reacts to any button; the right one must not open the text box's menu instead.
@@ -170,22 +196,21 @@ HangmanWindow::HangmanWindow(FormContext& form)
     condensed.setStretch(QFont::Condensed);
     boxes_[0]->setFont(condensed);
 
-    connect(control<QAbstractButton>("cmdNewWord"), &QAbstractButton::clicked, this, &HangmanWindow::newWord);
-    connect(control<QAbstractButton>("cmdNewWordDup"), &QAbstractButton::clicked, this, &HangmanWindow::newWord);
-    auto* mainMenuButton = control<QAbstractButton>("cmdMainMenu");
-    connect(mainMenuButton, &QAbstractButton::clicked, this, &HangmanWindow::mainMenu);
+    connect(c_.cmdNewWord, &QAbstractButton::clicked, this, &HangmanWindow::newWord);
+    connect(c_.cmdNewWordDup, &QAbstractButton::clicked, this, &HangmanWindow::newWord);
+    connect(c_.cmdMainMenu, &QAbstractButton::clicked, this, &HangmanWindow::mainMenu);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, mainMenuButton, &QAbstractButton::click);
+    connect(escape, &QShortcut::activated, c_.cmdMainMenu, &QAbstractButton::click);
 
     // The word is heard only once the game is won or lost; the English definition while it is played.
     Speaker* speaker = form_.services().speaker;
-    SayIt::attach(control("txtDefinition"), speaker, [this] { return definition(); });
-    SayIt::attach(control("txtTranslation"), speaker, [this] {
+    SayIt::attach(c_.txtDefinition, speaker, [this] { return definition(); });
+    SayIt::attach(c_.txtTranslation, speaker, [this] {
         return over() ? SayIt::in(Speaker::Language::Spanish, {game_.hiddenWord()}) : QList<Speaker::Text>{};
     });
-    SayIt::attach(control("txtAlternate"), speaker, Speaker::Language::Spanish);
-    SayIt::attach(control("lblE1"), speaker, Speaker::Language::Spanish);
-    SayIt::attach(control("lblE2"), speaker, Speaker::Language::English);
+    SayIt::attach(c_.txtAlternate, speaker, Speaker::Language::Spanish);
+    SayIt::attach(c_.lblE1, speaker, Speaker::Language::Spanish);
+    SayIt::attach(c_.lblE2, speaker, Speaker::Language::English);
     form_.addSpoken(this, [this]() -> std::optional<QList<Speaker::Text>> {
         if (!over())
             return definition();
@@ -196,7 +221,7 @@ HangmanWindow::HangmanWindow(FormContext& form)
 
 bool HangmanWindow::showsWord() const {
     // Select File takes the word off the window, though its game stays as it ended.
-    return game_.state() != HangmanGame::State::Idle && control<QLineEdit>("txtDefinition")->text() != kWaiting;
+    return game_.state() != HangmanGame::State::Idle && c_.txtDefinition->text() != kWaiting;
 }
 
 bool HangmanWindow::over() const {
@@ -206,7 +231,7 @@ bool HangmanWindow::over() const {
 QList<Speaker::Text> HangmanWindow::definition() const {
     if (!showsWord())
         return {};
-    return SayIt::in(Speaker::Language::English, {control<QLineEdit>("txtDefinition")->text()});
+    return SayIt::in(Speaker::Language::English, {c_.txtDefinition->text()});
 }
 
 void HangmanWindow::open() {
@@ -233,7 +258,7 @@ void HangmanWindow::open() {
 
 void HangmanWindow::mainMenu() {
     MenuStates::apply(form_, MenuStates::Event::HangmanMainMenu);
-    form_.control("fraEditFrame")->hide();
+    form_.main().fraEditFrame->hide();
     hide();
     form_.window().show();
     form_.window().activateWindow();
@@ -244,18 +269,17 @@ void HangmanWindow::disableLetters() {
 }
 
 void HangmanWindow::redrawWord() {
-    auto* translation = control<QLineEdit>("txtTranslation");
-    translation->clear();
-    translation->setText(game_.shownWord());
+    c_.txtTranslation->clear();
+    c_.txtTranslation->setText(game_.shownWord());
 }
 
 void HangmanWindow::resetForNewFile() {
-    control<QLineEdit>("txtDefinition")->setText(kWaiting);
-    control<QLineEdit>("txtTranslation")->setText(kNoWordYet);
+    c_.txtDefinition->setText(kWaiting);
+    c_.txtTranslation->setText(kNoWordYet);
 }
 
 void HangmanWindow::setActiveFileLabel(const QString& name) {
-    control<QLabel>("lblActiveFile")->setText(name);
+    c_.lblActiveFile->setText(name);
 }
 
 bool HangmanWindow::event(QEvent* event) {
@@ -265,9 +289,9 @@ bool HangmanWindow::event(QEvent* event) {
 }
 
 void HangmanWindow::activated() {
-    if (control<QLineEdit>("txtDefinition")->text() == kWaiting)
+    if (c_.txtDefinition->text() == kWaiting)
         disableLetters();
-    control("cmdNewWord")->setFocus();
+    c_.cmdNewWord->setFocus();
 }
 
 bool HangmanWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -362,7 +386,7 @@ void HangmanWindow::newWord() {
     AppState& s = form_.state();
     const bool hasEntries = s.RecordCount >= 2;
     int slot = s.HangmanPosition;
-    if (control<QRadioButton>("optRandom")->isChecked()) {
+    if (c_.optRandom->isChecked()) {
         if (hasEntries) {
             RandomSource& random = *form_.services().random;
             random.seedFromClock();
@@ -381,24 +405,23 @@ void HangmanWindow::newWord() {
 }
 
 void HangmanWindow::layOut(int slot) {
-    control<QLineEdit>("txtMisses")->setText(QStringLiteral("0"));
-    control<QLineEdit>("txtHits")->setText(QStringLiteral("0"));
+    c_.txtMisses->setText(QStringLiteral("0"));
+    c_.txtHits->setText(QStringLiteral("0"));
     for (QLineEdit* box : boxes_) box->setEnabled(true);
-    for (const char* name : {"lbllabel", "lblE1", "lblE2", "txtAlternate", "Label8"}) control(name)->hide();
-    for (const char* name : kFigure) control(name)->hide();
+    for (QWidget* w : ControlTable::Widgets{c_.lbllabel, c_.lblE1, c_.lblE2, c_.txtAlternate, c_.Label8}) w->hide();
+    for (QWidget* part : c_.figure()) part->hide();
 
     const VocabRecord& e = form_.state().RecordTable[static_cast<std::size_t>(slot)];
-    auto* partOfSpeech = control<QLabel>("lblPartOfSpeech");
-    partOfSpeech->setText(PartOfSpeechName(e.PartOfSpeech));
-    partOfSpeech->adjustSize();
+    c_.lblPartOfSpeech->setText(PartOfSpeechName(e.PartOfSpeech));
+    c_.lblPartOfSpeech->adjustSize();
     game_.start(CodePage::decodeField(e.L21));
     // What the end of the word reveals is taken now, so it belongs to this word even if the file
     // is reloaded while the word is in play.
     savedAlternate_ = CodePage::decodeField(e.L22);
     SavedExample1 = CodePage::decodeField(e.L1Example);
     SavedExample2 = CodePage::decodeField(e.L2Example);
-    control<QLineEdit>("txtRecordNo")->setText(QString::number(e.R1));
-    control<QLineEdit>("txtDefinition")->setText(CodePage::decodeField(e.L1));
+    c_.txtRecordNo->setText(QString::number(e.R1));
+    c_.txtDefinition->setText(CodePage::decodeField(e.L1));
     redrawWord();
 }
 
@@ -409,10 +432,9 @@ void HangmanWindow::guess(int key) {
     const int hitsBefore = game_.hits();
     const HangmanGame::Guess result = game_.guess(key);
     CuePlayer& cues = *form_.services().cues;
-    auto* hits = control<QLineEdit>("txtHits");
     for (std::size_t i = 0; i < result.uncovered.size(); ++i) {
         cues.play(CuePlayer::Cue::Beeps);
-        hits->setText(QString::number(hitsBefore + static_cast<int>(i) + 1));
+        c_.txtHits->setText(QString::number(hitsBefore + static_cast<int>(i) + 1));
     }
     if (!result.uncovered.empty()) {
         redrawWord();
@@ -423,29 +445,29 @@ void HangmanWindow::guess(int key) {
     if (!result.miss)
         return;
     cues.play(CuePlayer::Cue::Boops);
-    control<QLineEdit>("txtMisses")->setText(QString::number(game_.misses()));
+    c_.txtMisses->setText(QString::number(game_.misses()));
     showFigureParts(game_.misses());
     if (game_.state() == HangmanGame::State::Lost)
         lost();
 }
 
 void HangmanWindow::showFigureParts(int misses) {
-    for (const QString& name : HangmanGame::figurePartsFor(misses)) control(name.toLatin1().constData())->show();
+    if (misses < 1 || misses > HangmanGame::MaxMisses)
+        return;
+    for (QWidget* part : figureAt_[static_cast<std::size_t>(misses)]) part->show();
 }
 
 void HangmanWindow::revealEntry() {
-    control("lbllabel")->show();
-    auto* alternate = control<QLineEdit>("txtAlternate");
-    alternate->setText(savedAlternate_);
-    alternate->show();
-    control("Label8")->show();
-    for (const auto& [name, text] : {std::pair{"lblE1", &SavedExample1}, std::pair{"lblE2", &SavedExample2}}) {
-        auto* label = control<QLabel>(name);
+    c_.lbllabel->show();
+    c_.txtAlternate->setText(savedAlternate_);
+    c_.txtAlternate->show();
+    c_.Label8->show();
+    for (const auto& [label, text] : {std::pair{c_.lblE1, &SavedExample1}, std::pair{c_.lblE2, &SavedExample2}}) {
         label->show();
         label->setText(*text);
         label->adjustSize();
     }
-    control("cmdNewWord")->setFocus();
+    c_.cmdNewWord->setFocus();
 }
 
 void HangmanWindow::won() {
@@ -457,6 +479,6 @@ void HangmanWindow::won() {
 void HangmanWindow::lost() {
     disableLetters();
     form_.services().cues->play(CuePlayer::Cue::Boop7);
-    control<QLineEdit>("txtTranslation")->setText(game_.hiddenWord());
+    c_.txtTranslation->setText(game_.hiddenWord());
     revealEntry();
 }

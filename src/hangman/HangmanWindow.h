@@ -9,10 +9,53 @@
 #include <QWidget>
 
 #include <array>
+#include <vector>
 
 class FormContext;
+class QAbstractButton;
 class QKeyEvent;
+class QLabel;
 class QLineEdit;
+class QRadioButton;
+
+namespace ControlTable {
+class Handles;
+}
+
+// The Hangman window's controls that it works, each named after its control; the letter keys and the
+// figure's parts by miss count are resolved beside them.
+struct HangmanControls {
+    QRadioButton* optRandom;
+    QLabel* lblPartOfSpeech;
+    QLineEdit* txtDefinition;
+    QAbstractButton* cmdNewWord;
+    QLabel* lblActiveFile;
+    QLineEdit* txtTranslation;
+    QLineEdit* txtRecordNo;
+    QLabel* Label8;
+    QLineEdit* txtAlternate;
+    QLabel* lbllabel;
+    QLabel* lblE1;
+    QLabel* lblE2;
+    QLineEdit* txtMisses;
+    QLineEdit* txtHits;
+    QAbstractButton* cmdNewWordDup;
+    QAbstractButton* cmdMainMenu;
+    // The gallows figure.
+    QWidget* linRope;
+    QWidget* shaHead;
+    QWidget* linTorso;
+    QWidget* linLeftArm;
+    QWidget* linRightArm;
+    QWidget* linLeftLeg;
+    QWidget* linRightLeg;
+    QWidget* linMouth;
+    QLabel* lblEyes;
+
+    std::array<QWidget*, 9> figure() const;
+
+    static HangmanControls resolve(const ControlTable::Handles& from);
+};
 
 // The Hangman window, frmHangman: the word in play, the letter keys and the gallows figure.
 // Created once and only hidden, so a word in play survives a trip to the main menu.
@@ -40,7 +83,7 @@ public:
     const HangmanGame& game() const { return game_; }
     QLineEdit* letterBox(int key) const { return boxes_[static_cast<std::size_t>(key)]; }
 
-    // A control of this window by name; it must exist.
+    // A control of this window by name; it must exist. For tests, which find controls by objectName.
     template <class T = QWidget>
     T* control(const char* name) const {
         T* w = findChild<T*>(QString::fromLatin1(name));
@@ -70,6 +113,9 @@ private:
     QList<Speaker::Text> definition() const;
 
     FormContext& form_;
+    HangmanControls c_{};
+    // The parts of the figure that each miss count shows.
+    std::array<std::vector<QWidget*>, HangmanGame::MaxMisses + 1> figureAt_{};
     HangmanGame game_;
     QString savedAlternate_;
     QString SavedExample1;

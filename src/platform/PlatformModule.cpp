@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#ifndef PALABRIX_MODULE_DIR
+#error "PALABRIX_MODULE_DIR: the absolute folder the install puts the modules in"
+#endif
 #ifndef PALABRIX_MODULE_DIR_FROM_BIN
 #define PALABRIX_MODULE_DIR_FROM_BIN "../lib/palabrix"
 #endif
@@ -14,7 +17,13 @@ PlatformModule::PlatformModule(const char* name, QStringList folders)
 
 QStringList PlatformModule::programFolders(const QString& binFolder) {
     const QDir bin(binFolder);
-    return {bin.path(), QDir::cleanPath(bin.filePath(QStringLiteral(PALABRIX_MODULE_DIR_FROM_BIN)))};
+    QStringList folders{bin.path(), QStringLiteral(PALABRIX_MODULE_DIR)};
+    // The prefix may still be chosen at install time (cmake --install --prefix), so the same folder
+    // relative to the executable comes last.
+    const QString relative = QDir::cleanPath(bin.filePath(QStringLiteral(PALABRIX_MODULE_DIR_FROM_BIN)));
+    if (!folders.contains(relative))
+        folders << relative;
+    return folders;
 }
 
 QStringList PlatformModule::candidates() const {

@@ -7,15 +7,16 @@
 
 // One of the program's own shared modules (sound, printing), loaded on first use so that start-up maps
 // neither Qt Multimedia nor Qt PrintSupport and what they pull in. A module is looked for beside the
-// executable (the build folder), then in the installed module folder relative to it.
+// executable (the build folder), then in the module folder of the install, by its absolute path fixed
+// at build time, then in that folder relative to the executable.
 class PlatformModule {
 public:
     // `name` is the file name without its suffix, e.g. "palabrix_sound"; `folders`, when given, are the
     // places it is looked for, else programFolders() of the running executable's folder.
     explicit PlatformModule(const char* name, QStringList folders = {});
 
-    // Where the modules of a program in `binFolder` are looked for, in order: that folder, then the
-    // installed module folder.
+    // Where the modules of a program in `binFolder` are looked for, in order: that folder, the install's
+    // module folder, and the module folder relative to `binFolder` where that is another one.
     static QStringList programFolders(const QString& binFolder);
 
     // The module's entry point `symbol`, loading the module the first time; nullptr when the module is

@@ -2,10 +2,25 @@
 #include "platform/QtCuePlayer.h"
 
 #include <QApplication>
+#include <QAudioDevice>
 #include <QDir>
 #include <QFileInfo>
+#include <QMediaDevices>
 #include <QSoundEffect>
 #include <QUrl>
+
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// Passes on every message but the sound server's complaint that it cannot be reached.
+void withoutSoundServerComplaint(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("PulseAudioService:")))
+        return;
+    previousHandler(type, context, message);
+}
+
+}  // namespace
 
 QString QtCuePlayer::fileName(Cue cue) {
     switch (cue) {
@@ -23,12 +38,25 @@ QString QtCuePlayer::fileName(Cue cue) {
 
 QStringList QtCuePlayer::programFolders() {
     const QString bin = QCoreApplication::applicationDirPath();
-    return {bin, QDir::cleanPath(QDir(bin).filePath(QStringLiteral(PALABRIX_CUES_FROM_BIN)))};
+    QStringList folders{bin, QStringLiteral(PALABRIX_CUES_DIR)};
+    const QString relative = QDir::cleanPath(QDir(bin).filePath(QStringLiteral(PALABRIX_CUES_FROM_BIN)));
+    if (!folders.contains(relative))
+        folders << relative;
+    return folders;
+}
+
+bool QtCuePlayer::hasSoundOutput() {
+    // The first question to Qt Multimedia connects to the sound server, in this thread.
+    previousHandler = qInstallMessageHandler(withoutSoundServerComplaint);
+    const bool has = !QMediaDevices::defaultAudioOutput().isNull();
+    qInstallMessageHandler(previousHandler);
+    return has;
 }
 
 QtCuePlayer::QtCuePlayer(const QString& folder, QObject* parent) : QtCuePlayer(QStringList{folder}, parent) {}
 
-QtCuePlayer::QtCuePlayer(const QStringList& folders, QObject* parent) : QObject(parent) {
+QtCuePlayer::QtCuePlayer(const QStringList& folders, QObject* parent, Output output) : QObject(parent) {
+    QStringList missing;
     for (const Cue cue : {Cue::Beeps, Cue::Boops, Cue::Tada, Cue::Boop7}) {
         QString path;
         for (const QString& folder : folders) {
@@ -39,6 +67,9 @@ QtCuePlayer::QtCuePlayer(const QStringList& folders, QObject* parent) : QObject(
             }
         }
         if (path.isEmpty())
+            missing << fileName(cue);
+        // Without a sound output an effect would only complain, on standard error, once it has loaded.
+        if (path.isEmpty() || output == Output::BeepOnly)
             continue;
         // Loaded now, so that a cue starts at once when it is asked for.
         auto* effect = new QSoundEffect(this);
@@ -48,6 +79,15 @@ QtCuePlayer::QtCuePlayer(const QStringList& folders, QObject* parent) : QObject(
         });
         effect->setSource(QUrl::fromLocalFile(path));
         effects_[index(cue)] = effect;
+    }
+    if (!missing.isEmpty()) {
+        QStringList where;
+        for (const QString& folder : folders) where << QDir::toNativeSeparators(folder);
+        missing_ = QStringLiteral("palabrix: %1 %2 %3 missing (looked in %4); the beep plays instead")
+                       .arg(missing.size() == 1 ? QStringLiteral("sound cue") : QStringLiteral("sound cues"),
+                            missing.join(QStringLiteral(", ")),
+                            missing.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
+                            where.join(QStringLiteral(", ")));
     }
 }
 

@@ -30,6 +30,8 @@
 #include <QScopeGuard>
 #include <QTimer>
 
+#include <array>
+
 namespace {
 
 using ControlTable::Font;
@@ -68,16 +70,41 @@ const Row kPanelControls[] = {
 };
 // clang-format on
 
-constexpr const char* kEntryBoxes[] = {"txtL1", "txtL21", "txtL22", "txtL1Example", "txtL2Example"};
-constexpr const char* kEntryLabels[] = {"lblKeyWord", "lblTranslation1", "lblTranslation2"};
+// The boxes and labels of the entry a verdict shows; the boxes in the order of an entry's fields.
+std::array<QLineEdit*, 5> shownBoxes(const EntryControls& e) {
+    return {e.txtL1, e.txtL21, e.txtL22, e.txtL1Example, e.txtL2Example};
+}
+std::array<QLabel*, 3> shownLabels(const EntryControls& e) {
+    return {e.lblKeyWord, e.lblTranslation1, e.lblTranslation2};
+}
 
 }  // namespace
 
-Practice::Practice(FormContext& form) : QObject(&form.window()), form_(form) {
+SetSizePanel SetSizePanel::resolve(const ControlTable::Handles& from) {
+    return {PALABRIX_TAKE(from, txtInstructions), PALABRIX_TAKE(from, optFive), PALABRIX_TAKE(from, OptTwenty),
+            PALABRIX_TAKE(from, cmdPuzSizeOK)};
+}
+
+PracticePanels PracticePanels::resolve(const ControlTable::Handles& from) {
+    return {
+        PALABRIX_TAKE(from, lblMyInputL1),
+        PALABRIX_TAKE(from, lblPartOfSpeech),
+        PALABRIX_TAKE(from, txtMyInputBoxGuess),
+        PALABRIX_TAKE(from, imaMyInput1),
+        PALABRIX_TAKE(from, cmdInputOkay),
+        PALABRIX_TAKE(from, lblmymsgbox),
+        PALABRIX_TAKE(from, imaSun),
+        PALABRIX_TAKE(from, imaCloud),
+        PALABRIX_TAKE(from, cmdMyMsgBoxOkay),
+    };
+}
+
+Practice::Practice(FormContext& form) : QObject(&form.window()), form_(form), panels_(form, &PracticePanels::resolve) {
     form.buildControls(kSetSizeControls);
     form.buildControls(kPanelControls);
+    setSize_ = SetSizePanel::resolve(form.handles());
 
-    auto* instructions = form.control<QPlainTextEdit>("txtInstructions");
+    QPlainTextEdit* instructions = setSize_.txtInstructions;
     QPalette grey = instructions->palette();
     grey.setColor(QPalette::Base, QColor(Qt::lightGray));
     instructions->setPalette(grey);
@@ -85,11 +112,9 @@ Practice::Practice(FormContext& form) : QObject(&form.window()), form_(form) {
     instructions->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     instructions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    connect(form.control<QAbstractButton>("cmdSizeOfSet"), &QAbstractButton::clicked, this,
-            &Practice::sizeOfSetClicked);
-    connect(form.control<QAbstractButton>("cmdPuzSizeOK"), &QAbstractButton::clicked, this, &Practice::setSizeOk);
-    for (const char* option : {"optFive", "OptTwenty"}) {
-        auto* button = form.control<QAbstractButton>(option);
+    connect(form.main().cmdSizeOfSet, &QAbstractButton::clicked, this, &Practice::sizeOfSetClicked);
+    connect(setSize_.cmdPuzSizeOK, &QAbstractButton::clicked, this, &Practice::setSizeOk);
+    for (QRadioButton* button : {setSize_.optFive, setSize_.OptTwenty}) {
         connect(button, &QAbstractButton::clicked, this, [this, button] {
             focusSetSizeOk();
             // An arrow key picks an option by a click and then gives it the focus; once that is done,
@@ -100,37 +125,35 @@ Practice::Practice(FormContext& form) : QObject(&form.window()), form_(form) {
             });
         });
     }
-    connect(form.control<QAbstractButton>("cmdResetRS"), &QAbstractButton::clicked, this, &Practice::resetScoreClicked);
-    connect(form.control<QAbstractButton>("cmdRunASet"), &QAbstractButton::clicked, this, &Practice::runASet);
+    connect(form.main().cmdResetRS, &QAbstractButton::clicked, this, &Practice::resetScoreClicked);
+    connect(form.main().cmdRunASet, &QAbstractButton::clicked, this, &Practice::runASet);
 
     form.whenBuilt([this] {
         const qreal ratio = form_.window().devicePixelRatioF();
-        form_.control<QLabel>("imaSun")->setPixmap(Pictures::sun(ratio));
-        form_.control<QLabel>("imaCloud")->setPixmap(Pictures::cloud(ratio));
-        form_.control<QLabel>("imaMyInput1")->setPixmap(Pictures::pencil(ratio));
-        auto* guess = form_.control<QLineEdit>("txtMyInputBoxGuess");
-        guess->setValidator(new CodePageValidator(guess));
+        const PracticePanels& p = *panels_;
+        p.imaSun->setPixmap(Pictures::sun(ratio));
+        p.imaCloud->setPixmap(Pictures::cloud(ratio));
+        p.imaMyInput1->setPixmap(Pictures::pencil(ratio));
+        p.txtMyInputBoxGuess->setValidator(new CodePageValidator(p.txtMyInputBoxGuess));
         // The verdict's Ok takes Enter as well as the space bar, since it has the focus.
-        form_.control<QPushButton>("cmdMyMsgBoxOkay")->setAutoDefault(true);
-        auto* okay = form_.control<QAbstractButton>("cmdInputOkay");
-        connect(okay, &QAbstractButton::clicked, this, &Practice::inputOkay);
-        connect(form_.control<QAbstractButton>("cmdMyMsgBoxOkay"), &QAbstractButton::clicked, this,
-                &Practice::msgBoxOkay);
-        connect(guess, &QLineEdit::returnPressed, okay, &QAbstractButton::click);
+        p.cmdMyMsgBoxOkay->setAutoDefault(true);
+        connect(p.cmdInputOkay, &QAbstractButton::clicked, this, &Practice::inputOkay);
+        connect(p.cmdMyMsgBoxOkay, &QAbstractButton::clicked, this, &Practice::msgBoxOkay);
+        connect(p.txtMyInputBoxGuess, &QLineEdit::returnPressed, p.cmdInputOkay, &QAbstractButton::click);
         Speaker* speaker = form_.services().speaker;
-        SayIt::attach(form_.control("lblMyInputL1"), speaker, Speaker::Language::English);
-        for (const char* typed : {"txtMyInputBoxGuess", "txtWrongAnswer"})
-            SayIt::attach(form_.control(typed), speaker, Speaker::Language::Spanish);
+        SayIt::attach(p.lblMyInputL1, speaker, Speaker::Language::English);
+        for (QLineEdit* typed : {p.txtMyInputBoxGuess, form_.entry().txtWrongAnswer})
+            SayIt::attach(typed, speaker, Speaker::Language::Spanish);
     });
     // While a set runs, practice alone has the say: the English key word at any time, the right answer
     // and its example only once the verdict is up, never before the answer.
     form.addSpoken(&form.window(), [this]() -> std::optional<QList<Speaker::Text>> {
         if (!running_)
             return std::nullopt;
-        if (!form_.control("fraMyMsgBox")->isHidden())
+        if (!form_.main().fraMyMsgBox->isHidden())
             return SpokenEntry::keyWord(form_) + SpokenEntry::spanish(form_);
-        if (!form_.control("fraMyInput")->isHidden())
-            return SayIt::in(Speaker::Language::English, {form_.control<QLabel>("lblMyInputL1")->text()});
+        if (!form_.main().fraMyInput->isHidden())
+            return SayIt::in(Speaker::Language::English, {panels_->lblMyInputL1->text()});
         return QList<Speaker::Text>{};
     });
 }
@@ -140,25 +163,25 @@ PanelWait& Practice::panelWait() {
 }
 
 void Practice::focusSetSizeOk() {
-    form_.control("cmdPuzSizeOK")->setFocus();
+    setSize_.cmdPuzSizeOK->setFocus();
 }
 
 void Practice::sizeOfSetClicked() {
-    form_.control("fraGetPuzSize")->show();
+    form_.main().fraGetPuzSize->show();
     MenuStates::apply(form_, MenuStates::Event::SizeOfSetPressed);
 }
 
 void Practice::setSizeOk() {
     AppState& s = form_.state();
-    s.SetSize = form_.control<QRadioButton>("optFive")->isChecked() ? 5 : 20;
+    s.SetSize = setSize_.optFive->isChecked() ? 5 : 20;
     ActiveFile::updateEffectiveSetSize(s);
-    form_.control("fraGetPuzSize")->hide();
+    form_.main().fraGetPuzSize->hide();
     // The panel stays usable while the user browses or plays Hangman, which hold Select File and Size of
     // Set back until they return to the menu; giving them back here would open a file over that screen.
-    const bool browsing = !form_.control("fraEditFrame")->isHidden();
+    const bool browsing = !form_.main().fraEditFrame->isHidden();
     if (!browsing && !form_.commands().hangmanOpen())
         MenuStates::apply(form_, MenuStates::Event::SetSizeOk);
-    form_.control("cmdSelectFile")->setFocus();
+    form_.main().cmdSelectFile->setFocus();
 }
 
 void Practice::resetSessionScore() {
@@ -169,7 +192,7 @@ void Practice::resetSessionScore() {
 }
 
 void Practice::resetScoreClicked() {
-    auto* label = form_.control<QLabel>("LblSessScore");
+    auto* label = form_.main().LblSessScore;
     if (label->text().toDouble() == 0.0)
         return;
     const auto answer =
@@ -182,7 +205,7 @@ void Practice::resetScoreClicked() {
 }
 
 void Practice::showScore() {
-    form_.control<QLabel>("LblSessScore")->setText(Score::scoreText(form_.state().SessionScore));
+    form_.main().LblSessScore->setText(Score::scoreText(form_.state().SessionScore));
 }
 
 void Practice::leavePracticeScreen() {
@@ -192,29 +215,30 @@ void Practice::leavePracticeScreen() {
 }
 
 void Practice::inputOkay() {
-    form_.control("fraMyInput")->hide();
+    form_.main().fraMyInput->hide();
     form_.panelWait().end(PanelWait::Outcome::Confirmed);
 }
 
 void Practice::msgBoxOkay() {
-    form_.control("fraMyMsgBox")->hide();
+    form_.main().fraMyMsgBox->hide();
     form_.panelWait().end(PanelWait::Outcome::Confirmed);
 }
 
 void Practice::enterPracticeMode() {
-    for (const char* name : {"lblKeyWord", "lblTranslation1", "lblTranslation2", "lblYouEnteredSign"})
-        form_.control(name)->hide();
-    form_.control("cmdGoToMainMenu")->show();
-    form_.control("fraMenu")->hide();
+    const EntryControls& e = form_.entry();
+    const MainControls& c = form_.main();
+    for (QLabel* label : {e.lblKeyWord, e.lblTranslation1, e.lblTranslation2, e.lblYouEnteredSign}) label->hide();
+    e.cmdGoToMainMenu->show();
+    c.fraMenu->hide();
     form_.setEntryBoxesLocked(true);
-    form_.control("Frame1")->hide();
-    form_.control<QLabel>("lblNumberWrong")->setText(QStringLiteral("0"));
-    form_.control("lblNumberWrong")->show();
-    form_.control("lblWrongSign")->show();
-    for (const char* name : {"txtL1", "txtL21", "txtL22", "txtL1Example", "txtL2Example", "txtPartOfSpeech", "Label12"})
-        form_.control(name)->hide();
-    for (const char* name : {"Label4", "Label10", "lblEntriesLeftInDatabase", "lblRecordsInPuz"})
-        form_.control(name)->show();
+    c.Frame1->hide();
+    c.lblNumberWrong->setText(QStringLiteral("0"));
+    c.lblNumberWrong->show();
+    c.lblWrongSign->show();
+    for (QWidget* w : ControlTable::Widgets{e.txtL1, e.txtL21, e.txtL22, e.txtL1Example, e.txtL2Example,
+                                            e.txtPartOfSpeech, e.Label12})
+        w->hide();
+    for (QLabel* label : {c.Label4, c.Label10, c.lblEntriesLeftInDatabase, c.lblRecordsInPuz}) label->show();
 }
 
 void Practice::runASet() {
@@ -229,8 +253,8 @@ void Practice::runASet() {
         prompter.message(QStringLiteral("First select a database file"));
         return;
     }
-    form_.control<QLabel>("Label1")->setText(CodePage::decodeField(s.RecordPool[1].L1));
-    form_.control<QLabel>("Label11")->setText(CodePage::decodeField(s.RecordPool[1].L21));
+    form_.main().Label1->setText(CodePage::decodeField(s.RecordPool[1].L1));
+    form_.main().Label11->setText(CodePage::decodeField(s.RecordPool[1].L21));
     if (s.SetSize >= s.RecordCount) {
         prompter.message(QStringLiteral("Database too small to play"));
         return;
@@ -239,8 +263,9 @@ void Practice::runASet() {
     random.seedFromClock();
     if (s.PoolCount <= s.SetSize) {
         prompter.message(QStringLiteral("Current database exhausted"));
-        for (const char* name : {"lblEntriesLeftInDatabase", "lblRecordsInPuz", "lblR1", "lblNumberWrong"})
-            form_.control<QLabel>(name)->setText(QStringLiteral("***"));
+        const MainControls& c = form_.main();
+        for (QLabel* label : {c.lblEntriesLeftInDatabase, c.lblRecordsInPuz, c.lblR1, c.lblNumberWrong})
+            label->setText(QStringLiteral("***"));
         return;
     }
 
@@ -249,9 +274,9 @@ void Practice::runASet() {
     if (Speaker* speaker = form_.services().speaker)
         speaker->prepare();
     set_.draw(s, random, s.EffectiveSetSize);
-    form_.control<QLabel>("lblEntriesLeftInDatabase")->setText(QString::number(s.PoolCount - 1));
+    form_.main().lblEntriesLeftInDatabase->setText(QString::number(s.PoolCount - 1));
 
-    auto* remaining = form_.control<QLabel>("lblRecordsInPuz");
+    auto* remaining = form_.main().lblRecordsInPuz;
     for (;;) {
         remaining->setText(QString::number(set_.SetRemaining));
         if (set_.SetRemaining < 1)
@@ -274,7 +299,7 @@ void Practice::runASet() {
         } else {
             form_.services().cues->play(CuePlayer::Cue::Boops);
             set_.countWrong();
-            form_.control<QLabel>("lblNumberWrong")->setText(QString::number(set_.SetWrongCount));
+            form_.main().lblNumberWrong->setText(QString::number(set_.SetWrongCount));
             scoreAnswer(s, false);
             showScore();
             collectMissed(s, entry);
@@ -289,16 +314,16 @@ void Practice::runASet() {
 }
 
 bool Practice::askForAnswer(const VocabRecord& entry, QString& answer) {
-    auto* panel = form_.control<QGroupBox>("fraMyInput");
+    auto* panel = form_.main().fraMyInput;
     panel->setTitle(QStringLiteral("Enter Your Translation"));
     panel->show();
     panel->raise();
-    form_.control<QLabel>("lblMyInputL1")->setText(CodePage::decodeField(entry.L1));
-    auto* partOfSpeech = form_.control<QLabel>("lblPartOfSpeech");
-    partOfSpeech->setText(PartOfSpeechName(entry.PartOfSpeech));
-    partOfSpeech->adjustSize();
-    form_.control<QLabel>("lblR1")->setText(QString::number(entry.R1));
-    auto* guess = form_.control<QLineEdit>("txtMyInputBoxGuess");
+    const PracticePanels& p = *panels_;
+    p.lblMyInputL1->setText(CodePage::decodeField(entry.L1));
+    p.lblPartOfSpeech->setText(PartOfSpeechName(entry.PartOfSpeech));
+    p.lblPartOfSpeech->adjustSize();
+    form_.main().lblR1->setText(QString::number(entry.R1));
+    QLineEdit* guess = p.txtMyInputBoxGuess;
     guess->setFocus();
     guess->clear();
     if (form_.panelWait().wait() != PanelWait::Outcome::Confirmed)
@@ -309,16 +334,16 @@ bool Practice::askForAnswer(const VocabRecord& entry, QString& answer) {
 
 bool Practice::showVerdict(Verdict verdict) {
     const bool right = verdict == Verdict::Right;
-    auto* panel = form_.control<QGroupBox>("fraMyMsgBox");
+    auto* panel = form_.main().fraMyMsgBox;
     panel->setTitle(right ? QStringLiteral("Success") : QStringLiteral("Failure"));
-    auto* message = form_.control<QLabel>("lblmymsgbox");
-    message->setText(right ? QStringLiteral("Right") : QStringLiteral("Wrong"));
-    message->adjustSize();
+    const PracticePanels& p = *panels_;
+    p.lblmymsgbox->setText(right ? QStringLiteral("Right") : QStringLiteral("Wrong"));
+    p.lblmymsgbox->adjustSize();
     panel->show();
     panel->raise();
-    form_.control("imaSun")->setVisible(right);
-    form_.control("imaCloud")->setVisible(!right);
-    form_.control("cmdMyMsgBoxOkay")->setFocus();
+    p.imaSun->setVisible(right);
+    p.imaCloud->setVisible(!right);
+    p.cmdMyMsgBoxOkay->setFocus();
     return form_.panelWait().wait() == PanelWait::Outcome::Confirmed;
 }
 
@@ -326,31 +351,32 @@ void Practice::showEntry(const VocabRecord& entry, bool withWrongAnswer, const Q
     const QString texts[] = {CodePage::decodeField(entry.L1), CodePage::decodeField(entry.L21),
                              CodePage::decodeField(entry.L22), CodePage::decodeField(entry.L1Example),
                              CodePage::decodeField(entry.L2Example)};
-    for (std::size_t i = 0; i < std::size(kEntryBoxes); ++i) {
-        auto* box = form_.control<QLineEdit>(kEntryBoxes[i]);
-        box->setText(texts[i]);
-        box->setCursorPosition(0);
-        box->show();
+    const EntryControls& e = form_.entry();
+    const std::array<QLineEdit*, 5> boxes = shownBoxes(e);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        boxes[i]->setText(texts[i]);
+        boxes[i]->setCursorPosition(0);
+        boxes[i]->show();
     }
-    for (const char* name : kEntryLabels) form_.control(name)->show();
+    for (QLabel* label : shownLabels(e)) label->show();
     if (withWrongAnswer) {
-        form_.control("lblYouEnteredSign")->show();
-        auto* wrong = form_.control<QLineEdit>("txtWrongAnswer");
-        wrong->setText(answer);
-        wrong->show();
+        e.lblYouEnteredSign->show();
+        e.txtWrongAnswer->setText(answer);
+        e.txtWrongAnswer->show();
     }
 }
 
 void Practice::hideEntry() {
-    for (const char* name : kEntryBoxes) form_.control(name)->hide();
-    for (const char* name : kEntryLabels) form_.control(name)->hide();
-    for (const char* name : {"txtPartOfSpeech", "Label12", "txtWrongAnswer", "lblYouEnteredSign"})
-        form_.control(name)->hide();
+    const EntryControls& e = form_.entry();
+    for (QLineEdit* box : shownBoxes(e)) box->hide();
+    for (QLabel* label : shownLabels(e)) label->hide();
+    for (QWidget* w : ControlTable::Widgets{e.txtPartOfSpeech, e.Label12, e.txtWrongAnswer, e.lblYouEnteredSign})
+        w->hide();
 }
 
 void Practice::endSet() {
-    form_.control<QLabel>("lblR1")->setText(QStringLiteral("***"));
-    form_.control("fraEditFrame")->hide();
+    form_.main().lblR1->setText(QStringLiteral("***"));
+    form_.main().fraEditFrame->hide();
     form_.commands().goToMainMenu();
-    form_.control("cmdRunASet")->setFocus();
+    form_.main().cmdRunASet->setFocus();
 }

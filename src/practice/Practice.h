@@ -2,13 +2,44 @@
 #pragma once
 
 #include "core/PracticeSet.h"
+#include "form/FormContext.h"
 #include "form/PanelWait.h"
 
 #include <QObject>
 #include <QString>
 
-class FormContext;
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
 struct VocabRecord;
+
+// The set-size panel's controls, fraGetPuzSize, on the screen from the start.
+struct SetSizePanel {
+    QPlainTextEdit* txtInstructions;
+    QRadioButton* optFive;
+    QRadioButton* OptTwenty;
+    QAbstractButton* cmdPuzSizeOK;
+
+    static SetSizePanel resolve(const ControlTable::Handles& from);
+};
+
+// The controls of the input panel, fraMyInput, and the message panel, fraMyMsgBox.
+struct PracticePanels {
+    QLabel* lblMyInputL1;
+    QLabel* lblPartOfSpeech;
+    QLineEdit* txtMyInputBoxGuess;
+    QLabel* imaMyInput1;
+    QAbstractButton* cmdInputOkay;
+    QLabel* lblmymsgbox;
+    QLabel* imaSun;
+    QLabel* imaCloud;
+    QPushButton* cmdMyMsgBoxOkay;
+
+    static PracticePanels resolve(const ControlTable::Handles& from);
+};
 
 // Practice: the set-size panel, the session score, the in-window panels and playing a set.
 class Practice final : public QObject {
@@ -49,6 +80,8 @@ private:
     void endSet();
 
     FormContext& form_;
+    SetSizePanel setSize_{};
+    HeldBackControls<PracticePanels> panels_;
     PracticeSet set_;
     bool running_ = false;
 };

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QEvent>
+#include <QGroupBox>
 #include <QMouseEvent>
 
 namespace {
@@ -34,30 +35,34 @@ const Row kPrintOptionsControls[] = {
 
 }  // namespace
 
-PrintOptions::PrintOptions(FormContext& form) : QObject(&form.window()), form_(form) {
+PrintOptionsPanel PrintOptionsPanel::resolve(const ControlTable::Handles& from) {
+    return {
+        PALABRIX_TAKE(from, chkWordsOnly),      PALABRIX_TAKE(from, chkWordsAndExamples),
+        PALABRIX_TAKE(from, chkAlphabetic),     PALABRIX_TAKE(from, chkRecordOrder),
+        PALABRIX_TAKE(from, cmdPrintOptionsOK), PALABRIX_TAKE(from, cmdPrintOptionCancel),
+    };
+}
+
+PrintOptions::PrintOptions(FormContext& form)
+    : QObject(&form.window()), form_(form), panel_(form, &PrintOptionsPanel::resolve) {
     form.buildControls(kPrintOptionsControls);
     form.whenBuilt([this] {
-        wordsOnly_ = form_.control<QCheckBox>("chkWordsOnly");
-        wordsAndExamples_ = form_.control<QCheckBox>("chkWordsAndExamples");
-        alphabetic_ = form_.control<QCheckBox>("chkAlphabetic");
-        recordOrder_ = form_.control<QCheckBox>("chkRecordOrder");
-        for (QCheckBox* box : {wordsOnly_, wordsAndExamples_, alphabetic_, recordOrder_}) {
+        const PrintOptionsPanel& p = *panel_;
+        for (QCheckBox* box : {p.chkWordsOnly, p.chkWordsAndExamples, p.chkAlphabetic, p.chkRecordOrder}) {
             box->installEventFilter(this);
             // The keyboard (space) toggles through click(); the mouse never gets that far.
             connect(box, &QAbstractButton::clicked, this, [this, box] { select(box); });
         }
-        connect(form_.control<QAbstractButton>("cmdPrintOptionsOK"), &QAbstractButton::clicked, this,
-                &PrintOptions::ok);
-        connect(form_.control<QAbstractButton>("cmdPrintOptionCancel"), &QAbstractButton::clicked, this,
-                &PrintOptions::cancel);
+        connect(p.cmdPrintOptionsOK, &QAbstractButton::clicked, this, &PrintOptions::ok);
+        connect(p.cmdPrintOptionCancel, &QAbstractButton::clicked, this, &PrintOptions::cancel);
     });
 }
 
 bool PrintOptions::ask() {
-    QWidget* panel = form_.control("fraPrintOptions");
+    QWidget* panel = form_.main().fraPrintOptions;
     panel->show();
     panel->raise();
-    form_.control("cmdPrintOptionsOK")->setFocus();
+    panel_->cmdPrintOptionsOK->setFocus();
     const PanelWait::Outcome outcome = form_.panelWait().wait();
     // "Main Menu" ends the wait without the panel's buttons.
     panel->hide();
@@ -65,11 +70,11 @@ bool PrintOptions::ask() {
 }
 
 bool PrintOptions::wordsOnly() const {
-    return form_.control<QCheckBox>("chkWordsOnly")->isChecked();
+    return panel_->chkWordsOnly->isChecked();
 }
 
 bool PrintOptions::alphabetic() const {
-    return form_.control<QCheckBox>("chkAlphabetic")->isChecked();
+    return panel_->chkAlphabetic->isChecked();
 }
 
 bool PrintOptions::eventFilter(QObject* watched, QEvent* event) {
@@ -104,13 +109,14 @@ void PrintOptions::select(QCheckBox* box) {
 }
 
 QCheckBox* PrintOptions::partner(QCheckBox* box) const {
-    if (box == wordsOnly_)
-        return wordsAndExamples_;
-    if (box == wordsAndExamples_)
-        return wordsOnly_;
-    if (box == alphabetic_)
-        return recordOrder_;
-    return alphabetic_;
+    const PrintOptionsPanel& p = *panel_;
+    if (box == p.chkWordsOnly)
+        return p.chkWordsAndExamples;
+    if (box == p.chkWordsAndExamples)
+        return p.chkWordsOnly;
+    if (box == p.chkAlphabetic)
+        return p.chkRecordOrder;
+    return p.chkAlphabetic;
 }
 
 void PrintOptions::ok() {
@@ -125,5 +131,5 @@ void PrintOptions::cancel() {
 
 void PrintOptions::endPanel() {
     MenuStates::apply(form_, MenuStates::Event::PrintOptionsEnded);
-    form_.control("fraPrintOptions")->hide();
+    form_.main().fraPrintOptions->hide();
 }

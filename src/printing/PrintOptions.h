@@ -1,10 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "form/FormContext.h"
+
 #include <QObject>
 
-class FormContext;
+class QAbstractButton;
 class QCheckBox;
+
+// The controls of the print options panel, fraPrintOptions.
+struct PrintOptionsPanel {
+    QCheckBox* chkWordsOnly;
+    QCheckBox* chkWordsAndExamples;
+    QCheckBox* chkAlphabetic;
+    QCheckBox* chkRecordOrder;
+    QAbstractButton* cmdPrintOptionsOK;
+    QAbstractButton* cmdPrintOptionCancel;
+
+    static PrintOptionsPanel resolve(const ControlTable::Handles& from);
+};
 
 // The print options panel, fraPrintOptions: two pairs of check boxes in which exactly one box is always
 // checked, OK and Cancel. The boxes keep their values between print requests.
@@ -29,9 +43,6 @@ private:
     void endPanel();
 
     FormContext& form_;
-    QCheckBox* wordsOnly_ = nullptr;
-    QCheckBox* wordsAndExamples_ = nullptr;
-    QCheckBox* alphabetic_ = nullptr;
-    QCheckBox* recordOrder_ = nullptr;
+    HeldBackControls<PrintOptionsPanel> panel_;
     QCheckBox* pressed_ = nullptr;
 };

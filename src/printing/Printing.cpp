@@ -15,7 +15,7 @@
 
 Printing::Printing(FormContext& form) : QObject(&form.window()), form_(form) {
     options_ = new PrintOptions(form);
-    connect(form.control<QAbstractButton>("cmdPrint"), &QAbstractButton::clicked, this, &Printing::printFile);
+    connect(form.main().cmdPrint, &QAbstractButton::clicked, this, &Printing::printFile);
 }
 
 void Printing::printFile() {

@@ -9,6 +9,7 @@
 #include "form/MenuStates.h"
 #include "platform/Prompter.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -32,7 +33,7 @@ bool ActiveFileSession::loadFile() {
         if (!loadedPath_.isEmpty())
             s.ActiveDirectory = loadedDirectory_;
         const QString shown = loadedPath_.isEmpty() ? QStringLiteral("None Selected") : loadedName_;
-        form_.control<QLabel>("lblActiveFile")->setText(shown);
+        form_.main().lblActiveFile->setText(shown);
         emit activeFileNamed(loadedPath_.isEmpty() ? QString() : loadedName_);
         // The menu stays as it was while the previous file stays loaded; a reload from the browser
         // screen must not open "Size of Set" there.
@@ -44,12 +45,12 @@ bool ActiveFileSession::loadFile() {
     loadedPath_ = s.ActiveFilePath;
     loadedName_ = s.ActiveFileName;
     loadedDirectory_ = s.ActiveDirectory;
-    form_.control<QLabel>("lblActiveFile")->setText(s.ActiveFileName);
-    form_.control<QLabel>("lblRecordsInFile")->setText(QString::number(s.RecordCount - 1));
-    form_.control("Label3")->show();
-    form_.control("lblRecordsInFile")->show();
+    form_.main().lblActiveFile->setText(s.ActiveFileName);
+    form_.main().lblRecordsInFile->setText(QString::number(s.RecordCount - 1));
+    form_.main().Label3->show();
+    form_.main().lblRecordsInFile->show();
     MenuStates::apply(form_, MenuStates::Event::LoadWithFile);
-    form_.control("cmdScroll")->setFocus();
+    form_.main().cmdScroll->setFocus();
     return true;
 }
 

@@ -17,7 +17,7 @@
 
 ExitHandler::ExitHandler(FormContext& form, ActiveFileSession& session)
     : QObject(&form.window()), form_(form), session_(session) {
-    connect(form.control<QAbstractButton>("cmdExit"), &QAbstractButton::clicked, this, &ExitHandler::exitClicked);
+    connect(form.main().cmdExit, &QAbstractButton::clicked, this, &ExitHandler::exitClicked);
 }
 
 QString ExitHandler::relearnPath() const {

@@ -44,7 +44,7 @@ void MainWindow::build() {
         return;
     built_ = true;
     form_.setCommands(*this);
-    form_.buildControls(MainLayout::controls());
+    form_.buildMainLayout();
     // The icon, F1 and the focus keeper wait for the first paint too: the icon's sizes handed to the
     // window system, and filters that see every event, would delay the window's mapping. The windows
     // made later take the icon from the application.
@@ -76,8 +76,9 @@ void MainWindow::build() {
     connect(session_, &ActiveFileSession::activeFileNamed, hangman_, &Hangman::setActiveFileLabel);
     connect(session_, &ActiveFileSession::loadedWithoutFile, files_, &FileSelection::hideChooser);
 
-    TabOrder::byLayout(this, MainLayout::kTypingOrder);
-    form_.whenBuilt([this] { TabOrder::byLayout(this, MainLayout::kTypingOrder); });
+    // The entry's boxes are held back: their typing order waits for them.
+    TabOrder::byLayout(this);
+    form_.whenBuilt([this] { TabOrder::byLayout(this, form_.entry().typingOrder()); });
 }
 
 void MainWindow::finishBuilding() {

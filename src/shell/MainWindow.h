@@ -42,7 +42,7 @@ public:
     void finishBuilding();
     bool fullyBuilt() const { return built_ && !form_.holdsBack(); }
 
-    // A control of this window by name; it must exist.
+    // A control of this window by name; it must exist. For tests, which find controls by objectName.
     template <class T = QWidget>
     T* control(const char* name) const {
         return built().form_.control<T>(name);

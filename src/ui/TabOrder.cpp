@@ -46,18 +46,14 @@ void collectInReadingOrder(QWidget* container, QList<QWidget*>& out) {
 
 }  // namespace
 
-void byLayout(QWidget* window, std::span<const char* const> together) {
+void byLayout(QWidget* window, std::span<QWidget* const> together) {
     QList<QWidget*> order;
     collectInReadingOrder(window, order);
     if (!together.empty()) {
         QList<QWidget*> block;
-        for (const char* name : together) {
-            for (QWidget* w : order) {
-                if (w->objectName() == QLatin1String(name)) {
-                    block.append(w);
-                    break;
-                }
-            }
+        for (QWidget* w : together) {
+            if (order.contains(w))
+                block.append(w);
         }
         qsizetype at = -1;
         for (qsizetype i = 0; i < order.size(); ++i) {

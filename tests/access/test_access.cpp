@@ -99,32 +99,6 @@ QStringList tabChain(QWidget* window, QWidget* start, bool backwards = false) {
     return visited;
 }
 
-// Runs `check` from the event loop while a practice set waits at its first question (`atVerdict`
-// false) or at its first verdict, then abandons the set with "Main Menu".
-void duringPractice(Form& f, bool atVerdict, const std::function<void()>& check) {
-    QTimer stepper;
-    bool done = false;
-    QObject::connect(&stepper, &QTimer::timeout, [&] {
-        MainWindow& w = f.window();
-        if (done || !w.practice().panelWait().waiting())
-            return;
-        if (f.control("fraMyInput")->isVisible() && atVerdict) {
-            auto* guess = f.control<QLineEdit>("txtMyInputBoxGuess");
-            QTest::keyClicks(guess, QStringLiteral("xx"));
-            QTest::keyClick(guess, Qt::Key_Return);
-            return;
-        }
-        done = true;
-        check();
-        f.click("cmdGoToMainMenu");
-    });
-    stepper.start(0);
-    // Five draws out of a pool of nine: slot 2, the first entry, each time, the pool shrinking.
-    for (int left = 9; left > 4; --left) f.sv().random.draws.push_back(1.5 / left);
-    f.click("cmdRunASet");
-    QVERIFY(done);
-}
-
 void sendText(QWidget* to, const QString& text, int key = 0) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(to, &press);
@@ -224,7 +198,7 @@ void AccessTest::everyControlHasAName() {
             break;
         case Screen::Question:
         case Screen::Verdict:
-            duringPractice(f, screen == Screen::Verdict, [&] {
+            f.duringPractice(screen == Screen::Verdict, [&] {
                 QVERIFY(f.control(screen == Screen::Verdict ? "fraMyMsgBox" : "fraMyInput")->isVisible());
                 look(&f.window());
             });

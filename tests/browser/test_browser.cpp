@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Fixtures.h"
+#include "ScreenChecks.h"
 #include "Typing.h"
 #include "browser/Browser.h"
 #include "browser/Finder.h"
@@ -48,8 +49,10 @@ class BrowserTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void controls_data();
-    void controls();
+    void framesHoldTheirControlsInOrder();
+    void textsAsTheyStand();
+    void screensHoldTogether_data();
+    void screensHoldTogether();
     void entryBoxLengths();
     void manageFileWithoutFileOnlyTellsSo();
     void manageFileEntersBrowseMode();
@@ -75,51 +78,119 @@ private slots:
     void findAgainStartsAnEmptySearch();
 };
 
-void BrowserTest::controls_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("parent");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QString>("tooltip");
-    const char* rows[][4] = {
-        {"cmdShowFirst", "Frame1", "Show First", "Make the first entry in the VDB file the current entry"},
-        {"cmdShowNext", "Frame1", "Show Next ", "Move forward one entry in the VDB file"},
-        {"cmdGoTo", "Frame1", "Go To # ...", "Make the named entry in the VDB file the current entry"},
-        {"cmdShowPrevious", "Frame1", "Show Previous", "Move back one entry in the VDB file"},
-        {"cmdShowLast", "Frame1", "Show Last", "Make the last entry in the VDB file the current entry"},
-        {"cmdBroswerFind", "Frame1", "&Find", "Search the active VDB file for a particular entry"},
-        {"cmdTransfer", "Frame1", "Copy to another file", "Copy the current entry to a different VDB file"},
-        {"cmdConcantenate", "Frame1", "Two files into one file", "Combine two VDB files into one VDB file"},
-        {"cmdAddNewEntry", "fraEditFrame", "New Entry", ""},
-        {"cmdEditEntry", "fraEditFrame", "Edit Entry", "Edit displayed entry"},
-        {"cmdDeleteEntry", "fraEditFrame", "Delete  Entry", "Delete displayed entry"},
-        {"Label31", "frFind", "Searching for:", ""},
-        {"txtFind", "frFind", "", ""},
-        {"Label30", "frFind", "Possible hits:", ""},
-        {"lblFindEntry", "frFind", "", ""},
-        {"Label29", "frFind", "Record No.", ""},
-        {"lblFindRN", "frFind", "", ""},
-        {"cmdCloseFind", "frFind", "Close", ""},
+void BrowserTest::framesHoldTheirControlsInOrder() {
+    Form f;
+    enum class Line { Column, Row };
+    // Each control inside its frame, after the one before it: a column top to bottom, its controls at
+    // one left edge, or a row left to right at one top edge.
+    const auto inOrder = [&](const char* frame, Line line, std::initializer_list<const char*> names) {
+        const QWidget* previous = nullptr;
+        for (const char* name : names) {
+            const QWidget* c = f.control(name);
+            QVERIFY2(c->parentWidget() == f.control(frame), qPrintable(QStringLiteral("%1 in %2").arg(name, frame)));
+            if (previous) {
+                const QRect before = previous->geometry();
+                const bool after = line == Line::Column ? c->y() >= before.bottom() && c->x() == before.x()
+                                                        : c->x() >= before.right() && c->y() == before.y();
+                QVERIFY2(after, qPrintable(QStringLiteral("%1 after %2").arg(name, previous->objectName())));
+            }
+            previous = c;
+        }
     };
-    for (const auto& r : rows) QTest::newRow(r[0]) << r[0] << r[1] << r[2] << r[3];
+    inOrder("Frame1", Line::Column,
+            {"cmdShowFirst", "cmdShowNext", "cmdGoTo", "cmdShowPrevious", "cmdShowLast", "cmdBroswerFind",
+             "cmdTransfer", "cmdConcantenate"});
+    for (const QWidget* b : f.control("Frame1")->findChildren<QAbstractButton*>())
+        QCOMPARE(b->width(), f.control("cmdShowFirst")->width());
+    inOrder("fraEditFrame", Line::Row, {"cmdAddNewEntry", "cmdEditEntry", "cmdDeleteEntry"});
+    // The find panel top to bottom, the record number beside its label.
+    inOrder("frFind", Line::Column, {"Label31", "txtFind", "Label30", "lblFindEntry", "Label29"});
+    const QRect label = f.control("Label29")->geometry();
+    const QRect number = f.control("lblFindRN")->geometry();
+    QCOMPARE(f.control("lblFindRN")->parentWidget(), f.control("frFind"));
+    QVERIFY(number.x() >= label.right() && number.top() < label.bottom() && label.top() < number.bottom());
+    QVERIFY(number.top() > f.control("lblFindEntry")->geometry().bottom());
+    QVERIFY(f.control("cmdCloseFind")->y() > number.bottom());
+    // The legend, one label a line.
+    QStringList legend;
+    for (int i = 1; i <= 14; ++i) legend << QStringLiteral("lblLegend%1").arg(i);
+    const QWidget* previous = nullptr;
+    for (const QString& name : legend) {
+        const QWidget* l = f.control(qPrintable(name));
+        QCOMPARE(l->parentWidget(), f.control("fraPartsOfSpeech"));
+        if (previous) {
+            QCOMPARE(l->x(), previous->x());
+            QCOMPARE(l->y() - previous->y(), l->height());
+        }
+        previous = l;
+    }
 }
 
-void BrowserTest::controls() {
-    QFETCH(QString, name);
-    QFETCH(QString, parent);
-    QFETCH(QString, caption);
-    QFETCH(QString, tooltip);
+void BrowserTest::textsAsTheyStand() {
     Form f;
-    QWidget* w = f.control(qPrintable(name));
-    QCOMPARE(w->parentWidget()->objectName(), parent);
-    QString text;
-    if (auto* button = qobject_cast<QAbstractButton*>(w))
-        text = button->text();
-    else if (auto* label = qobject_cast<QLabel*>(w))
-        text = label->text();
-    else
-        text = qobject_cast<QLineEdit*>(w)->text();
-    QCOMPARE(text, caption);
-    QCOMPARE(w->toolTip(), tooltip);
+    // Captions and tooltips, blanks and all.
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* tooltip = "";
+    } texts[] = {
+        {"cmdShowFirst", "Show First", "Make the first entry in the VDB file the current entry"},
+        {"cmdShowNext", "Show Next ", "Move forward one entry in the VDB file"},
+        {"cmdGoTo", "Go To # ...", "Make the named entry in the VDB file the current entry"},
+        {"cmdShowPrevious", "Show Previous", "Move back one entry in the VDB file"},
+        {"cmdShowLast", "Show Last", "Make the last entry in the VDB file the current entry"},
+        {"cmdBroswerFind", "&Find", "Search the active VDB file for a particular entry"},
+        {"cmdTransfer", "Copy to another file", "Copy the current entry to a different VDB file"},
+        {"cmdConcantenate", "Two files into one file", "Combine two VDB files into one VDB file"},
+        {"cmdAddNewEntry", "New Entry"},
+        {"cmdEditEntry", "Edit Entry", "Edit displayed entry"},
+        {"cmdDeleteEntry", "Delete  Entry", "Delete displayed entry"},
+        {"Label31", "Searching for:"},
+        {"txtFind", ""},
+        {"Label30", "Possible hits:"},
+        {"lblFindEntry", ""},
+        {"Label29", "Record No."},
+        {"lblFindRN", ""},
+        {"cmdCloseFind", "Close"},
+    };
+    for (const auto& t : texts) {
+        QWidget* w = f.control(t.name);
+        QString text;
+        if (auto* button = qobject_cast<QAbstractButton*>(w))
+            text = button->text();
+        else if (auto* label = qobject_cast<QLabel*>(w))
+            text = label->text();
+        else
+            text = qobject_cast<QLineEdit*>(w)->text();
+        QCOMPARE(text, QString::fromUtf8(t.caption));
+        QCOMPARE(w->toolTip(), QString::fromUtf8(t.tooltip));
+    }
+}
+
+void BrowserTest::screensHoldTogether_data() {
+    QTest::addColumn<QString>("screen");
+    for (const char* screen : {"browsing", "finding", "adding", "editing"})
+        QTest::newRow(screen) << QString::fromLatin1(screen);
+}
+
+void BrowserTest::screensHoldTogether() {
+    QFETCH(QString, screen);
+    Form f;
+    f.load("words.vdb", Fixtures::numberedFile(4));
+    f.click("cmdScroll");
+    if (screen == QLatin1String("finding"))
+        f.click("cmdBroswerFind");
+    else if (screen == QLatin1String("adding"))
+        f.click("cmdAddNewEntry");
+    else if (screen == QLatin1String("editing"))
+        f.click("cmdEditEntry");
+    const char* shown = screen == QLatin1String("finding")   ? "frFind"
+                        : screen == QLatin1String("adding")  ? "cmdUpdate"
+                        : screen == QLatin1String("editing") ? "cmdCorrectRecord"
+                                                             : "Frame1";
+    QVERIFY(f.control(shown)->isVisible());
+    const QStringList faults = Fixtures::layoutFaults(f.window());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 void BrowserTest::entryBoxLengths() {

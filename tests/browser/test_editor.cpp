@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+using Fixtures::box;
 using Fixtures::Fill;
 using Fixtures::Form;
 using Answer = Prompter::Answer;
@@ -36,10 +37,6 @@ QByteArray recordBytes(const QByteArray& l1, const QByteArray& l21, const QByteA
                        const QByteArray& ex1, const QByteArray& ex2, int partOfSpeech) {
     Q_ASSERT(l1.size() == 20 && l21.size() == 20 && l22.size() == 20 && ex1.size() == 30 && ex2.size() == 30);
     return l1 + l21 + l22 + int16le(r1) + int16le(r2) + ex1 + ex2 + int16le(partOfSpeech);
-}
-
-QLineEdit* box(Form& f, const char* name) {
-    return f.control<QLineEdit>(name);
 }
 
 void replaceText(Form& f, const char* name, const QString& text) {

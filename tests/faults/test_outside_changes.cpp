@@ -24,16 +24,13 @@
 
 #include <sys/mount.h>
 
+using Fixtures::box;
 using Fixtures::Form;
 using Answer = Prompter::Answer;
 
 namespace {
 
 constexpr qsizetype kRecord = static_cast<qsizetype>(VocabRecord::Size);
-
-QLineEdit* box(Form& f, const char* name) {
-    return f.control<QLineEdit>(name);
-}
 
 QString changedMessage(const QString& path) {
     return QStringLiteral(

@@ -20,6 +20,7 @@
 #include <QTimer>
 
 using FaultSetup::folderEntries;
+using Fixtures::box;
 using Fixtures::Form;
 using Answer = Prompter::Answer;
 using Step = VdbFile::Step;
@@ -37,10 +38,6 @@ QString noLongerExists() {
 }
 QString noSpace() {
     return QStringLiteral("No space left on device");
-}
-
-QLineEdit* box(Form& f, const char* name) {
-    return f.control<QLineEdit>(name);
 }
 
 // The first warning shown names the file and gives the reason; no success question followed it.

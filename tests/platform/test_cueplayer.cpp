@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/QtCuePlayer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSoundEffect>
 #include <QTemporaryDir>
 #include <QTest>
@@ -77,6 +79,8 @@ class CuePlayerTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // First: the sound server is asked here before any effect of the other tests touches it.
+    void soundOutputAskedQuietly();
     void fileNames_data();
     void fileNames();
     void oneEffectPerFile();
@@ -87,6 +91,10 @@ private slots:
     void firstFolderHoldingTheFileWins_data();
     void firstFolderHoldingTheFileWins();
     void programFolderHoldsTheCues();
+    void beepOnlyMakesNoEffects();
+    void missingReport_data();
+    void missingReport();
+    void programFoldersLookBesideFirst();
 };
 
 void CuePlayerTest::fileNames_data() {
@@ -96,6 +104,25 @@ void CuePlayerTest::fileNames_data() {
     QTest::newRow("start-up, wrong answer, end of file") << Cue::Boops << "VBboops.wav";
     QTest::newRow("word complete") << Cue::Tada << "tada.wav";
     QTest::newRow("figure complete") << Cue::Boop7 << "boop7.wav";
+}
+
+void CuePlayerTest::soundOutputAskedQuietly() {
+    // Without a sound server Qt Multimedia would warn; with the player made as the sound module makes
+    // it, nothing is said either way, and without an output no effect is made to warn once loaded.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    const bool sound = QtCuePlayer::hasSoundOutput();
+    QTemporaryDir dir;
+    writeCues(dir, {Cue::Beeps, Cue::Boops, Cue::Tada, Cue::Boop7});
+    CountingCuePlayer player(QStringList{dir.path()}, nullptr,
+                             sound ? QtCuePlayer::Output::Sound : QtCuePlayer::Output::BeepOnly);
+    for (const Cue cue : kCues) {
+        QCOMPARE(player.effect(cue) != nullptr, sound);
+        if (sound)
+            QTRY_COMPARE(player.effect(cue)->status(), QSoundEffect::Ready);
+    }
+    player.play(Cue::Tada);
+    QCOMPARE(player.beeps, sound ? 0 : 1);
+    QVERIFY(player.missingReport().isEmpty());
 }
 
 void CuePlayerTest::fileNames() {
@@ -222,6 +249,54 @@ void CuePlayerTest::programFolderHoldsTheCues() {
         QVERIFY2(player.effect(cue), qPrintable(QtCuePlayer::fileName(cue)));
         QTRY_COMPARE(player.effect(cue)->status(), QSoundEffect::Ready);
     }
+}
+
+void CuePlayerTest::beepOnlyMakesNoEffects() {
+    QTemporaryDir dir;
+    writeCues(dir, {Cue::Beeps, Cue::Boops, Cue::Tada, Cue::Boop7});
+    CountingCuePlayer player(QStringList{dir.path()}, nullptr, QtCuePlayer::Output::BeepOnly);
+    for (const Cue cue : kCues) {
+        QVERIFY(!player.effect(cue));
+        player.play(cue);
+    }
+    QCOMPARE(player.beeps, 4);
+    // The files are there: nothing to report.
+    QVERIFY(player.missingReport().isEmpty());
+}
+
+void CuePlayerTest::missingReport_data() {
+    QTest::addColumn<QList<Cue>>("present");
+    QTest::addColumn<QString>("report");  // %1 and %2: the two folders
+    QTest::newRow("all there") << QList<Cue>{Cue::Beeps, Cue::Boops, Cue::Tada, Cue::Boop7} << QString();
+    QTest::newRow("one missing")
+        << QList<Cue>{Cue::Beeps, Cue::Boops, Cue::Boop7}
+        << "palabrix: sound cue tada.wav is missing (looked in %1, %2); the beep plays instead";
+    QTest::newRow("two missing")
+        << QList<Cue>{Cue::Boops, Cue::Boop7}
+        << "palabrix: sound cues VBBeeps.wav, tada.wav are missing (looked in %1, %2); the beep plays instead";
+    QTest::newRow("none there") << QList<Cue>{}
+                                << "palabrix: sound cues VBBeeps.wav, VBboops.wav, tada.wav, boop7.wav are missing "
+                                   "(looked in %1, %2); the beep plays instead";
+}
+
+void CuePlayerTest::missingReport() {
+    QFETCH(QList<Cue>, present);
+    QFETCH(QString, report);
+    QTemporaryDir first;
+    QTemporaryDir second;
+    // Found in either folder counts; a file of the same name in neither is missing, in both sound modes.
+    for (const Cue cue : present) writeCues(cue == Cue::Beeps ? first : second, {cue});
+    for (const auto output : {QtCuePlayer::Output::Sound, QtCuePlayer::Output::BeepOnly}) {
+        CountingCuePlayer player(QStringList{first.path(), second.path()}, nullptr, output);
+        QCOMPARE(player.missingReport(), report.isEmpty() ? report : report.arg(first.path(), second.path()));
+    }
+}
+
+void CuePlayerTest::programFoldersLookBesideFirst() {
+    // Beside the executable (the build tree), then the install's data folder by its absolute path.
+    const QStringList folders = QtCuePlayer::programFolders();
+    QCOMPARE(folders.value(0), QCoreApplication::applicationDirPath());
+    QCOMPARE(folders.value(1), QStringLiteral(PALABRIX_INSTALL_CUES_DIR));
 }
 
 QTEST_MAIN(CuePlayerTest)

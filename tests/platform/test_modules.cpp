@@ -21,6 +21,7 @@ private slots:
     void cueAskedBeforeLoadPlaysOnLoad();
     void printServiceWritesPdf();
     void printServiceWithoutModule();
+    void programFoldersLookBesideFirst_data();
     void programFoldersLookBesideFirst();
 };
 
@@ -118,12 +119,28 @@ void ModulesTest::printServiceWithoutModule() {
     QVERIFY(!QFileInfo::exists(pdf));
 }
 
+void ModulesTest::programFoldersLookBesideFirst_data() {
+    QTest::addColumn<QString>("bin");
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("the build tree, or a prefix chosen at install time") << QStringLiteral("/opt/x/bin") << false;
+    QTest::newRow("the configured prefix") << QStringLiteral(PALABRIX_INSTALL_BIN_DIR) << true;
+}
+
 void ModulesTest::programFoldersLookBesideFirst() {
-    const QStringList folders = PlatformModule::programFolders(QStringLiteral("/opt/x/bin"));
-    QCOMPARE(folders.size(), 2);
-    QCOMPARE(folders[0], QStringLiteral("/opt/x/bin"));
-    QVERIFY2(folders[1].startsWith(QLatin1String("/opt/x/")) && folders[1].endsWith(QLatin1String("/palabrix")),
-             qPrintable(folders[1]));
+    QFETCH(QString, bin);
+    QFETCH(bool, installed);
+    const QStringList folders = PlatformModule::programFolders(bin);
+    // Beside the executable, then the install's module folder by its absolute path, then that folder
+    // relative to the executable unless it is the same one.
+    QCOMPARE(folders.value(0), bin);
+    QCOMPARE(folders.value(1), QStringLiteral(PALABRIX_INSTALL_MODULE_DIR));
+    if (installed) {
+        QCOMPARE(folders.size(), 2);
+        return;
+    }
+    QCOMPARE(folders.size(), 3);
+    QVERIFY2(folders[2].startsWith(QLatin1String("/opt/x/")) && folders[2].endsWith(QLatin1String("/palabrix")),
+             qPrintable(folders[2]));
 }
 
 QTEST_MAIN(ModulesTest)

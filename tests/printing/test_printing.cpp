@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Fixtures.h"
-#include "form/PanelWait.h"
 #include "platform/ModulePrintService.h"
-#include "practice/Practice.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -36,21 +34,6 @@ bool checked(Form& f, const char* name) {
     return f.control<QCheckBox>(name)->isChecked();
 }
 
-// Clicks Print File; `onPanel` runs while the request waits for the options panel and should end it.
-// A wait it leaves pending is cancelled, so a failing check cannot hang the test.
-void printFile(Form& f, const std::function<void()>& onPanel) {
-    QTimer::singleShot(0, &f.window(), [&] {
-        if (f.state().WaitEnded)  // the request ended without waiting for the panel
-            return;
-        if (onPanel)
-            onPanel();
-        if (!f.state().WaitEnded)
-            f.window().practice().panelWait().end(PanelWait::Outcome::Cancelled);
-    });
-    f.click("cmdPrint");
-    QCoreApplication::processEvents();
-}
-
 }  // namespace
 
 class PrintingTest : public QObject {
@@ -79,7 +62,7 @@ void PrintingTest::panelLayout() {
     f.load(QStringLiteral("verbs.vdb"), verbs());
     auto* panel = f.control<QGroupBox>("fraPrintOptions");
     QVERIFY(!panel->isVisible());
-    printFile(f, [&] {
+    f.printFile([&] {
         QVERIFY(panel->isVisible());
         QCOMPARE(panel->title(), QStringLiteral("Printing Options"));
         QCOMPARE(panel->geometry(), Fixtures::pixels(3740, 1800, 2895, 3325));
@@ -130,7 +113,7 @@ void PrintingTest::pairs() {
     QFETCH(QString, how);
     Form f;
     f.load(QStringLiteral("verbs.vdb"), verbs());
-    printFile(f, [&] {
+    f.printFile([&] {
         auto* target = f.control<QCheckBox>(box.constData());
         // Twice: onto an unchecked box (or off its partner), then onto the box already checked.
         for (int round = 0; round < 2; ++round) {
@@ -163,7 +146,7 @@ void PrintingTest::pairs() {
 void PrintingTest::pressUnchecksPartner() {
     Form f;
     f.load(QStringLiteral("verbs.vdb"), verbs());
-    printFile(f, [&] {
+    f.printFile([&] {
         auto* examples = f.control<QCheckBox>("chkWordsAndExamples");
         QTest::mousePress(examples, Qt::RightButton);
         QVERIFY(!checked(f, "chkWordsOnly"));
@@ -206,7 +189,7 @@ void PrintingTest::okPrintsChoices() {
     QFETCH(QStringList, expected);
     Form f;
     f.load(QStringLiteral("verbs.vdb"), verbs());
-    printFile(f, [&] {
+    f.printFile([&] {
         QTest::mouseClick(f.control(density.constData()), Qt::LeftButton);
         QTest::mouseClick(f.control(order.constData()), Qt::LeftButton);
         f.click("cmdPrintOptionsOK");
@@ -223,7 +206,7 @@ void PrintingTest::okPrintsChoices() {
 void PrintingTest::cancelKeepsChoices() {
     Form f;
     f.load(QStringLiteral("verbs.vdb"), verbs());
-    printFile(f, [&] {
+    f.printFile([&] {
         QTest::mouseClick(f.control("chkWordsAndExamples"), Qt::LeftButton);
         QTest::mouseClick(f.control("chkRecordOrder"), Qt::RightButton);
         f.click("cmdPrintOptionCancel");
@@ -233,7 +216,7 @@ void PrintingTest::cancelKeepsChoices() {
     QVERIFY(!f.control("fraPrintOptions")->isVisible());
     QVERIFY(f.control("cmdPrint")->isEnabled());
 
-    printFile(f, [&] {
+    f.printFile([&] {
         QVERIFY(f.control("fraPrintOptions")->isVisible());
         QVERIFY(!checked(f, "chkWordsOnly"));
         QVERIFY(checked(f, "chkWordsAndExamples"));
@@ -259,7 +242,7 @@ void PrintingTest::menuDuringRequest() {
         for (const char* name : kMenu) afterOk.append(f.control(name)->isEnabled());
         printAfterOk = f.control("cmdPrint")->isEnabled();
     };
-    printFile(f, [&] {
+    f.printFile([&] {
         for (const char* name : kMenu) waiting.append(f.control(name)->isEnabled());
         waiting.append(f.control("cmdPrint")->isEnabled());
         f.click("cmdPrintOptionsOK");
@@ -288,7 +271,7 @@ void PrintingTest::sizeLimit() {
     if (!printed)
         f.sv().prompter.answer(Prompter::Answer::Ok);
     bool panelShown = false;
-    printFile(f, [&] {
+    f.printFile([&] {
         panelShown = f.control("fraPrintOptions")->isVisible();
         f.click("cmdPrintOptionsOK");
     });
@@ -332,7 +315,7 @@ void PrintingTest::noPrinter() {
     const QString pdf = f.path(QStringLiteral("listing.pdf"));
     if (dialogGivesPath)
         f.sv().print.pdfPaths.push_back(pdf);
-    printFile(f, [&] { f.click("cmdPrintOptionsOK"); });
+    f.printFile([&] { f.click("cmdPrintOptionsOK"); });
 
     QCOMPARE(f.sv().prompter.messages.size(), 1);
     const auto& asked = f.sv().prompter.messages.first();
@@ -365,7 +348,7 @@ void PrintingTest::printerFailures() {
         QStringLiteral("The printer Scripted reported an error. The listing may not have been printed.");
     (atStart ? f.sv().print.openFailure : f.sv().print.endFailure) = failure;
     f.sv().prompter.answer(Prompter::Answer::Ok);
-    printFile(f, [&] { f.click("cmdPrintOptionsOK"); });
+    f.printFile([&] { f.click("cmdPrintOptionsOK"); });
     QCOMPARE(f.sv().prompter.texts(), QStringList{failure});
     QCOMPARE(f.sv().prompter.messages.first().icon, Prompter::Icon::Exclamation);
     QCOMPARE(f.sv().print.documents.size(), atStart ? 0 : 1);
@@ -381,7 +364,7 @@ void PrintingTest::printModuleMissing() {
     ModulePrintService missing(nullptr, {empty.path()});
     f.sv().print.delegate = &missing;
     f.sv().prompter.answer(Prompter::Answer::Yes);
-    printFile(f, [&] { f.click("cmdPrintOptionsOK"); });
+    f.printFile([&] { f.click("cmdPrintOptionsOK"); });
 
     QCOMPARE(f.sv().prompter.messages.size(), 1);
     const auto& told = f.sv().prompter.messages.first();

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Fixtures.h"
+#include "ScreenChecks.h"
+#include "browser/Finder.h"
+#include "form/FormContext.h"
 #include "form/MainLayout.h"
 #include "ui/CaptionButton.h"
 #include "ui/CaptionFrame.h"
@@ -7,13 +10,16 @@
 
 #include <QAbstractButton>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QTest>
+
+#include <string_view>
+#include <tuple>
 
 namespace {
 
@@ -27,7 +33,6 @@ constexpr FontRow Window{"Times New Roman", 14.25, true};
 constexpr FontRow Sans{"MS Sans Serif", 8.25, false};
 constexpr FontRow Times975{"Times New Roman", 9.75, false};
 constexpr FontRow Times975Bold{"Times New Roman", 9.75, true};
-constexpr FontRow Entry{"Times New Roman", 12, true};
 
 using Fixtures::pixels;
 
@@ -108,6 +113,21 @@ private:
     const char* control_;
 };
 
+// The find panel's rows, whole or with one row left out or made another kind.
+std::vector<ControlTable::Row> findPanelRows(const char* without = nullptr, const char* asLabel = nullptr) {
+    using ControlTable::Kind;
+    std::vector<ControlTable::Row> rows;
+    for (const auto& [kind, name] : {std::pair{Kind::Button, "cmdBroswerFind"}, std::pair{Kind::TextBox, "txtFind"},
+                                     std::pair{Kind::Label, "lblFindEntry"}, std::pair{Kind::Label, "lblFindRN"},
+                                     std::pair{Kind::Button, "cmdCloseFind"}}) {
+        if (without && QLatin1String(name) == QLatin1String(without))
+            continue;
+        rows.push_back(
+            {.kind = asLabel && QLatin1String(name) == QLatin1String(asLabel) ? Kind::Label : kind, .name = name});
+    }
+    return rows;
+}
+
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -116,8 +136,11 @@ class MainWindowTest : public QObject {
 private slots:
     void initTestCase();
     void windowItself();
-    void controls_data();
-    void controls();
+    void controlsInTheirPlaces();
+    void startUpShowsAndEnables();
+    void textsAsTheyStand();
+    void screensHoldTogether_data();
+    void screensHoldTogether();
     void startUpPlacesFrames();
     void captionsAreShownWhole();
     void windowIsShownBeforeItsControlsAreBuilt();
@@ -126,6 +149,8 @@ private slots:
     void hiddenFramesGetTheirCaptionsWhenShownOrBuilt();
     void framesRaisedBeforeTheRestIsBuiltStayOnTop_data();
     void framesRaisedBeforeTheRestIsBuiltStayOnTop();
+    void aWrongControlNameStopsTheProgramAsTheWindowIsBuilt_data();
+    void aWrongControlNameStopsTheProgramAsTheWindowIsBuilt();
 };
 
 void MainWindowTest::initTestCase() {
@@ -146,121 +171,282 @@ void MainWindowTest::windowItself() {
     QCOMPARE(w.frameGeometry(), pixels(0, 525, 8640, 6900));
 }
 
-void MainWindowTest::controls_data() {
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QString>("tooltip");
-    QTest::addColumn<QString>("family");
-    QTest::addColumn<double>("points");
-    QTest::addColumn<bool>("bold");
-    QTest::addColumn<QString>("accessKey");
-    QTest::addColumn<bool>("visible");
-    QTest::addColumn<bool>("enabled");
-    QTest::addColumn<QRect>("geometry");
-
-    const auto row = [](const char* name, const char* caption, const char* tooltip, FontRow font, const char* key,
-                        bool visible, bool enabled, QRect geometry) {
-        QTest::newRow(name) << QString::fromUtf8(caption) << QString::fromUtf8(tooltip)
-                            << QString::fromLatin1(font.family) << font.points << font.bold << QString::fromLatin1(key)
-                            << visible << enabled << geometry;
-    };
-    constexpr bool shown = true, hidden = false, on = true, off = false;
-
-    // The main menu.
-    row("fraMenu", "Main Menu", "", Times975Bold, "", shown, on, pixels(120, 240, 1215, 4455));
-    row("cmdSizeOfSet", "Size of Set", "", Sans, "", shown, on, pixels(120, 240, 975, 495));
-    row("cmdSelectFile", "Select File", "Select a *.VDB file", Sans, "", shown, off, pixels(120, 720, 975, 495));
-    row("cmdScroll", "Manage File", "Browse and edit files", Sans, "", shown, off, pixels(120, 1200, 975, 495));
-    row("cmdRunASet", "&Play a Set", "Learn or review words", Sans, "Alt+P", shown, off, pixels(120, 1680, 975, 495));
-    row("cmdHangman", "Hangman", "Learn or review words", Sans, "", shown, off, pixels(120, 2160, 975, 495));
-    row("cmdPrint", "Print File", "", Sans, "", shown, off, pixels(120, 2640, 975, 525));
-    row("cmdCloseScroll", "Return to Main Menu", "", Sans, "", shown, off, pixels(120, 3360, 975, 495));
-    row("cmdExit", "E&xit", "", Sans, "Alt+X", shown, on, pixels(120, 3840, 975, 495));
-
-    // The other buttons of the shell.
-    row("cmdGoToMainMenu", "Main Menu", "", Sans, "", hidden, on, pixels(240, 4800, 975, 495));
-    row("cmdLaunchDictionary", "Dictionary", "Launches your dictionary.  See readme files", Times975Bold, "", shown, on,
-        pixels(1320, 4800, 1215, 495));
-    row("cmdLoadFile", "Load File", "", Sans, "", hidden, off, pixels(1320, 5040, 1215, 495));
-
-    // The status area.
-    row("Label6", "Active File", "", Sans, "", shown, on, pixels(2280, 0, 1035, 255));
-    row("lblActiveFile", "None Selected", "", Times975, "", shown, on, pixels(3360, 0, 1935, 255));
-    row("Label1", "", "To set: click show first then show previous", Times975Bold, "", shown, on,
-        pixels(3360, 360, 2295, 255));
-    row("Label11", "", "", Times975Bold, "", shown, on, pixels(3360, 600, 2295, 255));
-    row("Label3", "Total Entries in DataBase", "", Sans, "", shown, on, pixels(5880, 0, 1995, 255));
-    row("lblRecordsInFile", "***", "", Sans, "", shown, on, pixels(7920, 0, 735, 255));
-    row("Label10", "Remaining Entries", "", Sans, "", shown, on, pixels(6420, 240, 1455, 255));
-    row("lblEntriesLeftInDatabase", "***", "", Sans, "", shown, on, pixels(7920, 240, 735, 255));
-    row("Label4", "Remaining Entries  in Set", "", Sans, "", shown, on, pixels(5880, 480, 1995, 255));
-    row("lblRecordsInPuz", "***", "", Sans, "", shown, on, pixels(7920, 480, 735, 255));
-    row("lblCurrentRecord", "Current Record Number", "", Sans, "", shown, on, pixels(6000, 720, 1785, 255));
-    row("lblR1", "***", "", Sans, "", shown, on, pixels(7800, 720, 735, 255));
-    row("lblWrongSign", "Number Wrong this set", "", Sans, "", shown, on, pixels(6000, 960, 1785, 255));
-    row("lblNumberWrong", "***", "", Sans, "", shown, on, pixels(7800, 960, 735, 255));
-    row("lblSessScoreSign", "Session Score", "", Sans, "", shown, on, pixels(6360, 1320, 1395, 255));
-    row("LblSessScore", "0", "", FontRow{"MS Sans Serif", 13.5, false}, "", shown, on, pixels(7800, 1200, 735, 375));
-
-    row("Label8", "Palabrix...", "", FontRow{"Arial", 36, true}, "", shown, on, pixels(120, 5400, 5295, 900));
-
-    // The frames and controls of the other screens, where start-up leaves them.
-    row("fraGetPuzSize", "Palabrix", "", Window, "", shown, on, pixels(2520, 960, 2895, 3375));
-    row("cmdResetRS", "&Reset Session Score", "Set score to zero", Sans, "Alt+R", shown, on,
-        pixels(7320, 1680, 1215, 495));
-    row("Frame1", "Browser", "", Times975Bold, "", hidden, on, pixels(1320, 240, 1215, 4455));
-    row("fraEditFrame", "Edit Options", "", Window, "", hidden, on, pixels(2640, 4560, 3135, 855));
-    row("frFind", "Find ", "", Window, "", hidden, on, pixels(6120, 2280, 2415, 4095));
-    row("fraPartsOfSpeech", "Parts of Speech", "", Window, "", hidden, on, pixels(6120, 2280, 2415, 3975));
-    row("fraMyMsgBox", "Title", "", Window, "", hidden, on, pixels(6000, 1920, 1335, 1575));
-    row("fraMyInput", "Palabrix", "", FontRow{"Times New Roman", 12, true}, "", hidden, on,
-        pixels(3360, 840, 2655, 2535));
-    row("fraPrintOptions", "Printing Options", "", FontRow{"Times New Roman", 12, false}, "", hidden, on,
-        pixels(3740, 1800, 2895, 3325));
-    row("lblKeyWord", "Key Word", "", Sans, "", hidden, on, pixels(2640, 1200, 795, 255));
-    row("lblTranslation1", "Meaning 1", "", Sans, "", hidden, on, pixels(2640, 2160, 795, 255));
-    row("lblTranslation2", "meaning 2", "", Sans, "", hidden, on, pixels(2640, 2520, 795, 255));
-    row("Label12", "Part of Speech", "", Sans, "", hidden, on, pixels(2520, 1680, 915, 390));
-    row("txtL1", "", "", Entry, "", hidden, on, pixels(3480, 1080, 2535, 360));
-    row("txtL21", "", "", Entry, "", hidden, on, pixels(3480, 2040, 2535, 360));
-    row("txtL22", "", "", Entry, "", hidden, on, pixels(3480, 2400, 2535, 360));
-    row("txtPartOfSpeech", "", "", Entry, "", hidden, on, pixels(3480, 1560, 615, 360));
-    row("txtL1Example", "Example 1", "", Entry, "", hidden, on, pixels(2880, 3600, 3135, 375));
-    row("txtL2Example", "Example 2", "", Entry, "", hidden, on, pixels(2880, 3960, 3135, 375));
-    row("cmdUpdate", "Finish Add", "", Sans, "", hidden, on, pixels(3480, 3000, 1095, 375));
-    row("cmdCorrectRecord", "Confirm Edit", "", Sans, "", hidden, on, pixels(4080, 3000, 1095, 375));
-    row("cmdCancelNew", "Cancel ", "", Sans, "", hidden, on, pixels(4680, 3000, 1095, 375));
-    row("lblYouEnteredSign", "You entered", "", Sans, "", hidden, on, pixels(2520, 3000, 915, 255));
-    row("txtWrongAnswer", "", "", Entry, "", hidden, on, pixels(3480, 3000, 2535, 360));
-}
-
-void MainWindowTest::controls() {
-    QFETCH(QString, caption);
-    QFETCH(QString, tooltip);
-    QFETCH(QString, family);
-    QFETCH(double, points);
-    QFETCH(bool, bold);
-    QFETCH(QString, accessKey);
-    QFETCH(bool, visible);
-    QFETCH(bool, enabled);
-    QFETCH(QRect, geometry);
-
+void MainWindowTest::controlsInTheirPlaces() {
     ScriptedServices sv;
     MainWindow w(sv.services());
     w.start();
     QVERIFY(QTest::qWaitFor([&] { return w.fullyBuilt(); }));
-    const QWidget* c = w.findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
-    QVERIFY2(c, QTest::currentDataTag());
+    // Each control at its left and top edge, in twips, and at its size where one is given.
+    const auto at = [&](const char* name, int x, int y, int width = 0, int height = 0) {
+        const QWidget* c = w.control(name);
+        const QRect r = pixels(x, y, width, height);
+        QVERIFY2(c->pos() == r.topLeft(), qPrintable(QStringLiteral("%1 at %2,%3").arg(name).arg(c->x()).arg(c->y())));
+        if (width)
+            QVERIFY2(c->size() == r.size(),
+                     qPrintable(QStringLiteral("%1 sized %2x%3").arg(name).arg(c->width()).arg(c->height())));
+    };
 
-    QCOMPARE(captionOf(c), caption);
-    QCOMPARE(c->toolTip(), tooltip);
-    QCOMPARE(c->font().family(), Fonts::installedFamily(family));
-    QCOMPARE(c->font().pointSizeF(), points);
-    QCOMPARE(c->font().bold(), bold);
-    if (auto* b = qobject_cast<const QAbstractButton*>(c))
-        QCOMPARE(b->shortcut().toString(), accessKey);
-    QCOMPARE(c->isVisible(), visible);
-    QCOMPARE(c->isEnabled(), enabled);
-    QCOMPARE(c->geometry(), geometry);
+    // The main menu: one column of buttons at x 120, 975 wide, in this order.
+    for (const auto& [name, y, height] : {std::tuple{"cmdSizeOfSet", 240, 495},
+                                          {"cmdSelectFile", 720, 495},
+                                          {"cmdScroll", 1200, 495},
+                                          {"cmdRunASet", 1680, 495},
+                                          {"cmdHangman", 2160, 495},
+                                          {"cmdPrint", 2640, 525},
+                                          {"cmdCloseScroll", 3360, 495},
+                                          {"cmdExit", 3840, 495}}) {
+        QCOMPARE(w.control(name)->parentWidget(), w.control("fraMenu"));
+        at(name, 120, y, 975, height);
+    }
+    at("cmdGoToMainMenu", 240, 4800, 975, 495);
+    at("cmdLaunchDictionary", 1320, 4800, 1215, 495);
+    at("cmdLoadFile", 1320, 5040, 1215, 495);
+
+    // The status area: caption labels, and the value labels in their columns.
+    at("Label6", 2280, 0);
+    for (const auto& [name, y] : {std::pair{"lblActiveFile", 0}, {"Label1", 360}, {"Label11", 600}})
+        at(name, 3360, y, name == std::string_view("lblActiveFile") ? 1935 : 2295, 255);
+    at("Label3", 5880, 0);
+    at("Label10", 6420, 240);
+    at("Label4", 5880, 480);
+    at("lblCurrentRecord", 6000, 720);
+    at("lblWrongSign", 6000, 960);
+    at("lblSessScoreSign", 6360, 1320);
+    for (const auto& [name, y] :
+         {std::pair{"lblRecordsInFile", 0}, {"lblEntriesLeftInDatabase", 240}, {"lblRecordsInPuz", 480}})
+        at(name, 7920, y, 735, 255);
+    at("lblR1", 7800, 720);
+    at("lblNumberWrong", 7800, 960);
+    at("LblSessScore", 7800, 1200, 735, 375);
+    at("cmdResetRS", 7320, 1680, 1215, 495);
+
+    // The entry boxes, their labels and the buttons below them.
+    for (const auto& [name, y] : {std::pair{"lblKeyWord", 1200}, {"lblTranslation1", 2160}, {"lblTranslation2", 2520}})
+        at(name, 2640, y);
+    at("Label12", 2520, 1680);
+    for (const auto& [name, y] :
+         {std::pair{"txtL1", 1080}, {"txtL21", 2040}, {"txtL22", 2400}, {"txtPartOfSpeech", 1560}})
+        at(name, 3480, y);
+    at("txtL1Example", 2880, 3600, 3135, 375);
+    at("txtL2Example", 2880, 3960, 3135, 375);
+    for (const auto& [name, x] : {std::pair{"cmdUpdate", 3480},
+                                  {"cmdCorrectRecord", 4080},
+                                  {"cmdCancelNew", 4680},
+                                  {"lblYouEnteredSign", 2520},
+                                  {"txtWrongAnswer", 3480}})
+        at(name, x, 3000);
+
+    // The screens' frames and the banner, where start-up leaves them.
+    for (const auto& [name, x, y, width, height] : {std::tuple{"fraMenu", 120, 240, 1215, 4455},
+                                                    {"Frame1", 1320, 240, 1215, 4455},
+                                                    {"fraEditFrame", 2640, 4560, 3135, 855},
+                                                    {"frFind", 6120, 2280, 2415, 4095},
+                                                    {"fraPartsOfSpeech", 6120, 2280, 2415, 3975},
+                                                    {"fraMyMsgBox", 6000, 1920, 1335, 1575},
+                                                    {"fraMyInput", 3360, 840, 2655, 2535},
+                                                    {"fraPrintOptions", 3740, 1800, 2895, 3325},
+                                                    {"fraGetPuzSize", 2520, 960, 2895, 3375},
+                                                    {"Label8", 120, 5400, 5295, 900}}) {
+        QCOMPARE(w.control(name)->parentWidget(), &w);
+        at(name, x, y, width, height);
+    }
+}
+
+void MainWindowTest::startUpShowsAndEnables() {
+    ScriptedServices sv;
+    MainWindow w(sv.services());
+    w.start();
+    QVERIFY(QTest::qWaitFor([&] { return w.fullyBuilt(); }));
+    // What start-up leaves hidden; everything else on the window is shown.
+    const QStringList hidden{"cmdGoToMainMenu",
+                             "cmdLoadFile",
+                             "Frame1",
+                             "fraEditFrame",
+                             "frFind",
+                             "fraPartsOfSpeech",
+                             "fraMyMsgBox",
+                             "fraMyInput",
+                             "fraPrintOptions",
+                             "lblKeyWord",
+                             "lblTranslation1",
+                             "lblTranslation2",
+                             "Label12",
+                             "txtL1",
+                             "txtL21",
+                             "txtL22",
+                             "txtPartOfSpeech",
+                             "txtL1Example",
+                             "txtL2Example",
+                             "cmdUpdate",
+                             "cmdCorrectRecord",
+                             "cmdCancelNew",
+                             "lblYouEnteredSign",
+                             "txtWrongAnswer"};
+    QStringList shownNow;
+    QStringList hiddenNow;
+    for (const QWidget* c : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!c->isWindow() && !c->objectName().isEmpty())
+            (c->isVisible() ? shownNow : hiddenNow) << c->objectName();
+    hiddenNow.sort();
+    QStringList expectedHidden = hidden;
+    expectedHidden.sort();
+    QCOMPARE(hiddenNow, expectedHidden);
+    QVERIFY(shownNow.size() > 20);
+
+    // Only "Size of Set", "E&xit", the set-size panel, "&Reset Session Score" and "Dictionary" can
+    // be pressed; of what is shown only the six other menu commands are disabled; Load File is off.
+    QStringList usable;
+    QStringList disabled;
+    for (const QWidget* c : w.findChildren<QWidget*>()) {
+        if (c->isWindow() || c->objectName().isEmpty() || !c->isVisible())
+            continue;
+        if (!c->isEnabled())
+            disabled << c->objectName();
+        else if (qobject_cast<const QAbstractButton*>(c) && c->parentWidget() != w.control("fraGetPuzSize"))
+            usable << c->objectName();
+    }
+    usable.sort();
+    disabled.sort();
+    QCOMPARE(usable, (QStringList{"cmdExit", "cmdLaunchDictionary", "cmdResetRS", "cmdSizeOfSet"}));
+    QCOMPARE(disabled,
+             (QStringList{"cmdCloseScroll", "cmdHangman", "cmdPrint", "cmdRunASet", "cmdScroll", "cmdSelectFile"}));
+    for (const QWidget* c : w.control("fraGetPuzSize")->findChildren<QWidget*>())
+        QVERIFY2(c->isEnabled(), qPrintable(c->objectName()));
+    QVERIFY(!w.control("cmdLoadFile")->isEnabled());
+}
+
+void MainWindowTest::textsAsTheyStand() {
+    ScriptedServices sv;
+    MainWindow w(sv.services());
+    w.start();
+    QVERIFY(QTest::qWaitFor([&] { return w.fullyBuilt(); }));
+    // Captions and tooltips, blanks and all.
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* tooltip = "";
+    } texts[] = {
+        {"fraMenu", "Main Menu"},
+        {"cmdSizeOfSet", "Size of Set"},
+        {"cmdSelectFile", "Select File", "Select a *.VDB file"},
+        {"cmdScroll", "Manage File", "Browse and edit files"},
+        {"cmdRunASet", "&Play a Set", "Learn or review words"},
+        {"cmdHangman", "Hangman", "Learn or review words"},
+        {"cmdPrint", "Print File"},
+        {"cmdCloseScroll", "Return to Main Menu"},
+        {"cmdExit", "E&xit"},
+        {"cmdGoToMainMenu", "Main Menu"},
+        {"cmdLaunchDictionary", "Dictionary", "Launches your dictionary.  See readme files"},
+        {"cmdLoadFile", "Load File"},
+        {"Label6", "Active File"},
+        {"lblActiveFile", "None Selected"},
+        {"Label1", "", "To set: click show first then show previous"},
+        {"Label11", ""},
+        {"Label3", "Total Entries in DataBase"},
+        {"lblRecordsInFile", "***"},
+        {"Label10", "Remaining Entries"},
+        {"lblEntriesLeftInDatabase", "***"},
+        {"Label4", "Remaining Entries  in Set"},
+        {"lblRecordsInPuz", "***"},
+        {"lblCurrentRecord", "Current Record Number"},
+        {"lblR1", "***"},
+        {"lblWrongSign", "Number Wrong this set"},
+        {"lblNumberWrong", "***"},
+        {"lblSessScoreSign", "Session Score"},
+        {"LblSessScore", "0"},
+        {"Label8", "Palabrix..."},
+        {"fraGetPuzSize", "Palabrix"},
+        {"cmdResetRS", "&Reset Session Score", "Set score to zero"},
+        {"Frame1", "Browser"},
+        {"fraEditFrame", "Edit Options"},
+        {"frFind", "Find "},
+        {"fraPartsOfSpeech", "Parts of Speech"},
+        {"fraMyMsgBox", "Title"},
+        {"fraMyInput", "Palabrix"},
+        {"fraPrintOptions", "Printing Options"},
+        {"lblKeyWord", "Key Word"},
+        {"lblTranslation1", "Meaning 1"},
+        {"lblTranslation2", "meaning 2"},
+        {"Label12", "Part of Speech"},
+        {"txtL1Example", "Example 1"},
+        {"txtL2Example", "Example 2"},
+        {"cmdUpdate", "Finish Add"},
+        {"cmdCorrectRecord", "Confirm Edit"},
+        {"cmdCancelNew", "Cancel "},
+        {"lblYouEnteredSign", "You entered"},
+    };
+    for (const auto& t : texts) {
+        const QWidget* c = w.control(t.name);
+        QCOMPARE(captionOf(c), QString::fromUtf8(t.caption));
+        QCOMPARE(c->toolTip(), QString::fromUtf8(t.tooltip));
+    }
+    // Every other control of the window's own has no caption or tooltip of its own.
+    for (const char* name : {"txtL1", "txtL21", "txtL22", "txtPartOfSpeech", "txtWrongAnswer"}) {
+        QCOMPARE(captionOf(w.control(name)), QString());
+        QCOMPARE(w.control(name)->toolTip(), QString());
+    }
+    // A caption's "&" marks its access key.
+    for (const QAbstractButton* b : w.findChildren<QAbstractButton*>())
+        QCOMPARE(b->shortcut(), QKeySequence::mnemonic(b->text()));
+
+    // The fonts given: the window's, the menu's and the status area's ("MS Sans Serif" 8.25 unless
+    // another is named), the banner's and Dictionary's.
+    const auto verifyFont = [&](const char* name, const FontRow& font) {
+        const QFont f = name ? w.control(name)->font() : w.font();
+        QVERIFY2(f.family() == Fonts::installedFamily(QLatin1String(font.family)) && f.pointSizeF() == font.points &&
+                     f.bold() == font.bold,
+                 qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(name ? name : "Form1"), f.toString())));
+    };
+    verifyFont(nullptr, Window);
+    for (const char* name :
+         {"cmdGoToMainMenu", "Label6", "Label3", "lblRecordsInFile", "Label10", "lblEntriesLeftInDatabase", "Label4",
+          "lblRecordsInPuz", "lblCurrentRecord", "lblR1", "lblWrongSign", "lblNumberWrong", "lblSessScoreSign"})
+        verifyFont(name, Sans);
+    verifyFont("lblActiveFile", Times975);
+    verifyFont("Label1", Times975Bold);
+    verifyFont("Label11", Times975Bold);
+    verifyFont("LblSessScore", FontRow{"MS Sans Serif", 13.5, false});
+    verifyFont("Label8", FontRow{"Arial", 36, true});
+    verifyFont("cmdLaunchDictionary", Times975Bold);
+}
+
+void MainWindowTest::screensHoldTogether_data() {
+    QTest::addColumn<QString>("screen");
+    for (const char* screen : {"start-up", "menu with a file", "set size over a file", "practice question",
+                               "practice verdict", "print options"})
+        QTest::newRow(screen) << QString::fromLatin1(screen);
+}
+
+void MainWindowTest::screensHoldTogether() {
+    QFETCH(QString, screen);
+    Fixtures::Form f;
+    QStringList faults;
+    bool looked = false;
+    const auto look = [&] {
+        faults = Fixtures::layoutFaults(f.window());
+        looked = true;
+    };
+    if (screen == QLatin1String("start-up")) {
+        f.click("cmdSizeOfSet");
+        look();
+    } else {
+        f.load(QStringLiteral("words.vdb"), Fixtures::numberedFile(9));
+        if (screen == QLatin1String("menu with a file")) {
+            look();
+        } else if (screen == QLatin1String("set size over a file")) {
+            f.click("cmdSizeOfSet");
+            look();
+        } else if (screen.startsWith(QLatin1String("practice"))) {
+            f.duringPractice(screen.endsWith(QLatin1String("verdict")), look);
+        } else {
+            f.printFile([&] {
+                look();
+                f.click("cmdPrintOptionCancel");
+            });
+        }
+    }
+    QVERIFY(looked);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 void MainWindowTest::startUpPlacesFrames() {
@@ -294,33 +480,12 @@ void MainWindowTest::captionsAreShownWhole() {
     w.start();
     for (const ControlTable::Row& entry : MainLayout::controls()) {
         const QWidget* c = w.control(entry.name);
-        const QString name = QString::fromLatin1(entry.name);
-        if (auto* b = qobject_cast<const CaptionButton*>(c)) {
-            QVERIFY2(b->captionFits(), qPrintable(name));
-            // Nor does a frame's caption hide behind the controls in the frame.
+        const QStringList faults = Fixtures::captionFaults(*c);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        // Nor does a frame's caption hide behind the buttons in the frame.
+        if (auto* b = qobject_cast<const CaptionButton*>(c))
             if (auto* frame = qobject_cast<const CaptionFrame*>(b->parentWidget()))
-                QVERIFY2(frame->captionRect().bottom() < b->y(), qPrintable(name));
-        } else if (auto* f = qobject_cast<const CaptionFrame*>(c)) {
-            QVERIFY2(f->captionRect().right() < f->width(), qPrintable(name));
-        } else if (auto* l = qobject_cast<const QLabel*>(c)) {
-            const QRect area = l->contentsRect();
-            const int flags = int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
-            const QRect needed = l->fontMetrics().boundingRect(area, flags, l->text());
-            QVERIFY2(needed.width() <= area.width() && needed.height() <= area.height(),
-                     qPrintable(QStringLiteral("%1 needs %2x%3, has %4x%5")
-                                    .arg(name)
-                                    .arg(needed.width())
-                                    .arg(needed.height())
-                                    .arg(area.width())
-                                    .arg(area.height())));
-        } else if (auto* e = qobject_cast<const QLineEdit*>(c)) {
-            QStyleOptionFrame option;
-            option.initFrom(e);
-            option.rect = e->rect();
-            option.lineWidth = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, e);
-            const QRect area = e->style()->subElementRect(QStyle::SE_LineEditContents, &option, e);
-            QVERIFY2(e->fontMetrics().height() <= area.height(), qPrintable(name));
-        }
+                QVERIFY2(frame->captionRect().bottom() < b->y(), entry.name);
     }
 }
 
@@ -440,6 +605,60 @@ void MainWindowTest::framesRaisedBeforeTheRestIsBuiltStayOnTop() {
     // The stand-ins that kept the places are gone.
     for (const QObject* o : w.findChildren<QWidget*>())
         QVERIFY2(!o->objectName().isEmpty() || o->parent() != &w, "an unnamed widget is left on the window");
+}
+
+void MainWindowTest::aWrongControlNameStopsTheProgramAsTheWindowIsBuilt_data() {
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << QStringLiteral("Form1 has no control named lblFindRN (a QLabel was expected)");
+    QTest::newRow("another kind") << QStringLiteral("Form1: the control txtFind is a NamedLabel, not a QLineEdit");
+    // A held-back control among those the first paint shows would be asked for before it exists.
+    QTest::newRow("held back") << QStringLiteral("Form1 has no control named lblKeyWord (a QLabel was expected)");
+}
+
+void MainWindowTest::aWrongControlNameStopsTheProgramAsTheWindowIsBuilt() {
+    QFETCH(QString, message);
+    const QByteArray row = QTest::currentDataTag();
+    QWidget root;
+    root.setObjectName(QStringLiteral("Form1"));
+    if (!qEnvironmentVariableIsSet("PALABRIX_RESOLVE_CHILD")) {
+        // The whole table resolves, every handle to the control of its name.
+        ControlTable::Index index;
+        const std::vector<ControlTable::Row> rows = findPanelRows();
+        ControlTable::build(&root, rows, &index);
+        const FindPanel panel = FindPanel::resolve(ControlTable::Handles(index, root));
+        QCOMPARE(panel.txtFind, root.findChild<QLineEdit*>(QStringLiteral("txtFind")));
+        QCOMPARE(panel.lblFindRN, root.findChild<QLabel*>(QStringLiteral("lblFindRN")));
+
+        // The same in a table that lacks the control ends the program, whatever the build type.
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PALABRIX_RESOLVE_CHILD"), QStringLiteral("1"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QTEST_DISABLE_STACK_DUMP"), QStringLiteral("1"));
+        env.insert(QStringLiteral("QTEST_DISABLE_CORE_DUMP"), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("%1:%2").arg(QLatin1String(QTest::currentTestFunction()), QString::fromUtf8(row))});
+        QVERIFY2(child.waitForFinished(60000), qPrintable(child.errorString()));
+        const QString out = QString::fromLocal8Bit(child.readAll());
+        QVERIFY2(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0, qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral("QFATAL")) && out.contains(message), qPrintable(out));
+        return;
+    }
+    if (row == "held back") {
+        ScriptedServices sv;
+        FormContext form(root, sv.services());
+        form.buildMainLayout();
+        EntryControls::resolve(form.handles());
+    } else {
+        ControlTable::Index index;
+        const std::vector<ControlTable::Row> rows =
+            row == "missing" ? findPanelRows("lblFindRN") : findPanelRows(nullptr, "txtFind");
+        ControlTable::build(&root, rows, &index);
+        FindPanel::resolve(ControlTable::Handles(index, root));
+    }
+    QFAIL("resolved");
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Fixtures.h"
+#include "Typing.h"
+#include "chooser/FileChooser.h"
 #include "core/PartOfSpeech.h"
 #include "form/MenuStates.h"
+#include "hangman/HangmanWindow.h"
 #include "shell/Shell.h"
 
 #include <QAbstractButton>
@@ -15,22 +18,36 @@
 using Fixtures::Form;
 using MenuStates::Event;
 
-Q_DECLARE_METATYPE(MenuStates::Event)
 Q_DECLARE_METATYPE(Prompter::Answer)
 
 namespace {
 
-// The eight menu buttons as a row of E (enabled) and D (disabled), in the order of MenuStates::kButtons.
+// The eight menu buttons, top to bottom: Size of Set, Select File, Manage File, Play a Set, Hangman,
+// Print File, Return to Main Menu, Exit.
+constexpr const char* kMenu[] = {"cmdSizeOfSet", "cmdSelectFile", "cmdScroll",      "cmdRunASet",
+                                 "cmdHangman",   "cmdPrint",      "cmdCloseScroll", "cmdExit"};
+
+// The menu as a row of E (enabled) and D (disabled), in the order of kMenu.
 QString menuRow(const MainWindow& w) {
     QString row;
-    for (const char* name : MenuStates::kButtons)
-        row += w.control(name)->isEnabled() ? QLatin1Char('E') : QLatin1Char('D');
+    for (const char* name : kMenu) row += w.control(name)->isEnabled() ? QLatin1Char('E') : QLatin1Char('D');
     return row;
 }
 
-void setMenuRow(MainWindow& w, const QString& row) {
-    for (std::size_t i = 0; i < MenuStates::kButtons.size(); ++i)
-        w.control(MenuStates::kButtons[i])->setEnabled(row[qsizetype(i)] == QLatin1Char('E'));
+// Clicks "Select File" and, in the chooser, types `name` and presses OK; an empty name presses Cancel.
+void selectFile(Form& f, const QString& name) {
+    const bool shown = f.clickWithChooser("cmdSelectFile", [&](FileChooser& c) {
+        if (name.isEmpty()) {
+            QTest::mouseClick(c.findChild<QAbstractButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
+            return;
+        }
+        auto* box = c.findChild<QLineEdit*>(QStringLiteral("txtFileName"));
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, name);
+        QTest::mouseClick(c.findChild<QAbstractButton*>(QStringLiteral("cmdOkay")), Qt::LeftButton);
+    });
+    QVERIFY2(shown, "the chooser was not shown modally");
 }
 
 // Everything a user could see of the window's controls, one line each.
@@ -96,8 +113,10 @@ private slots:
     void partOfSpeechNames_data();
     void partOfSpeechNames();
     void startUp();
-    void menuStates_data();
-    void menuStates();
+    void menuAroundTheSetSizeAndTheChooser();
+    void menuThroughTheBrowser();
+    void menuAroundHangman();
+    void menuAroundPrinting();
     void menuThroughItsEvents();
     void mainMenu();
     void returnToMainMenu();
@@ -163,41 +182,133 @@ void ShellTest::startUp() {
     QCOMPARE(w.focusWidget(), w.control("cmdSelectFile"));
 }
 
-void ShellTest::menuStates_data() {
-    QTest::addColumn<Event>("event");
-    QTest::addColumn<QString>("changes");  // E enabled, D disabled, . unchanged; SS SF MF PS HM PF RM EX
-    QTest::newRow("start-up") << Event::StartUp << "EDDDDDDE";
-    QTest::newRow("Size of Set pressed") << Event::SizeOfSetPressed << ".D......";
-    QTest::newRow("set-size OK") << Event::SetSizeOk << "EE......";
-    QTest::newRow("Load File with a file") << Event::LoadWithFile << "..EEEE..";
-    QTest::newRow("Load File without a file") << Event::LoadWithoutFile << "E.......";
-    QTest::newRow("Manage File") << Event::ManageFile << "DDDDDDED";
-    QTest::newRow("Return to Main Menu") << Event::ReturnToMainMenu << "EEEEEEDE";
-    QTest::newRow("New or Edit Entry") << Event::NewOrEditPressed << "......D.";
-    QTest::newRow("add or edit ended") << Event::AddOrEditEnded << "......E.";
-    QTest::newRow("Hangman") << Event::HangmanOpened << "DDDD.D.D";
-    QTest::newRow("Hangman's Main Menu") << Event::HangmanMainMenu << "EEEE.EDE";
-    QTest::newRow("Print File") << Event::PrintFile << "DDDDDD.D";
-    QTest::newRow("print options ended") << Event::PrintOptionsEnded << "EEEEE..E";
-    QTest::newRow("print request ended") << Event::PrintRequestEnded << "EEEEEE.E";
+void ShellTest::menuAroundTheSetSizeAndTheChooser() {
+    Form f;  // started, set size confirmed
+    MainWindow& w = f.window();
+    Fixtures::writeFile(f.path(QStringLiteral("words.vdb")), Fixtures::bytesOf(Fixtures::numberedFile(3)));
+    Fixtures::writeFile(f.path(QStringLiteral("more.vdb")), Fixtures::bytesOf(Fixtures::numberedFile(5)));
+    QCOMPARE(menuRow(w), QStringLiteral("EEDDDDDE"));
+
+    // No file yet: "Size of Set" takes "Select File" away until its OK; a cancelled chooser, or a file
+    // that cannot be loaded, leaves the menu as it was.
+    f.click("cmdSizeOfSet");
+    QCOMPARE(menuRow(w), QStringLiteral("EDDDDDDE"));
+    f.click("cmdPuzSizeOK");
+    QCOMPARE(menuRow(w), QStringLiteral("EEDDDDDE"));
+    selectFile(f, {});
+    QCOMPARE(menuRow(w), QStringLiteral("EEDDDDDE"));
+    f.sv().prompter.answer(Prompter::Answer::Ok);
+    selectFile(f, f.path(QStringLiteral("nowhere/x.vdb")));
+    QCOMPARE(f.sv().prompter.messages.size(), 1);
+    QCOMPARE(menuRow(w), QStringLiteral("EEDDDDDE"));
+
+    // A file: the four commands on it.
+    selectFile(f, QStringLiteral("words.vdb"));
+    QCOMPARE(menuRow(w), QStringLiteral("EEEEEEDE"));
+    QCOMPARE(w.focusWidget(), w.control("cmdScroll"));
+
+    // With a file the same steps touch only "Select File".
+    f.click("cmdSizeOfSet");
+    QCOMPARE(menuRow(w), QStringLiteral("EDEEEEDE"));
+    f.click("cmdPuzSizeOK");
+    QCOMPARE(menuRow(w), QStringLiteral("EEEEEEDE"));
+    selectFile(f, {});
+    QCOMPARE(menuRow(w), QStringLiteral("EEEEEEDE"));
+    selectFile(f, QStringLiteral("more.vdb"));
+    QCOMPARE(menuRow(w), QStringLiteral("EEEEEEDE"));
+    QCOMPARE(f.state().RecordCount, 6);
+    QCOMPARE(f.sv().prompter.unexpected, 0);
 }
 
-void ShellTest::menuStates() {
-    QFETCH(Event, event);
-    QFETCH(QString, changes);
-    ScriptedServices sv;
-    MainWindow w(sv.services());
-    w.start();
-    // From all on and from all off, so that an unchanged button shows as unchanged.
-    for (const QString& before : {QStringLiteral("EEEEEEEE"), QStringLiteral("DDDDDDDD")}) {
-        setMenuRow(w, before);
-        MenuStates::apply(w.form(), event);
-        QString expected = changes;
-        for (qsizetype i = 0; i < expected.size(); ++i)
-            if (expected[i] == QLatin1Char('.'))
-                expected[i] = before[i];
-        QCOMPARE(menuRow(w), expected);
-    }
+void ShellTest::menuThroughTheBrowser() {
+    Form f;
+    MainWindow& w = f.window();
+    f.load(QStringLiteral("words.vdb"), Fixtures::numberedFile(3));
+    QString whileAsked;
+    const auto onQuestion = [&](const ScriptedPrompter::Message&) { whileAsked = menuRow(w); };
+
+    // Only "Return to Main Menu" while browsing; not even that while adding or editing.
+    f.click("cmdScroll");
+    QCOMPARE(menuRow(w), QStringLiteral("DDDDDDED"));
+    f.click("cmdAddNewEntry");
+    QCOMPARE(menuRow(w), QStringLiteral("DDDDDDDD"));
+    f.click("cmdCancelNew");
+    QCOMPARE(menuRow(w), QStringLiteral("DDDDDDED"));
+
+    f.click("cmdAddNewEntry");
+    typeText(Fixtures::box(f, "txtL1"), QStringLiteral("gato"));
+    typeText(Fixtures::box(f, "txtL21"), QStringLiteral("cat"));
+    f.sv().prompter.onMessage = onQuestion;
+    f.sv().prompter.answer(Prompter::Answer::No);
+    f.click("cmdUpdate");
+    QCOMPARE(f.sv().prompter.texts(), QStringList{QStringLiteral("Want to add another one?")});
+    QCOMPARE(whileAsked, QStringLiteral("DDDDDDDD"));
+    QCOMPARE(menuRow(w), QStringLiteral("DDDDDDED"));
+    QCOMPARE(f.state().RecordCount, 5);
+
+    f.sv().prompter.clear();
+    f.click("cmdEditEntry");
+    QCOMPARE(menuRow(w), QStringLiteral("DDDDDDDD"));
+    whileAsked.clear();
+    f.sv().prompter.onMessage = onQuestion;
+    f.sv().prompter.answer(Prompter::Answer::No);
+    f.click("cmdCorrectRecord");
+    QCOMPARE(f.sv().prompter.texts(), QStringList{QStringLiteral("Want to edit another?")});
+    QCOMPARE(whileAsked, QStringLiteral("DDDDDDDD"));
+    QCOMPARE(menuRow(w), QStringLiteral("DDDDDDED"));
+
+    f.click("cmdCloseScroll");
+    QCOMPARE(menuRow(w), QStringLiteral("EEEEEEDE"));
+    QCOMPARE(f.sv().prompter.unexpected, 0);
+}
+
+void ShellTest::menuAroundHangman() {
+    Form f;
+    MainWindow& w = f.window();
+    f.load(QStringLiteral("words.vdb"), Fixtures::numberedFile(3));
+    HangmanWindow& hangman = f.openHangman();
+    QCOMPARE(menuRow(w), QStringLiteral("DDDDEDDD"));
+    QTest::mouseClick(hangman.findChild<QAbstractButton*>(QStringLiteral("cmdMainMenu")), Qt::LeftButton);
+    QVERIFY(!hangman.isVisible());
+    QCOMPARE(menuRow(w), QStringLiteral("EEEEEEDE"));
+}
+
+void ShellTest::menuAroundPrinting() {
+    Form f;
+    MainWindow& w = f.window();
+    f.load(QStringLiteral("words.vdb"), Fixtures::numberedFile(3));
+    QString waiting;
+    QString printing;
+    f.sv().print.onOpen = [&] { printing = menuRow(w); };
+
+    // The options panel takes every command away; its OK gives back all but "Print File" while the
+    // listing is made, and the end of the request gives that back too.
+    f.printFile([&] {
+        waiting = menuRow(w);
+        f.click("cmdPrintOptionsOK");
+    });
+    QCOMPARE(waiting, QStringLiteral("DDDDDDDD"));
+    QCOMPARE(printing, QStringLiteral("EEEEEDDE"));
+    QCOMPARE(menuRow(w), QStringLiteral("EEEEEEDE"));
+
+    waiting.clear();
+    f.printFile([&] {
+        waiting = menuRow(w);
+        f.click("cmdPrintOptionCancel");
+    });
+    QCOMPARE(waiting, QStringLiteral("DDDDDDDD"));
+    QCOMPARE(menuRow(w), QStringLiteral("EEEEEEDE"));
+    QCOMPARE(f.sv().print.documents.size(), 1);
+
+    // A file too large to print is refused before the panel shows.
+    f.load(QStringLiteral("large.vdb"), Fixtures::numberedFile(500));
+    QString refused;
+    f.sv().prompter.onMessage = [&](const ScriptedPrompter::Message&) { refused = menuRow(w); };
+    f.sv().prompter.answer(Prompter::Answer::Ok);
+    f.printFile({});
+    QCOMPARE(f.sv().prompter.texts(), QStringList{QStringLiteral("File too large. Max: 500")});
+    QCOMPARE(refused, QStringLiteral("DDDDDDDD"));
+    QCOMPARE(menuRow(w), QStringLiteral("EEEEEEDE"));
 }
 
 void ShellTest::menuThroughItsEvents() {

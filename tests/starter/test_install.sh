@@ -26,7 +26,7 @@ done
 cmp -s "$prefix/share/palabrix/Starter.vdb" "$build/data/Starter.vdb" || fail "share/palabrix/Starter.vdb"
 
 # The menu entry: the launcher by its absolute path, since ~/.local/bin need not be on PATH.
-desktop="$prefix/share/applications/palabrix.desktop"
+desktop="$prefix/share/applications/io.github.palabrix.palabrix.desktop"
 [ -f "$desktop" ] || fail "no desktop file"
 grep -qx "Exec=$prefix/bin/palabrix-start %f" "$desktop" || fail "the desktop file does not run the installed palabrix-start"
 grep -qx "TryExec=$prefix/bin/palabrix-start" "$desktop" || fail "the desktop file's TryExec"
@@ -36,10 +36,16 @@ if command -v desktop-file-validate >/dev/null 2>&1; then
   desktop-file-validate "$desktop" || fail "the desktop file is not valid"
 fi
 
-# AppStream data, valid without looking anything up on the network.
-metainfo="$prefix/share/metainfo/io.github.palabrix.Palabrix.metainfo.xml"
-[ -f "$metainfo" ] || fail "no AppStream metainfo file"
-appstreamcli validate --no-net "$metainfo" >"$tmp/appstream.log" 2>&1 || { cat "$tmp/appstream.log"; fail "the metainfo file is not valid"; }
+# AppStream data, valid without looking anything up on the network, pedantic hints included; the
+# program's component launches the menu entry named after it.
+for id in io.github.palabrix.palabrix io.github.palabrix.vdbtool; do
+  metainfo="$prefix/share/metainfo/$id.metainfo.xml"
+  [ -f "$metainfo" ] || fail "no AppStream metainfo file for $id"
+  appstreamcli validate --pedantic --no-net "$metainfo" >"$tmp/appstream.log" 2>&1 || { cat "$tmp/appstream.log"; fail "the metainfo file of $id is not valid"; }
+  ! grep -q '^ *[EWIP]:' "$tmp/appstream.log" || { cat "$tmp/appstream.log"; fail "the metainfo file of $id has hints"; }
+done
+grep -q "<launchable type=\"desktop-id\">$(basename "$desktop")</launchable>" \
+  "$prefix/share/metainfo/io.github.palabrix.palabrix.metainfo.xml" || fail "the metainfo does not launch $(basename "$desktop")"
 
 # The .vdb file type: well-formed, and taken into the prefix's MIME database by the install.
 mime="$prefix/share/mime/packages/palabrix.xml"
@@ -52,20 +58,30 @@ if command -v update-mime-database >/dev/null 2>&1; then
   grep -q '^50:application/x-palabrix-vocabulary:\*\.vdb$' "$prefix/share/mime/globs2" || fail "no *.vdb glob in the MIME database"
 fi
 
-# The icon: the SVG, and a PNG of each size of exactly that size.
+# The icon: the SVG, and a PNG of each size of exactly that size; the small ones are their own drawings.
 grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/palabrix.svg" || fail "no SVG icon"
-for size in 16 32 48 64 128 256; do
+for size in 16 22 24 32 48 64 128 256; do
   png="$prefix/share/icons/hicolor/${size}x${size}/apps/palabrix.png"
   [ -f "$png" ] || fail "no ${size} px icon"
   [ "$(od -An -c -j1 -N3 "$png" | tr -d ' ')" = PNG ] || fail "the ${size} px icon is not a PNG"
   # Width and height, big-endian, at bytes 16 and 20 of the IHDR chunk.
   [ "$(od -An -tu4 --endian=big -j16 -N8 "$png" | tr -s ' ' | sed 's/^ //;s/ $//')" = "$size $size" ] ||
     fail "the ${size} px icon is not ${size}x${size}"
+  drawn="$source/packaging/icons/palabrix-$size.svg"
+  case $size in
+    16 | 22 | 24 | 32)
+      [ -f "$drawn" ] || fail "no drawing of the ${size} px icon"
+      if command -v rsvg-convert >/dev/null 2>&1; then
+        rsvg-convert --width="$size" --height="$size" --format=png --output="$tmp/drawn.png" "$drawn"
+        cmp -s "$tmp/drawn.png" "$png" || fail "the ${size} px icon is not its own drawing"
+      fi
+      ;;
+  esac
 done
 
-# Manual pages, free of formatting warnings.
-for page in palabrix vdbtool; do
-  if [ "$page" = vdbtool ] && [ ! -f "$source/packaging/vdbtool.1" ]; then continue; fi
+# Manual pages, free of formatting warnings; the launcher's is a link to the program's.
+[ "$(readlink "$prefix/share/man/man1/palabrix-start.1")" = palabrix.1 ] || fail "palabrix-start.1 is not a link to palabrix.1"
+for page in palabrix palabrix-start vdbtool; do
   man="$prefix/share/man/man1/$page.1"
   [ -f "$man" ] || fail "no manual page $page.1"
   if command -v groff >/dev/null 2>&1; then
@@ -86,9 +102,23 @@ if [ $# -ge 4 ]; then
   for module in $modules; do
     find "$prefix" -path "*/lib*/palabrix/$module.so" | grep -q . || fail "$module.so is not installed"
   done
-  QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES='qt.multimedia*=false' \
-    "$4" "$prefix/bin" "$prefix/share/palabrix" "$tmp/probe.pdf" $speech || fail "the installed modules do not load"
+  # Quiet, with a sound output or without one.
+  mkdir -m 700 "$tmp/runtime"
+  XDG_RUNTIME_DIR="$tmp/runtime" QT_QPA_PLATFORM=offscreen \
+    "$4" "$prefix/bin" "$prefix/share/palabrix" "$tmp/probe.pdf" $speech 2>"$tmp/probe.err" || { cat "$tmp/probe.err"; fail "the installed modules do not load"; }
   [ "$(head -c 5 "$tmp/probe.pdf")" = "%PDF-" ] || fail "the installed print module wrote no PDF"
+  # (Qt itself may still say something of its own, such as how long a font lookup took under load.)
+  ! grep -q -e 'No audio device' -e 'PulseAudioService' -e '^palabrix:' "$tmp/probe.err" ||
+    fail "the sound module was not quiet: $(cat "$tmp/probe.err")"
+  # A cue file missing is one line naming it.
+  mkdir "$tmp/cues"
+  cp "$prefix/share/palabrix/"*.wav "$tmp/cues/"
+  rm "$tmp/cues/tada.wav"
+  XDG_RUNTIME_DIR="$tmp/runtime" QT_QPA_PLATFORM=offscreen \
+    "$4" "$prefix/bin" "$tmp/cues" "$tmp/probe.pdf" 2>"$tmp/probe.err" || { cat "$tmp/probe.err"; fail "the modules do not load without a cue"; }
+  [ "$(grep -c -e '^palabrix:' -e 'No audio device' -e 'PulseAudioService' "$tmp/probe.err")" -eq 1 ] &&
+    grep -q "^palabrix: sound cue tada.wav is missing (looked in $tmp/cues); " "$tmp/probe.err" ||
+    fail "a missing cue file was not one line naming it: $(cat "$tmp/probe.err")"
 fi
 
 # The launcher, with the program replaced by a script that says where it was started.
@@ -144,12 +174,52 @@ rm "$home2/started-in"
 ! HOME="$home2" "$launcher" a b 2>/dev/null || fail "two arguments were accepted"
 [ ! -e "$home2/started-in" ] || fail "the program was started for a missing folder"
 
-# Uninstalling removes every installed file, our data folder and our entry from the MIME database.
-"$cmake" -DMANIFEST="$build/install_manifest.txt" -DREFRESH="$source/cmake/RefreshDesktop.cmake" \
-  -P "$source/cmake/Uninstall.cmake" >"$tmp/uninstall.log" 2>&1 || { cat "$tmp/uninstall.log"; fail "uninstall failed"; }
-while IFS= read -r f; do
-  [ ! -e "$f" ] || fail "uninstall left $f"
-done <"$build/install_manifest.txt"
-[ ! -e "$prefix/share/palabrix" ] || fail "uninstall left share/palabrix"
-[ ! -e "$prefix/share/mime/application/x-palabrix-vocabulary.xml" ] || fail "the MIME database still knows .vdb files"
+# The uninstall target's command, as the build runs it.
+uninstall() {
+  "$cmake" -DMANIFEST="$build/install_manifest.txt" -DFOLDERS="$build/install_folders.txt" \
+    -DREFRESH="$source/cmake/RefreshDesktop.cmake" -P "$source/cmake/Uninstall.cmake" >"$tmp/uninstall.log" 2>&1 ||
+    { cat "$tmp/uninstall.log"; fail "uninstall failed"; }
+  while IFS= read -r f; do
+    [ ! -e "$f" ] && [ ! -L "$f" ] || fail "uninstall left $f"
+  done <"$build/install_manifest.txt"
+}
+install_into() {
+  "$cmake" --install "$build" --prefix "$1" >"$tmp/install.log" 2>&1 || { cat "$tmp/install.log"; fail "install into $1 failed"; }
+}
+
+# Installed a second time over the first, then uninstalled: the prefix was made by the install, and so
+# was every folder and cache in it, which all go.
+install_into "$prefix"
+uninstall
+[ ! -e "$prefix" ] || fail "uninstall left $(cd "$prefix" && find . | sort | tr '\n' ' ')"
+
+# A prefix that others use too: their files and folders stay as they were, and the desktop's caches
+# know their entry and file type, and ours no more.
+shared="$tmp/shared"
+mkdir -p "$shared/bin" "$shared/share/applications" "$shared/share/mime/packages" \
+  "$shared/share/icons/hicolor/16x16/apps" "$shared/share/man/man1" "$shared/share/metainfo"
+printf '#!/bin/sh\n' >"$shared/bin/other"
+printf '[Desktop Entry]\nType=Application\nName=Other\nExec=other %%f\nMimeType=application/x-other;\n' \
+  >"$shared/share/applications/other.desktop"
+printf '%s\n' '<?xml version="1.0" encoding="UTF-8"?>' \
+  '<mime-info xmlns="http://www.freedesktop.org/standards/shared-mime-info">' \
+  '  <mime-type type="application/x-other"><comment>Other</comment><glob pattern="*.oth"/></mime-type>' \
+  '</mime-info>' >"$shared/share/mime/packages/other.xml"
+: >"$shared/share/icons/hicolor/16x16/apps/other.png"
+: >"$shared/share/man/man1/other.1"
+if command -v update-mime-database >/dev/null 2>&1; then update-mime-database "$shared/share/mime"; fi
+if command -v update-desktop-database >/dev/null 2>&1; then update-desktop-database "$shared/share/applications"; fi
+(cd "$shared" && find . | sort) >"$tmp/before"
+install_into "$shared"
+uninstall
+(cd "$shared" && find . | sort) >"$tmp/after"
+diff "$tmp/before" "$tmp/after" >"$tmp/left" || { cat "$tmp/left"; fail "uninstall from a shared prefix changed its folders"; }
+if command -v update-mime-database >/dev/null 2>&1; then
+  grep -q '^50:application/x-other:\*\.oth$' "$shared/share/mime/globs2" || fail "the MIME database forgot the other type"
+  ! grep -q palabrix "$shared/share/mime/globs2" || fail "the MIME database still knows .vdb files"
+fi
+if command -v update-desktop-database >/dev/null 2>&1; then
+  grep -q '^application/x-other=other.desktop;$' "$shared/share/applications/mimeinfo.cache" || fail "the desktop database forgot the other entry"
+  ! grep -q palabrix "$shared/share/applications/mimeinfo.cache" || fail "the desktop database still knows our entry"
+fi
 echo "install test passed"

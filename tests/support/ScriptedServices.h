@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/RandomSource.h"
+#include "ScriptedRandom.h"
 #include "core/RecordingSink.h"
 #include "platform/CuePlayer.h"
 #include "platform/Launcher.h"
@@ -71,21 +71,6 @@ public:
     }
     bool succeeds = false;
     QStringList started;
-};
-
-// Fixed draws; when they run out, 0.
-class ScriptedRandom final : public RandomSource {
-public:
-    void seedFromClock() override { ++seeds; }
-    double next() override {
-        if (draws.empty())
-            return 0.0;
-        const double d = draws.front();
-        draws.pop_front();
-        return d;
-    }
-    std::deque<double> draws;
-    int seeds = 0;
 };
 
 // A printer that records each listing. With `delegate` set, every call goes to that service instead

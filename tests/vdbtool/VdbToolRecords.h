@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Fixtures.h"
+#include "CoreFixtures.h"
 #include "core/VdbFile.h"
 
 #include <QByteArray>

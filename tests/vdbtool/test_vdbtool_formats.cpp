@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What vdbtool makes of the files other trainers and spreadsheets write, record for record, and the
 // round trips through KVTML and Anki's notes.
-#include "Fixtures.h"
+#include "CoreFixtures.h"
 #include "VdbToolRecords.h"
 #include "VdbToolRun.h"
 #include "core/CodePage.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // vdbtool as a command: its options, operands, messages and exit status, odd files, and a standard
 // output that fails.
-#include "Fixtures.h"
+#include "CoreFixtures.h"
 #include "VdbToolRun.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 // vdbtool's KVTML and CSV as the peers see them: the judge (judge/, on the library KWordQuiz and Parley
 // read and write with) opens what vdbtool writes and holds every entry to vdbtool's own listing of the
 // same file, saves it again as a peer would, and writes files as Parley keeps them for vdbtool to read.
-#include "Fixtures.h"
+#include "CoreFixtures.h"
 #include "VdbToolRecords.h"
 #include "VdbToolRun.h"
 #include "core/CodePage.h"

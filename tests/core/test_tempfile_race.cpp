@@ -3,7 +3,7 @@
 // meet: the temporary file exists but its write has not locked it yet. This program's own flock() runs
 // the clean-up there, as another process may, and the write must still end well.
 
-#include "Fixtures.h"
+#include "CoreFixtures.h"
 #include "core/VdbFile.h"
 #include "core/WholeFileWrite.h"
 

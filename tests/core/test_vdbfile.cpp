@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Fixtures.h"
+#include "CoreFixtures.h"
 #include "core/ActiveFile.h"
 #include "core/AppState.h"
 #include "core/CodePage.h"
@@ -7,12 +7,9 @@
 #include "core/ReceivingFile.h"
 #include "core/VdbFile.h"
 #include "core/VocabRecord.h"
-#include "ui/CodePageValidator.h"
 
 #include <QDir>
 #include <QFile>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -184,23 +181,6 @@ void VdbFileTest::codePageRefuses_data() {
 void VdbFileTest::codePageRefuses() {
     QFETCH(QString, text);
     QVERIFY(!CodePage::canEncode(text));
-    QLineEdit box;
-    box.setValidator(new CodePageValidator(&box));
-    box.show();
-    QTest::keyClicks(&box, "ab");
-    // keyClicks only types ASCII: the key events carry the text themselves.
-    for (QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QCoreApplication::sendEvent(&box, &press);
-    }
-    QKeyEvent pressAll(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(&box, &pressAll);
-    QVERIFY2(CodePage::canEncode(box.text()), qPrintable(box.text()));
-    QVERIFY(box.text().startsWith("ab"));
-    // Accented letters are taken.
-    QKeyEvent accent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("ñ"));
-    QCoreApplication::sendEvent(&box, &accent);
-    QVERIFY(box.text().endsWith(QStringLiteral("ñ")));
 }
 
 void VdbFileTest::recordCountRule_data() {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The digest a load keeps of the active file, and the check against the disk before a write.
 
-#include "Fixtures.h"
+#include "CoreFixtures.h"
 #include "core/ActiveFile.h"
 #include "core/AppState.h"
 #include "core/FileDigest.h"

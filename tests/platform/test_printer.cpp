@@ -24,6 +24,9 @@
 
 #include <algorithm>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace {
 
 using Fixtures::inCi;
@@ -232,7 +235,7 @@ void PrinterTest::saveDialog() {
 }
 
 // Prints through the program's own path onto the system's default printer, which must be a cups-pdf
-// queue (tools/print-server.sh sets one up), and reads the PDF it leaves in ~/PDF.
+// queue (tools/print-server.sh sets one up), and reads the PDF it leaves in ~/PDF of the user's account.
 void PrinterTest::defaultPrinter() {
     QtPrintService service;
     const QString printer = service.defaultPrinter();
@@ -254,7 +257,11 @@ void PrinterTest::defaultPrinter() {
         QSKIP("pdftotext (poppler-utils) is not installed: the printed PDF cannot be read back");
     }
 
-    const QDir outDir(QDir::home().filePath(QStringLiteral("PDF")));
+    // cups-pdf writes into the home of the user's account, whatever HOME says (a package build sets
+    // HOME to a folder of its own).
+    const passwd* account = getpwuid(getuid());
+    QVERIFY(account);
+    const QDir outDir(QDir(QString::fromLocal8Bit(account->pw_dir)).filePath(QStringLiteral("PDF")));
     const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
 
     Fixtures::Form f;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Fixtures.h"
+#include "CoreFixtures.h"
 #include "core/FieldText.h"
 #include "core/Listing.h"
 #include "core/RecordingSink.h"
