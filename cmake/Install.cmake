@@ -24,8 +24,11 @@ install(CODE "
 
 install(TARGETS palabrix vdbtool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # bin/ is for programs: the cues go with the other data, where the program looks after its own folder.
-# Sound and printing, loaded on first use from the folder the program is built to look in.
+# Sound, printing and speech, loaded on first use from the folder the program is built to look in.
 install(TARGETS palabrix_sound palabrix_print LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/palabrix)
+if(TARGET palabrix_speech)
+  install(TARGETS palabrix_speech LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/palabrix)
+endif()
 install(FILES
   $<TARGET_FILE_DIR:palabrix>/VBBeeps.wav
   $<TARGET_FILE_DIR:palabrix>/VBboops.wav

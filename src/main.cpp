@@ -2,6 +2,7 @@
 #include "platform/ClockRandomSource.h"
 #include "platform/ModuleCuePlayer.h"
 #include "platform/ModulePrintService.h"
+#include "platform/ModuleSpeaker.h"
 #include "platform/QtLauncher.h"
 #include "platform/QtPrompter.h"
 #include "shell/MainWindow.h"
@@ -77,7 +78,11 @@ int main(int argc, char** argv) {
     QtLauncher launcher;
     ClockRandomSource random;
     ModulePrintService printer;
-    Services services{&prompter, &cues, &launcher, &random, &printer};
+    // Speech too: its module, and the voices and rate kept in the settings, wait for the first screen
+    // that can speak.
+    SpeechSettings speechSettings;
+    ModuleSpeaker speaker(&speechSettings);
+    Services services{&prompter, &cues, &launcher, &random, &printer, &speaker};
 
     MainWindow window(services);
     printer.setDialogParent(&window);

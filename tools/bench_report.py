@@ -15,7 +15,9 @@ bench/startup_watch.py then starts the program itself (BUILD_DIR/src/palabrix) a
 (BUILD_DIR/bench/bare_window) as processes on a private Xvfb, interleaved, at least 11 rounds: the time
 to each one's MapNotify and first paint, the peak memory with the sample file loaded through the
 chooser (the bare window holding the same bytes), and Load File from the mouse release on the chooser's
-O&K to the count's new pixels (the bare window with a modal dialog whose OK reads the same file).
+O&K to the count's new pixels (the bare window with a modal dialog whose OK reads the same file). Where
+the build has its speech module and the machine speech-dispatcher, bench/speech_latency.py times a
+request to its first audio sample on a null sink.
 With --check the exit status is 1 when a target is missed.
 """
 
@@ -35,6 +37,9 @@ FRESH_PROCESS_PROGRAM = "bench_peak_memory"
 # The real program and the bare window as processes on Xvfb, timed by an X client that watches them.
 WATCHER = Path(__file__).resolve().parent.parent / "bench" / "startup_watch.py"
 WATCHED = "startup_watch.py"
+# The speech module on the real speech service, heard on a null sink's monitor.
+SPEECH = Path(__file__).resolve().parent.parent / "bench" / "speech_latency.py"
+SPOKEN = "speech_latency.py"
 
 # Floors that carry another name in their program.
 # What each measurement is, by the longest matching name prefix, and the target it has to meet.
@@ -68,6 +73,9 @@ OPERATIONS = [
     ("BM_Listing500", "Listing of 500 records, into the recording sink"),
     ("BM_Listing500ToPdf", "Listing of 500 records, through the print path to a PDF file"),
     ("BM_SetWaitingForAnswer", "CPU while a practice set waits 5 s"),
+    ("KeyToSound", "Speech: F8 on an entry in browse mode to its first audio sample, the program on Xvfb"),
+    ("SayToSound", "Speech: a request to its first audio sample, the speaker prepared, espeak-ng"),
+    ("SayToSoundCold", "Speech: a fresh process's first request to its first audio sample, nothing prepared"),
 ]
 
 # Each measurement's floor, the least work that could do the same job, in one line.
@@ -103,9 +111,15 @@ FLOORS = [
     ("BM_Listing500ToPdf", "the same pages of text, already formatted, painted line by line in the same font "
                            "onto a QPrinter PDF of the same page and margins"),
     ("BM_SetWaitingForAnswer", "none: the share of a core used while the set waits"),
+    ("KeyToSound", "the same word asked of speech-dispatcher through its own client library, over a "
+                   "connection opened once with the same voice"),
+    ("SayToSound", "the same word asked of speech-dispatcher through its own client library, over a "
+                   "connection opened once with the same voice"),
+    ("SayToSoundCold", "none: the engine is made by this request, and speech-dispatcher lists its voices "
+                       "(some 13,000 with espeak-ng's variants) to it"),
 ]
 # Shown for scale, never paired with a floor.
-UNPAIRED = {"BM_FindKeyTableRead"}
+UNPAIRED = {"BM_FindKeyTableRead", "SayToSoundCold"}
 
 FRAME_MS = 16.0
 TARGETS = [
@@ -134,6 +148,9 @@ TARGETS = [
     ("BM_Listing500", "< 50 ms", lambda r: r["ms"] < 50.0),
     ("BM_Listing500ToPdf", "≤ 2× floor", lambda r: r["ratio"] <= 2.0),
     ("BM_SetWaitingForAnswer", "< 1 % of a core", lambda r: r["counters"].get("cpu_percent", 100.0) < 1.0),
+    ("KeyToSound", "< 150 ms", lambda r: r["ms"] < 150.0),
+    ("SayToSound", "< 150 ms", lambda r: r["ms"] < 150.0),
+    ("SayToSoundCold", None, None),
 ]
 
 UNIT_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
@@ -252,6 +269,28 @@ def run_watched(build, sample_writer, rounds):
     }
 
 
+def run_spoken(driver, modules, rounds, program=None, starter=None):
+    """The speech module and its floor on the real speech service, in blocks, then F8 in the program
+    where it and the starter file are given: medians."""
+    command = ["/usr/bin/python3", str(SPEECH), str(driver), str(modules), "--rounds", str(rounds)]
+    if program and starter:
+        command += ["--palabrix", str(program), str(starter)]
+    done = subprocess.run(command, capture_output=True, text=True)
+    if done.returncode != 0:
+        raise RuntimeError(f"{SPOKEN} failed ({done.returncode}):\n{done.stderr[-2000:]}")
+    s = json.loads(done.stdout.strip().splitlines()[-1])
+    keys = {}
+    if s.get("key_ms") is not None:
+        keys = {"KeyToSound": {"ms": s["key_ms"], "counters": {}},
+                "KeyToSound_Floor": {"ms": s["floor_ms"], "counters": {}}}
+    return {
+        **keys,
+        "SayToSound": {"ms": s["say_ms"], "counters": {}},
+        "SayToSound_Floor": {"ms": s["floor_ms"], "counters": {}},
+        "SayToSoundCold": {"ms": s["cold_ms"], "counters": {}},
+    }
+
+
 def pair(results):
     """Rows of (program, name, measurement, floor or None), floors matched by name."""
     rows = []
@@ -356,6 +395,17 @@ def main():
         except (RuntimeError, ValueError, KeyError, subprocess.CalledProcessError) as error:
             log(str(error))
             failures.append(WATCHED)
+
+    driver = args.build / "tests" / "e2e" / "speech_say"
+    if driver.exists() and (args.build / "src" / "palabrix_speech.so").exists():
+        log(f"running {SPOKEN} ...")
+        try:
+            starter = args.build / "vocab" / "Starter.vdb"
+            results[SPOKEN] = run_spoken(driver, args.build / "src", max(20, 4 * args.repetitions),
+                                         args.build / "src" / "palabrix", starter if starter.exists() else None)
+        except (RuntimeError, ValueError, KeyError) as error:
+            log(str(error))
+            failures.append(SPOKEN)
 
     print(f"Measured {started:%Y-%m-%d %H:%M} UTC on {model}, {cores} logical cores, {memory}; {system}; "
           f"load average {load:.1f} when started. Medians of {args.repetitions} repetitions "

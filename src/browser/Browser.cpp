@@ -8,8 +8,10 @@
 #include "core/LeadingNumber.h"
 #include "form/FormContext.h"
 #include "form/MenuStates.h"
+#include "form/SpokenEntry.h"
 #include "platform/CuePlayer.h"
 #include "platform/Prompter.h"
+#include "platform/Speaker.h"
 #include "ui/CodePageValidator.h"
 #include "ui/ControlTable.h"
 
@@ -99,6 +101,13 @@ Browser::Browser(FormContext& form, ActiveFileSession& session)
         connect(b.cmdGoTo, &QAbstractButton::clicked, this, &Browser::goTo);
         connect(b.cmdShowPrevious, &QAbstractButton::clicked, this, &Browser::showPrevious);
         connect(b.cmdShowLast, &QAbstractButton::clicked, this, &Browser::showLast);
+        SpokenEntry::attachSayIt(form_);
+    });
+    // Browse mode, find, add and edit: the Spanish of the entry on display.
+    form.addSpoken(&form.window(), [this]() -> std::optional<QList<Speaker::Text>> {
+        if (form_.main().fraEditFrame->isHidden() || form_.entry().txtL21->isHidden())
+            return std::nullopt;
+        return SpokenEntry::spanish(form_);
     });
 }
 
@@ -108,6 +117,9 @@ void Browser::manageFile() {
         form_.services().prompter->message(QStringLiteral("No database selected"));
         return;
     }
+    // The speech service takes a second to list its voices: started now, the first key is heard at once.
+    if (Speaker* speaker = form_.services().speaker)
+        speaker->prepare();
     const MainControls& c = form_.main();
     c.fraEditFrame->show();
     c.fraPartsOfSpeech->show();

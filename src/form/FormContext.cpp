@@ -47,6 +47,20 @@ void FormContext::finishBuilding() {
     for (const auto& wire : wiring) wire();
 }
 
+void FormContext::addSpoken(QWidget* window, Spoken spoken) {
+    spoken_.emplace_back(window, std::move(spoken));
+}
+
+std::optional<QList<Speaker::Text>> FormContext::spokenIn(const QWidget* window) const {
+    for (const auto& [owner, spoken] : spoken_) {
+        if (!owner || owner != window)
+            continue;
+        if (std::optional<QList<Speaker::Text>> texts = spoken())
+            return texts;
+    }
+    return std::nullopt;
+}
+
 void FormContext::setEntryBoxesLocked(bool locked) {
     for (QLineEdit* box : entry().boxes()) box->setReadOnly(locked);
 }

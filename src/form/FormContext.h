@@ -5,13 +5,17 @@
 #include "form/MainControls.h"
 #include "form/PanelWait.h"
 #include "platform/Services.h"
+#include "platform/Speaker.h"
 #include "ui/ControlHandles.h"
 #include "ui/ControlTable.h"
 
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -89,6 +93,14 @@ public:
     // The six boxes of an entry made read-only (browse mode, practice) or typed into (add and edit mode).
     void setEntryBoxesLocked(bool locked);
 
+    // What the speech key says in a window. Each feature adds what its screen says there: nothing while
+    // its screen is not up, an empty list while it is up with nothing to say (a question in practice
+    // has no Spanish to give away). The first feature whose screen is up has the say.
+    using Spoken = std::function<std::optional<QList<Speaker::Text>>()>;
+    void addSpoken(QWidget* window, Spoken spoken);
+    // Nothing when no feature's screen is up in `window`.
+    std::optional<QList<Speaker::Text>> spokenIn(const QWidget* window) const;
+
 private:
     QWidget& window_;
     AppState state_;
@@ -102,6 +114,8 @@ private:
     EntryControls entry_{};
     std::vector<std::function<void(const ControlTable::Handles&)>> resolvers_;
     std::vector<std::function<void()>> whenBuilt_;
+    // A window may go before the form does (the Hangman window is a top-level of its own).
+    std::vector<std::pair<QPointer<QWidget>, Spoken>> spoken_;
 };
 
 // A feature's struct of handles to controls that start held back: resolved the moment they are built,

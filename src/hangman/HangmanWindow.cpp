@@ -8,8 +8,10 @@
 #include "form/MenuStates.h"
 #include "platform/CuePlayer.h"
 #include "platform/Prompter.h"
+#include "platform/Speaker.h"
 #include "ui/ControlHandles.h"
 #include "ui/ControlTable.h"
+#include "ui/SayIt.h"
 #include "ui/TabOrder.h"
 #include "ui/Twips.h"
 
@@ -199,6 +201,37 @@ HangmanWindow::HangmanWindow(FormContext& form)
     connect(c_.cmdMainMenu, &QAbstractButton::clicked, this, &HangmanWindow::mainMenu);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, c_.cmdMainMenu, &QAbstractButton::click);
+
+    // The word is heard only once the game is won or lost; the English definition while it is played.
+    Speaker* speaker = form_.services().speaker;
+    SayIt::attach(c_.txtDefinition, speaker, [this] { return definition(); });
+    SayIt::attach(c_.txtTranslation, speaker, [this] {
+        return over() ? SayIt::in(Speaker::Language::Spanish, {game_.hiddenWord()}) : QList<Speaker::Text>{};
+    });
+    SayIt::attach(c_.txtAlternate, speaker, Speaker::Language::Spanish);
+    SayIt::attach(c_.lblE1, speaker, Speaker::Language::Spanish);
+    SayIt::attach(c_.lblE2, speaker, Speaker::Language::English);
+    form_.addSpoken(this, [this]() -> std::optional<QList<Speaker::Text>> {
+        if (!over())
+            return definition();
+        return SayIt::in(Speaker::Language::Spanish, {game_.hiddenWord(), SavedExample1}) +
+               SayIt::in(Speaker::Language::English, {SavedExample2});
+    });
+}
+
+bool HangmanWindow::showsWord() const {
+    // Select File takes the word off the window, though its game stays as it ended.
+    return game_.state() != HangmanGame::State::Idle && c_.txtDefinition->text() != kWaiting;
+}
+
+bool HangmanWindow::over() const {
+    return showsWord() && (game_.state() == HangmanGame::State::Won || game_.state() == HangmanGame::State::Lost);
+}
+
+QList<Speaker::Text> HangmanWindow::definition() const {
+    if (!showsWord())
+        return {};
+    return SayIt::in(Speaker::Language::English, {c_.txtDefinition->text()});
 }
 
 void HangmanWindow::open() {
@@ -219,6 +252,8 @@ void HangmanWindow::open() {
     }
     show();
     activateWindow();
+    if (Speaker* speaker = form_.services().speaker)
+        speaker->prepare();
 }
 
 void HangmanWindow::mainMenu() {

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "core/HangmanGame.h"
+#include "platform/Speaker.h"
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -104,6 +106,11 @@ private:
     void revealEntry();
     void won();
     void lost();
+    // Whether a word is on the window, and whether it is won or lost, and so may be heard.
+    bool showsWord() const;
+    bool over() const;
+    // The English definition of the word in play; nothing before the first word.
+    QList<Speaker::Text> definition() const;
 
     FormContext& form_;
     HangmanControls c_{};

@@ -6,6 +6,7 @@ class CuePlayer;
 class Launcher;
 class RandomSource;
 class PrintService;
+class Speaker;
 
 // The platform services a window uses; owned by whoever builds the window (main or a test).
 struct Services {
@@ -14,4 +15,6 @@ struct Services {
     Launcher* launcher = nullptr;
     RandomSource* random = nullptr;
     PrintService* printer = nullptr;
+    // Where none is given, nothing is said.
+    Speaker* speaker = nullptr;
 };

@@ -10,11 +10,14 @@
 #include "form/FormContext.h"
 #include "form/MenuStates.h"
 #include "form/SharedCommands.h"
+#include "form/SpokenEntry.h"
 #include "platform/CuePlayer.h"
 #include "platform/Prompter.h"
+#include "platform/Speaker.h"
 #include "practice/Pictures.h"
 #include "ui/CodePageValidator.h"
 #include "ui/ControlTable.h"
+#include "ui/SayIt.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -137,6 +140,21 @@ Practice::Practice(FormContext& form) : QObject(&form.window()), form_(form), pa
         connect(p.cmdInputOkay, &QAbstractButton::clicked, this, &Practice::inputOkay);
         connect(p.cmdMyMsgBoxOkay, &QAbstractButton::clicked, this, &Practice::msgBoxOkay);
         connect(p.txtMyInputBoxGuess, &QLineEdit::returnPressed, p.cmdInputOkay, &QAbstractButton::click);
+        Speaker* speaker = form_.services().speaker;
+        SayIt::attach(p.lblMyInputL1, speaker, Speaker::Language::English);
+        for (QLineEdit* typed : {p.txtMyInputBoxGuess, form_.entry().txtWrongAnswer})
+            SayIt::attach(typed, speaker, Speaker::Language::Spanish);
+    });
+    // While a set runs, practice alone has the say: the English key word at any time, the right answer
+    // and its example only once the verdict is up, never before the answer.
+    form.addSpoken(&form.window(), [this]() -> std::optional<QList<Speaker::Text>> {
+        if (!running_)
+            return std::nullopt;
+        if (!form_.main().fraMyMsgBox->isHidden())
+            return SpokenEntry::keyWord(form_) + SpokenEntry::spanish(form_);
+        if (!form_.main().fraMyInput->isHidden())
+            return SayIt::in(Speaker::Language::English, {panels_->lblMyInputL1->text()});
+        return QList<Speaker::Text>{};
     });
 }
 
@@ -253,6 +271,8 @@ void Practice::runASet() {
 
     running_ = true;
     const QScopeGuard notRunning([this] { running_ = false; });
+    if (Speaker* speaker = form_.services().speaker)
+        speaker->prepare();
     set_.draw(s, random, s.EffectiveSetSize);
     form_.main().lblEntriesLeftInDatabase->setText(QString::number(s.PoolCount - 1));
 

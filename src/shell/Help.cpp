@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/Help.h"
 
+#include "shell/SpeechKeys.h"
+
 #include <QApplication>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPointer>
@@ -65,9 +68,22 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent), text_(new QTextBrowse
     auto* close = new QPushButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("cmdCloseHelp"));
     connect(close, &QPushButton::clicked, this, &QDialog::close);
+    // The voices and the rate the speech key speaks with.
+    auto* voices = new QPushButton(QStringLiteral("Voices..."), this);
+    voices->setObjectName(QStringLiteral("cmdVoices"));
+    voices->setToolTip(QStringLiteral("Choose the voices and the rate (Ctrl+F8)"));
+    voices->setEnabled(SpeechKeys::current() != nullptr);
+    connect(voices, &QPushButton::clicked, this, [] {
+        if (SpeechKeys* keys = SpeechKeys::current())
+            keys->openVoices();
+    });
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(voices);
+    buttons->addStretch(1);
+    buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text_);
-    layout->addWidget(close, 0, Qt::AlignRight);
+    layout->addLayout(buttons);
     resize(560, 520);
     text_->setFocus();
 }

@@ -14,6 +14,7 @@
 #include "shell/ExitHandler.h"
 #include "shell/Help.h"
 #include "shell/Shell.h"
+#include "shell/SpeechKeys.h"
 #include "ui/Fonts.h"
 #include "ui/TabOrder.h"
 #include "ui/WindowFocus.h"
@@ -50,6 +51,7 @@ void MainWindow::build() {
     form_.whenBuilt([this] {
         setProgramIcon();
         HelpWindow::installKey(this);
+        new SpeechKeys(form_, this);
         WindowFocus::install();
     });
 

@@ -30,6 +30,12 @@ if [ -n "$wm" ]; then
   command -v xprop >/dev/null || skip "xprop (x11-utils) is not installed"
 fi
 
+# Under the sanitizers: speech-dispatcher's client library, which browse mode loads, keeps a few strings
+# for good (speechd.supp).
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/speechd.supp"
+fi
+
 . "$here/xvfb.sh"
 work=$(mktemp -d)
 wm_pid=""
@@ -60,6 +66,9 @@ if [ -n "$wm" ]; then
 fi
 
 export DISPLAY=$xvfb_display XDG_RUNTIME_DIR="$work/runtime" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
+# These drivers do not listen: the speech service, which browse mode gets ready, is pointed at a socket
+# nobody serves, so none is started for them (e2e_speech.py runs one of its own).
+export SPEECHD_ADDRESS="unix_socket:$work/no-speech.sock"
 export E2E_PROGRAM=$program E2E_WORKDIR=$work E2E_WM=$wm
 status=0
 dbus-run-session -- /usr/bin/python3 "$here/$script" || status=$?

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Usage: check_layering.sh SRC ROOMS CORE_PROGRAM VDBTOOL [PROGRAM...]
-# Every include of a room's files reaches only the rooms ROOMS allows it, and the programs built on the
-# lower layer (vdbtool and the tests of tests/core among them) load no widget library.
+# Usage: check_layering.sh SRC ROOMS PALABRIX CORE_PROGRAM VDBTOOL [PROGRAM...]
+# Every include of a room's files reaches only the rooms ROOMS allows it, the programs built on the
+# lower layer (vdbtool and the tests of tests/core among them) load no widget library, and the program
+# itself loads none of what its modules bring (sound, printing, speech) before they are used.
 set -uo pipefail
 src=$1
 rooms=$2
@@ -31,7 +32,8 @@ for dir in "$src"/*/; do
   done < <(grep -Hn '#include "[^"]*/' "$dir"*.h "$dir"*.cpp 2>/dev/null)
 done
 
-for program in "${@:3}"; do
+palabrix=$3
+for program in "${@:4}"; do
   libs=$(ldd "$program")
   if ! grep -q 'libQt6Core' <<<"$libs"; then
     echo "$program: does not load Qt Core"
@@ -43,5 +45,11 @@ for program in "${@:3}"; do
     status=1
   fi
 done
-"$3" || { echo "$3 failed"; status=1; }
+in_modules=$(ldd "$palabrix" | grep -E -o 'lib(Qt6(PrintSupport|Multimedia|TextToSpeech)|speechd|pulse|cups)[^ ]*' |
+  sort -u | tr '\n' ' ')
+if [ -n "$in_modules" ]; then
+  echo "$palabrix loads at start what its modules are for: $in_modules"
+  status=1
+fi
+"$4" || { echo "$4 failed"; status=1; }
 exit $status

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// module_probe BIN_FOLDER CUE_FOLDER PDF: loads the sound and print modules as a program in BIN_FOLDER
-// finds them, makes the cue player on CUE_FOLDER's cues and prints one line into PDF through the print
-// module. Exit status 0 when both work; otherwise what failed is on stderr.
+// module_probe BIN_FOLDER CUE_FOLDER PDF [speech]: loads the sound and print modules as a program in
+// BIN_FOLDER finds them, makes the cue player on CUE_FOLDER's cues and prints one line into PDF through
+// the print module; with "speech", loads the speech module too (without reaching the speech service).
+// Exit status 0 when all work; otherwise what failed is on stderr.
 #include "core/ListingSink.h"
 #include "platform/ModuleCuePlayer.h"
 #include "platform/ModulePrintService.h"
+#include "platform/ModuleSpeaker.h"
 #include "platform/PlatformModule.h"
 
 #include <QApplication>
@@ -13,8 +15,8 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: module_probe BIN_FOLDER CUE_FOLDER PDF\n");
+    if (argc != 4 && !(argc == 5 && qstrcmp(argv[4], "speech") == 0)) {
+        std::fprintf(stderr, "usage: module_probe BIN_FOLDER CUE_FOLDER PDF [speech]\n");
         return 2;
     }
     QApplication app(argc, argv);
@@ -39,6 +41,14 @@ int main(int argc, char** argv) {
     if (!sink->endDocument()) {
         std::fprintf(stderr, "printing failed: %s\n", qPrintable(sink->error()));
         return 1;
+    }
+
+    if (argc == 5) {
+        ModuleSpeaker speaker(nullptr, folders);
+        if (!speaker.load()) {
+            std::fprintf(stderr, "no speech: %s\n", qPrintable(speaker.error()));
+            return 1;
+        }
     }
     return 0;
 }

@@ -90,16 +90,22 @@ for page in palabrix palabrix-start vdbtool; do
   fi
 done
 
-# Sound and printing are modules the program loads from its prefix: found from bin/ there, they play
-# and print.
+# Sound, printing and (where the build has it) speech are modules the program loads from its prefix:
+# found from bin/ there, they play, print and load.
 if [ $# -ge 4 ]; then
-  for module in palabrix_sound palabrix_print; do
+  modules="palabrix_sound palabrix_print"
+  speech=""
+  if [ -f "$build/src/palabrix_speech.so" ]; then
+    modules="$modules palabrix_speech"
+    speech=speech
+  fi
+  for module in $modules; do
     find "$prefix" -path "*/lib*/palabrix/$module.so" | grep -q . || fail "$module.so is not installed"
   done
   # Quiet, with a sound output or without one.
   mkdir -m 700 "$tmp/runtime"
   XDG_RUNTIME_DIR="$tmp/runtime" QT_QPA_PLATFORM=offscreen \
-    "$4" "$prefix/bin" "$prefix/share/palabrix" "$tmp/probe.pdf" 2>"$tmp/probe.err" || { cat "$tmp/probe.err"; fail "the installed modules do not load"; }
+    "$4" "$prefix/bin" "$prefix/share/palabrix" "$tmp/probe.pdf" $speech 2>"$tmp/probe.err" || { cat "$tmp/probe.err"; fail "the installed modules do not load"; }
   [ "$(head -c 5 "$tmp/probe.pdf")" = "%PDF-" ] || fail "the installed print module wrote no PDF"
   # (Qt itself may still say something of its own, such as how long a font lookup took under load.)
   ! grep -q -e 'No audio device' -e 'PulseAudioService' -e '^palabrix:' "$tmp/probe.err" ||

@@ -33,9 +33,11 @@ QRect pixels(int x, int y, int width, int height) {
     return QRect(pixels(x), pixels(y), pixels(width), pixels(height));
 }
 
-Form::Form() : previousDir_(QDir::currentPath()) {
+Form::Form(Speaker* speaker) : previousDir_(QDir::currentPath()) {
     QDir::setCurrent(dir_.path());
-    window_ = std::make_unique<MainWindow>(services_.services());
+    Services services = services_.services();
+    services.speaker = speaker;
+    window_ = std::make_unique<MainWindow>(services);
     window_->start();
     // As a user finds it: painted, and with it the rest of the window built.
     if (!QTest::qWaitFor([this] { return window_->fullyBuilt(); }))

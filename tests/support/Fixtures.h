@@ -16,6 +16,7 @@
 class FileChooser;
 class HangmanWindow;
 class QLineEdit;
+class Speaker;
 
 // The window fixtures, over the core ones.
 namespace Fixtures {
@@ -27,10 +28,10 @@ QPoint pixels(QPoint twips);
 QRect pixels(int x, int y, int width, int height);
 
 // A main window with scripted services, started, in a temporary folder that is also the working
-// directory, with the set size confirmed.
+// directory, with the set size confirmed. `speaker`, when given, is its speaker; otherwise it has none.
 class Form {
 public:
-    Form();
+    explicit Form(Speaker* speaker = nullptr);
     ~Form();
 
     MainWindow& window() { return *window_; }
