@@ -162,8 +162,9 @@ void Editor::finishAdd() {
     if (!record)
         return;
     if (const FileResult r = VdbFile::writeRecord(s.ActiveFilePath, n, *record, VdbFile::Missing::Fail); !r) {
-        reportWriteFailure({false, r.message + QStringLiteral("\nThe entry was not added.")});
-        endAdd();
+        // Add mode goes on with the entry in the boxes: Finish Add tries again, Cancel leaves.
+        reportWriteFailure({false, r.message + QStringLiteral("\nThe entry was not added; it is still in the boxes.")});
+        form_.entry().txtL1->setFocus();
         return;
     }
     // "Another one" goes on without a reload: the file is known to hold this record now.
@@ -243,8 +244,15 @@ void Editor::confirmEdit() {
         form_.services().prompter->message(QStringLiteral("No record selected."));
         return;
     }
-    if (!recordFromBoxes(0, '\0') || !activeFileWritable())
+    if (!recordFromBoxes(0, '\0'))
         return;
+    if (!activeFileWritable()) {
+        // Edit mode has no Cancel: a write that would be refused again leaves it, as "No" to "Want to
+        // edit another?" would, with what was typed still on display for Edit Entry to try again.
+        if (!writableNow())
+            leaveEditKeepingText();
+        return;
+    }
     // The reload after another program's change may have taken the record away.
     if (!browser_.hasRecordOnDisplay()) {
         form_.services().prompter->message(QStringLiteral("No record selected."));
@@ -255,8 +263,9 @@ void Editor::confirmEdit() {
     if (!record)
         return;
     if (const FileResult r = VdbFile::writeRecord(s.ActiveFilePath, k, *record, VdbFile::Missing::Fail); !r) {
-        reportWriteFailure({false, r.message + QStringLiteral("\nThe record was not changed.")});
-        endEdit();
+        reportWriteFailure({false, r.message + QStringLiteral("\nThe record was not changed; what you typed is still "
+                                                              "on display, and Edit Entry lets you try again.")});
+        leaveEditKeepingText();
         return;
     }
     s.ActiveFileDigest.noteRecord(k, record->bytes().data());
@@ -268,6 +277,23 @@ void Editor::confirmEdit() {
         return;
     }
     endEdit();
+}
+
+bool Editor::writableNow() const {
+    const AppState& s = form_.state();
+    return FileCheck::compare(s.ActiveFilePath, s.ActiveFileDigest).verdict == FileCheck::Verdict::Same &&
+           FileCheck::wholeRecords(s.ActiveFileDigest.length());
+}
+
+void Editor::leaveEditKeepingText() {
+    mode_ = Mode::Browse;
+    form_.entry().cmdCorrectRecord->hide();
+    setEditButtonsEnabled(true);
+    MenuStates::apply(form_, MenuStates::Event::ManageFile);
+    MenuStates::apply(form_, MenuStates::Event::AddOrEditEnded);
+    form_.main().Frame1->show();
+    form_.setEntryBoxesLocked(true);
+    buttons_->cmdEditEntry->setFocus();
 }
 
 void Editor::endEdit() {

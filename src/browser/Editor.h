@@ -58,6 +58,11 @@ private:
     void hideAddControls();
     void endAdd();
     void endEdit();
+    // Browse mode after a refused Confirm Edit, the boxes locked on what was typed.
+    void leaveEditKeepingText();
+    // Whether a write to the active file would now get past the checks: it is as last read or
+    // written, and holds whole records only.
+    bool writableNow() const;
     void reportWriteFailure(const FileResult& result);
     // Before a record is written: the active file still holds what was last read or written, and
     // only whole records. Otherwise false, after a message, the mode and the boxes kept.

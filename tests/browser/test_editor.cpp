@@ -687,15 +687,16 @@ void EditorTest::failedWriteLeavesTheFile() {
         // Nothing was tried: a file gone is not written, and the question says so before anything else.
         QVERIFY2(texts[first].contains(QStringLiteral("no longer exists")), qPrintable(texts[first]));
         QCOMPARE(texts.size(), first + 1);
-        if (operation != "delete") {
-            // What was typed is still there, to be saved once the file is back.
-            QCOMPARE(box(f, "txtL1")->text(),
-                     operation == "add" ? QStringLiteral("nuevo") : QStringLiteral("cambiado"));
-            QVERIFY(!box(f, "txtL1")->isReadOnly());
-            return;
-        }
     }
-    QCOMPARE(box(f, "txtL1")->text(), QStringLiteral("word2"));
+    // What was typed is still there, to be saved once the file is back: add mode goes on (its Cancel
+    // leaves it), edit mode ends as "No" to "Want to edit another?" would, without a reload.
+    if (operation == "add") {
+        QCOMPARE(box(f, "txtL1")->text(), QStringLiteral("nuevo"));
+        QVERIFY(!box(f, "txtL1")->isReadOnly());
+        QVERIFY(f.control("cmdCancelNew")->isEnabled());
+        return;
+    }
+    QCOMPARE(box(f, "txtL1")->text(), operation == "edit" ? QStringLiteral("cambiado") : QStringLiteral("word2"));
     verifyBrowseMode(f);
 }
 

@@ -573,8 +573,15 @@ private:
         checkBrowser(disk);
     }
 
+    QStringList entryTexts() {
+        QStringList out;
+        for (const char* box : {"txtL1", "txtL21", "txtL22", "txtL1Example", "txtL2Example", "txtPartOfSpeech"})
+            out << w().control<QLineEdit>(box)->text();
+        return out;
+    }
+
     // Browsing (the boxes locked, the browser's buttons up), the boxes show the current record as it is
-    // on disk.
+    // on disk, but for what a refused Confirm Edit leaves there to be tried again.
     void checkBrowser(const std::vector<QByteArray>& disk) {
         auto* l1 = w().control<QLineEdit>("txtL1");
         if (!w().control("Frame1")->isVisible() || !l1->isVisible() || !l1->isReadOnly())
@@ -588,6 +595,9 @@ private:
                          .arg(l1->text(), r1));
             return;
         }
+        if (unsaved_.record == n && entryTexts() == unsaved_.texts)
+            return;
+        unsaved_ = {};
         const QByteArray& record = disk[static_cast<std::size_t>(n - 1)];
         const struct {
             const char* box;
@@ -870,7 +880,13 @@ private:
     QByteArray ragged_;
     QMap<QString, qint64> partRecord_;  // the files allowed a part record, with the length they may have
     bool outsideChange_ = false;        // another program changed the active file since the program read it
-    QByteArray knownImage_;             // the active file as the program last read or wrote it
+    // What a refused Confirm Edit left on display in browse mode, of record `record`, until the
+    // browser shows a record again.
+    struct {
+        int record = 0;
+        QStringList texts;
+    } unsaved_;
+    QByteArray knownImage_;  // the active file as the program last read or wrote it
     int outsideChanges_ = 0;
     std::vector<QByteArray> setSource_;  // the active file's records when the set was drawn
     QString verdictDue_;
@@ -1044,8 +1060,10 @@ void RandomRun::buildActions() {
         const QByteArray entry = recordFromBoxes(k, '\0');
         if (!partOfSpeechFits())
             return expectPartOfSpeech({}, Answer::Ok), void();
-        if (expectOutsideChange() || expectPartRecordRefusal(s().ActiveFilePath))
+        if (expectOutsideChange() || expectPartRecordRefusal(s().ActiveFilePath)) {
+            unsaved_ = {k, entryTexts()};
             return;
+        }
         if (expectPartOfSpeech(QStringLiteral("Want to edit another?"), yesOrNo()))
             expectWrite([entry, k](std::vector<QByteArray> records) {
                 records[static_cast<std::size_t>(k - 1)] = entry;
