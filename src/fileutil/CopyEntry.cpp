@@ -98,4 +98,5 @@ void CopyEntry::restoreHome() {
     s.ActiveFilePath = s.HomeFilePath;
     s.ActiveFileName = s.HomeFileName;
     form_.main().lblActiveFile->setText(s.HomeFileName);
+    emit activeFileNamed(s.HomeFileName);
 }

@@ -72,6 +72,7 @@ void MainWindow::build() {
     connect(files_, &FileSelection::selectionStarted, hangman_, &Hangman::resetForNewFile);
     connect(files_, &FileSelection::activeFileNamed, hangman_, &Hangman::setActiveFileLabel);
     connect(session_, &ActiveFileSession::activeFileNamed, hangman_, &Hangman::setActiveFileLabel);
+    connect(&fileUtilities_->copyEntry(), &CopyEntry::activeFileNamed, hangman_, &Hangman::setActiveFileLabel);
     connect(session_, &ActiveFileSession::loadedWithoutFile, files_, &FileSelection::hideChooser);
 
     // The entry's boxes are held back: their typing order waits for them.
