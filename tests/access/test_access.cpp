@@ -332,21 +332,32 @@ void AccessTest::tabFollowsTheLayout_data() {
                                                             "txtL1",          "txtPartOfSpeech", "txtL21",
                                                             "txtL22",         "txtL1Example",    "txtL2Example",
                                                             "cmdResetRS"};
-    // The entry is typed in its order, the buttons after it, although Finish Add stands between the
-    // meanings and the examples.
+    // The entry is typed in its order, although Finish Add stands between the meanings and the
+    // examples; the button that saves it comes next (Enter there must not reset the score), then the rest.
     QTest::newRow("adding an entry") << "add"
                                      << "txtL1"
-                                     << QStringList{"txtL1",        "txtPartOfSpeech",    "txtL21",     "txtL22",
-                                                    "txtL1Example", "txtL2Example",       "cmdResetRS", "cmdUpdate",
-                                                    "cmdCancelNew", "cmdLaunchDictionary"};
+                                     << QStringList{"txtL1",        "txtPartOfSpeech",    "txtL21",    "txtL22",
+                                                    "txtL1Example", "txtL2Example",       "cmdUpdate", "cmdCancelNew",
+                                                    "cmdResetRS",   "cmdLaunchDictionary"};
     QTest::newRow("editing an entry") << "edit"
                                       << "txtL1"
-                                      << QStringList{"txtL1",           "txtPartOfSpeech",  "txtL21",
-                                                     "txtL22",          "txtL1Example",     "txtL2Example",
-                                                     "cmdResetRS",      "cmdCorrectRecord", "cmdLaunchDictionary",
-                                                     "cmdShowFirst",    "cmdShowNext",      "cmdGoTo",
-                                                     "cmdShowPrevious", "cmdShowLast",      "cmdBroswerFind",
-                                                     "cmdTransfer",     "cmdConcantenate"};
+                                      << QStringList{"txtL1",
+                                                     "txtPartOfSpeech",
+                                                     "txtL21",
+                                                     "txtL22",
+                                                     "txtL1Example",
+                                                     "txtL2Example",
+                                                     "cmdCorrectRecord",
+                                                     "cmdResetRS",
+                                                     "cmdLaunchDictionary",
+                                                     "cmdShowFirst",
+                                                     "cmdShowNext",
+                                                     "cmdGoTo",
+                                                     "cmdShowPrevious",
+                                                     "cmdShowLast",
+                                                     "cmdBroswerFind",
+                                                     "cmdTransfer",
+                                                     "cmdConcantenate"};
 }
 
 void AccessTest::tabFollowsTheLayout() {

@@ -6,6 +6,7 @@
 #include "fileutil/CopyEntry.h"
 #include "fileutil/FileUtilities.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -71,6 +72,8 @@ private slots:
     void partOfSpeechKeys();
     void partOfSpeechTakesNoComposedLetters();
     void tabLeavesThePartOfSpeechBox();
+    void tabFromTheLastBoxReachesTheSave_data();
+    void tabFromTheLastBoxReachesTheSave();
     void addRestoresTheHomeFile();
     void addToAFullFileIsRefused();
     void partOfSpeechAbove32767IsRefused();
@@ -294,6 +297,39 @@ void EditorTest::tabLeavesThePartOfSpeechBox() {
     QTest::keyClick(pos, Qt::Key_Backtab, Qt::ShiftModifier);
     QVERIFY(f.window().focusWidget() != pos);
     QCOMPARE(pos->text(), QStringLiteral("4"));
+}
+
+// Tab from the last box goes to the button that saves the entry, so Enter there saves it; the
+// session score's reset, which Enter would otherwise press, comes later.
+void EditorTest::tabFromTheLastBoxReachesTheSave_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("save");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("adding") << "cmdAddNewEntry"
+                            << "cmdUpdate"
+                            << "Want to add another one?";
+    QTest::newRow("editing") << "cmdEditEntry"
+                             << "cmdCorrectRecord"
+                             << "Want to edit another?";
+}
+
+void EditorTest::tabFromTheLastBoxReachesTheSave() {
+    QFETCH(QString, mode);
+    QFETCH(QString, save);
+    QFETCH(QString, question);
+    Form f;
+    f.load("words.vdb", Fixtures::numberedFile(2));
+    f.window().show();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window()));
+    f.click("cmdScroll");
+    f.click(qPrintable(mode));
+    QLineEdit* last = box(f, "txtL2Example");
+    last->setFocus();
+    QTest::keyClick(last, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.control(qPrintable(save)));
+    f.sv().prompter.answer(Answer::No);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(f.sv().prompter.texts(), QStringList{question});
 }
 
 void EditorTest::addRestoresTheHomeFile() {

@@ -351,6 +351,9 @@ def drive(proc, workdir):
     cycle = reaches("adding an entry", main, entry + ["Finish Add", "Cancel"])
     at = cycle.index("Key Word")
     assert cycle[at:at + len(entry)] == entry, "the new entry is not tabbed in its order: %s" % cycle
+    # Tab from the last box reaches the button that saves, never one that Enter would press instead.
+    assert cycle[(at + len(entry)) % len(cycle)] == "Finish Add", "Tab after %r goes to %r" % (
+        entry[-1], cycle[(at + len(entry)) % len(cycle)])
     press(main, "Cancel")
 
     press(main, "Two files into one file")
