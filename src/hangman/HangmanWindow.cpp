@@ -332,9 +332,12 @@ bool HangmanWindow::keyTyped(QKeyEvent* event, QWidget* target) {
     const int key = HangmanGame::keyFor(typed);
     if (key < 0)
         return false;
-    // Without a word in play the space bar keeps pressing the focused button.
-    if (key == 0 && game_.state() != HangmanGame::State::Playing)
-        return false;
+    if (key == 0) {
+        // The space bar presses the focused button, as everywhere; Shift+Space is the blank key.
+        const bool shifted = event->modifiers() & Qt::ShiftModifier;
+        if (game_.state() != HangmanGame::State::Playing || (!shifted && qobject_cast<QAbstractButton*>(target)))
+            return false;
+    }
     if (letterBox(key)->isEnabled())
         guess(key);
     return true;

@@ -99,10 +99,13 @@ QStringList tabChain(QWidget* window, QWidget* start, bool backwards = false) {
     return visited;
 }
 
+// `key` may carry modifiers (Qt::ShiftModifier | Qt::Key_Space).
 void sendText(QWidget* to, const QString& text, int key = 0) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    const auto modifiers = Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask);
+    key &= ~int(Qt::KeyboardModifierMask);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(to, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     QApplication::sendEvent(to, &release);
 }
 
@@ -136,7 +139,7 @@ private slots:
     void typedLettersAreGuesses_data();
     void typedLettersAreGuesses();
     void typedKeysReachOnlyEnabledBoxes();
-    void spaceIsTheBlankOnlyWhileAWordIsInPlay();
+    void spacePressesTheFocusedButtonShiftSpaceIsTheBlank();
     void enterPressesTheFocusedHangmanButton();
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
@@ -432,8 +435,9 @@ void AccessTest::typedLettersAreGuesses_data() {
         << "----ü---" << 1;
     QTest::newRow("a key that sends no text") << "ñu" << QList<int>{Qt::Key_Ntilde} << "."
                                               << "ñ-" << 0;
-    QTest::newRow("space is the blank") << "por favor" << QList<int>{Qt::Key_Space, Qt::Key_O} << " o"
-                                        << "-o- ---o-" << 0;
+    QTest::newRow("shift+space is the blank")
+        << "por favor" << QList<int>{int(Qt::ShiftModifier) | Qt::Key_Space, Qt::Key_O} << " o"
+        << "-o- ---o-" << 0;
 }
 
 void AccessTest::typedLettersAreGuesses() {
@@ -474,21 +478,22 @@ void AccessTest::typedKeysReachOnlyEnabledBoxes() {
     QCOMPARE(w.control<QLineEdit>("txtMisses")->text(), QStringLiteral("1"));
 }
 
-void AccessTest::spaceIsTheBlankOnlyWhileAWordIsInPlay() {
+void AccessTest::spacePressesTheFocusedButtonShiftSpaceIsTheBlank() {
     Form f;
     HangmanWindow& w = openHangmanOn(f, QStringLiteral("si"));
-    auto* newWord = w.control<QAbstractButton>("cmdNewWord");
-    QCOMPARE(w.focusWidget(), newWord);
-    // In play: the space bar is the blank key (a miss here), not a press of the focused New Word.
-    QTest::keyClick(newWord, Qt::Key_Space);
+    auto* mainMenu = w.control<QAbstractButton>("cmdMainMenu");
+    mainMenu->setFocus();
+    // Shift+Space is the blank key (a miss here) wherever the focus is.
+    QTest::keyClick(mainMenu, Qt::Key_Space, Qt::ShiftModifier);
     QCOMPARE(w.control<QLineEdit>("txtMisses")->text(), QStringLiteral("1"));
     QCOMPARE(w.control<QLineEdit>("txtTranslation")->text(), QStringLiteral("--"));
-    QTest::keyClicks(newWord, QStringLiteral("si"));
-    QCOMPARE(w.game().state(), HangmanGame::State::Won);
-    // Once the word is over the space bar presses the focused button again: New Word lays out the
-    // next word (sequential mode, past the end: the database is exhausted).
-    QTest::keyClick(w.focusWidget(), Qt::Key_Space);
-    QCOMPARE(f.sv().prompter.messages.size(), 1);
+    QVERIFY(!w.letterBox(0)->isEnabled());
+    // The space bar goes to the focused button, a word in play or not: Main Menu, no guess.
+    QTest::keyClick(mainMenu, Qt::Key_Space);
+    QVERIFY(!w.isVisible());
+    QVERIFY(f.control("cmdHangman")->isEnabled());
+    QCOMPARE(w.control<QLineEdit>("txtMisses")->text(), QStringLiteral("1"));
+    QCOMPARE(w.game().state(), HangmanGame::State::Playing);
 }
 
 void AccessTest::enterPressesTheFocusedHangmanButton() {

@@ -408,7 +408,12 @@ def drive(proc, workdir):
     key("e")
     e.wait_for("the key e used", lambda: True if not e.find(pyatspi.ROLE_PUSH_BUTTON, "e", e.window(HANGMAN)).getState()
                .contains(pyatspi.STATE_ENABLED) else None)
-    press(HANGMAN, "Main Menu")
+    # Shift+Space is the blank key wherever the focus is; Space presses the focused button, no guess.
+    tab_to(HANGMAN, "Main Menu")
+    key("shift+space")
+    e.wait_for("the blank key used", lambda: True if not e.find(pyatspi.ROLE_PUSH_BUTTON, "Space", e.window(HANGMAN))
+               .getState().contains(pyatspi.STATE_ENABLED) else None)
+    key("space")
     gone(HANGMAN)
     wait_focus(main)
 
