@@ -57,12 +57,12 @@ const Row kPanelControls[] = {
     {.kind = Kind::Label, .name = "lblMyInputL1", .parent = "fraMyInput", .x = 120, .y = 360, .width = 2415, .height = 420, .font = Times12Bold, .flags = Bordered | Centred, .accessibleName = "Word to translate"},
     {.kind = Kind::Label, .name = "lblPartOfSpeech", .parent = "fraMyInput", .x = 120, .y = 900, .width = 2415, .height = 300, .font = Times975Bold, .flags = Bordered | Centred | AutoSize, .accessibleName = "Part of Speech"},
     {.kind = Kind::TextBox, .name = "txtMyInputBoxGuess", .parent = "fraMyInput", .x = 120, .y = 1380, .width = 2415, .height = 420, .font = Times12Bold, .maxLength = 20, .accessibleName = "Your translation"},
-    {.kind = Kind::Picture, .name = "imaMyInput1", .parent = "fraMyInput", .x = 1080, .y = 1920, .width = 480, .height = 480},
+    {.kind = Kind::Picture, .name = "imaMyInput1", .parent = "fraMyInput", .x = 1080, .y = 1920, .width = 480, .height = 480, .accessibleName = "Pencil"},
     {.kind = Kind::Button, .name = "cmdInputOkay", .parent = "fraMyInput", .caption = "Ok", .x = 1920, .y = 1980, .width = 615, .height = 375, .font = MsSansSerif825, .visible = false},
     // The message panel.
     {.kind = Kind::Label, .name = "lblmymsgbox", .parent = "fraMyMsgBox", .caption = "Msg", .x = 120, .y = 300, .font = Times2025, .flags = AutoSize},
-    {.kind = Kind::Picture, .name = "imaSun", .parent = "fraMyMsgBox", .x = 120, .y = 960, .width = 480, .height = 480, .visible = false},
-    {.kind = Kind::Picture, .name = "imaCloud", .parent = "fraMyMsgBox", .x = 120, .y = 960, .width = 480, .height = 480, .visible = false},
+    {.kind = Kind::Picture, .name = "imaSun", .parent = "fraMyMsgBox", .x = 120, .y = 960, .width = 480, .height = 480, .visible = false, .accessibleName = "Sun"},
+    {.kind = Kind::Picture, .name = "imaCloud", .parent = "fraMyMsgBox", .x = 120, .y = 960, .width = 480, .height = 480, .visible = false, .accessibleName = "Rain cloud"},
     {.kind = Kind::Button, .name = "cmdMyMsgBoxOkay", .parent = "fraMyMsgBox", .caption = "Ok", .x = 720, .y = 1020, .width = 495, .height = 375, .font = MsSansSerif825},
 };
 // clang-format on

@@ -91,7 +91,7 @@ QWidget* create(const Row& s, QWidget* parent) {
             return r;
         }
         case Kind::Picture: {
-            auto* l = new QLabel(parent);
+            auto* l = new Picture(parent);
             l->setScaledContents(true);
             return l;
         }

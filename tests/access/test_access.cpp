@@ -65,6 +65,25 @@ QStringList unnamedControls(QWidget* window) {
     return out;
 }
 
+// The visible widgets of `window`, frames aside, that a screen reader names after the caption of the
+// frame around them: a picture, line or empty label must have a name of its own, or none.
+QStringList namedAfterTheirFrame(QWidget* window) {
+    QStringList out;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->window() != window || isControl(w))
+            continue;
+        const QString name = accessibleName(w);
+        for (QWidget* up = w->parentWidget(); up && up != window; up = up->parentWidget()) {
+            if (auto* frame = qobject_cast<QGroupBox*>(up)) {
+                if (!name.isEmpty() && name == Accessibility::spoken(frame->title()))
+                    out << w->objectName() + QLatin1Char('=') + name;
+                break;
+            }
+        }
+    }
+    return out;
+}
+
 // The enabled controls of `window` a screen reader names alike (a frame may share its name with none).
 QStringList namesShared(QWidget* window) {
     QHash<QString, QStringList> byName;
@@ -149,12 +168,13 @@ private slots:
     void hangmanKeysAreButtons();
 };
 
-enum class Screen { Start, Browser, Find, Adding, Question, Verdict, Hangman, Chooser, Combine, Picker };
+enum class Screen { Start, SetSize, Browser, Find, Adding, Question, Verdict, Hangman, Chooser, Combine, Picker };
 Q_DECLARE_METATYPE(Screen)
 
 void AccessTest::everyControlHasAName_data() {
     QTest::addColumn<Screen>("screen");
     QTest::newRow("main menu at start") << Screen::Start;
+    QTest::newRow("set-size panel") << Screen::SetSize;
     QTest::newRow("browser on an entry") << Screen::Browser;
     QTest::newRow("find panel") << Screen::Find;
     QTest::newRow("adding an entry") << Screen::Adding;
@@ -172,15 +192,22 @@ void AccessTest::everyControlHasAName() {
     f.load(QStringLiteral("words.vdb"), Fixtures::numberedFile(8));
     QStringList unnamed;
     QStringList shared;
+    QStringList framesNames;
     int controls = 0;
     const auto look = [&](QWidget* window) {
         unnamed = unnamedControls(window);
         shared = namesShared(window);
+        framesNames = namedAfterTheirFrame(window);
         for (QWidget* w : window->findChildren<QWidget*>())
             controls += (w->isVisible() && w->window() == window && isControl(w)) ? 1 : 0;
     };
     switch (screen) {
         case Screen::Start:
+            look(&f.window());
+            break;
+        case Screen::SetSize:
+            f.click("cmdSizeOfSet");
+            QVERIFY(f.control("fraGetPuzSize")->isVisible());
             look(&f.window());
             break;
         case Screen::Browser:
@@ -237,6 +264,7 @@ void AccessTest::everyControlHasAName() {
     QVERIFY2(controls >= 2, "the screen was not shown");
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char(' '))));
     QVERIFY2(shared.isEmpty(), qPrintable(shared.join(QLatin1String("; "))));
+    QVERIFY2(framesNames.isEmpty(), qPrintable(framesNames.join(QLatin1Char(' '))));
 }
 
 void AccessTest::boxesAreNamedByTheirLabels_data() {

@@ -125,6 +125,21 @@ def check_names(screen, title, expect=()):
     return seen
 
 
+def check_no_frame_names(screen, title):
+    """No picture, line or other part of the window that is not a control takes the caption of the
+    frame (panel) it stands in as its name: it has a name of its own, or none."""
+    for node in e.walk(e.window(title)):
+        r = role(node)
+        s = states(node)
+        if r in CONTROL_ROLES or r == pyatspi.ROLE_PANEL or s is None or not s.contains(pyatspi.STATE_SHOWING):
+            continue
+        parent = node.parent
+        if parent is None or role(parent) != pyatspi.ROLE_PANEL or not parent.name:
+            continue
+        assert node.name != parent.name, "%s: a %s is named after its frame %r" % (screen, node.getRoleName(),
+                                                                                  parent.name)
+
+
 ITEM_ROLES = {pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_TABLE_CELL, pyatspi.ROLE_TREE_ITEM}
 
 
@@ -289,6 +304,7 @@ def drive(proc, workdir):
     # Start-up: the set-size panel's OK has the focus; Enter presses it.
     wait_focus(main, name="OK")
     check_names("set-size panel", main, ["OK", "Size of Set", "Exit", "Dictionary"])
+    check_no_frame_names("set-size panel", main)
     reaches("set-size panel", main, ["OK", "Size of Set", "Exit", "Reset Session Score", "Dictionary"])
     press(main, "OK")
     e.wait_for("the set-size panel to close", lambda: None if e.find(pyatspi.ROLE_PUSH_BUTTON, "OK", e.window(main))
@@ -384,6 +400,7 @@ def drive(proc, workdir):
     press(main, "Play a Set")
     wait_focus(main, name="Your translation")
     check_names("practice question", main, ["Your translation"])
+    check_no_frame_names("practice question", main)
     word = e.asked_word()
     meanings = e.starter_meanings(workdir)
     assert word in meanings, "asked word not in the starter file: " + word
@@ -392,6 +409,7 @@ def drive(proc, workdir):
     e.wait_for("verdict Right", lambda: e.find(pyatspi.ROLE_LABEL, "Right", e.window(main)))
     wait_focus(main, name="Ok")
     check_names("practice verdict", main, ["Ok", "Main Menu"])
+    check_no_frame_names("practice verdict", main)
     reaches("practice verdict", main, ["Ok", "Main Menu"])
     press(main, "Ok")
     wait_focus(main, name="Your translation")
