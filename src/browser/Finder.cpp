@@ -22,6 +22,8 @@ FindPanel FindPanel::resolve(const ControlTable::Handles& from) {
 Finder::Finder(FormContext& form, RecordView& browser, QObject* parent)
     : QObject(parent), form_(form), panel_(form, &FindPanel::resolve), browser_(browser) {
     form.whenBuilt([this] {
+        // Set in the window's font, a line just fits the box: centred, its descenders stay inside the border.
+        panel_->lblFindEntry->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         connect(panel_->cmdBroswerFind, &QAbstractButton::clicked, this, &Finder::find);
         connect(panel_->cmdCloseFind, &QAbstractButton::clicked, this, &Finder::close);
         new KeyCodeFilter(panel_->txtFind, [this](int code) { return keyTyped(code); });

@@ -10,6 +10,7 @@
 #include "platform/Prompter.h"
 #include "ui/ControlHandles.h"
 #include "ui/ControlTable.h"
+#include "ui/FitText.h"
 #include "ui/TabOrder.h"
 #include "ui/Twips.h"
 
@@ -150,7 +151,7 @@ HangmanControls HangmanControls::resolve(const ControlTable::Handles& from) {
         PALABRIX_TAKE(from, cmdMainMenu), PALABRIX_TAKE(from, linRope),         PALABRIX_TAKE(from, shaHead),
         PALABRIX_TAKE(from, linTorso),    PALABRIX_TAKE(from, linLeftArm),      PALABRIX_TAKE(from, linRightArm),
         PALABRIX_TAKE(from, linLeftLeg),  PALABRIX_TAKE(from, linRightLeg),     PALABRIX_TAKE(from, linMouth),
-        PALABRIX_TAKE(from, lblEyes),
+        PALABRIX_TAKE(from, lblEyes),     PALABRIX_TAKE(from, Label3),
     };
 }
 
@@ -188,6 +189,10 @@ HangmanWindow::HangmanWindow(FormContext& form)
         box->setFocusPolicy(Qt::NoFocus);
         boxes_[static_cast<std::size_t>(i)] = box;
     }
+    // The waiting text and a long word or meaning are shown whole, set narrower where they would be cut.
+    for (QLineEdit* box : {c_.txtDefinition, c_.txtTranslation, c_.txtAlternate}) FitText::keepWhole(box);
+    // The caption at the window's left edge keeps a little air from it.
+    c_.Label3->setIndent(Twips::toPixels(30));
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
     TabOrder::byLayout(this);
     QFont condensed = boxes_[0]->font();
