@@ -102,8 +102,10 @@ Practice::Practice(FormContext& form) : QObject(&form.window()), form_(form), pa
     setSize_ = SetSizePanel::resolve(form.handles());
 
     QPlainTextEdit* instructions = setSize_.txtInstructions;
+    // A fixed background takes a fixed text colour with it, whatever the desktop's colour scheme.
     QPalette grey = instructions->palette();
     grey.setColor(QPalette::Base, QColor(Qt::lightGray));
+    grey.setColor(QPalette::Text, QColor(Qt::black));
     instructions->setPalette(grey);
     // Five short lines that always fit: no scroll bars.
     instructions->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

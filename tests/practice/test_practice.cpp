@@ -257,7 +257,10 @@ void PracticeTest::panels() {
     const QImage sun = f.control<QLabel>("imaSun")->pixmap().toImage();
     const QColor sunCentre = sun.pixelColor(16, 16);
     QVERIFY2(sunCentre.red() > 200 && sunCentre.green() > 150 && sunCentre.blue() < 100, qPrintable(sunCentre.name()));
-    QCOMPARE(sun.pixelColor(1, 1).alpha(), 0);
+    // On a light sky of its own, with rounded corners.
+    QCOMPARE(sun.pixelColor(0, 0).alpha(), 0);
+    const QColor sky = sun.pixelColor(3, 28);
+    QVERIFY2(sky.alpha() == 255 && sky.lightness() > 200, qPrintable(sky.name(QColor::HexArgb)));
     const QImage cloud = f.control<QLabel>("imaCloud")->pixmap().toImage();
     const QColor cloudCentre = cloud.pixelColor(7, 19);  // inside the left lobe
     QVERIFY2(cloudCentre.blue() >= cloudCentre.red() && cloudCentre.red() > 120 && cloudCentre.red() < 200,
