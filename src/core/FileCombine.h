@@ -28,7 +28,11 @@ FileResult readSource(const QString& path, QByteArray& bytes);
 // renamed into place: a failure leaves no half-written file and an old file of that name whole.
 FileResult writeCombined(const QString& target, const QByteArray& first, const QByteArray& second);
 
-// Deletes a file.
-FileResult erase(const QString& path);
+// Where an erased file went.
+enum class Erased { ToTrash, Deleted };
+
+// Moves a file to the desktop's Trash (the freedesktop trash, where a file manager can restore it);
+// where no Trash is to be had, deletes it. `how`, if given, says which.
+FileResult erase(const QString& path, Erased* how = nullptr);
 
 }  // namespace FileCombine

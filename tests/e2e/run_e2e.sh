@@ -59,7 +59,9 @@ if [ -n "$wm" ]; then
   [ -f "$work/wm-ready" ] || { cat "$work/openbox.log"; echo "openbox did not start"; exit 1; }
 fi
 
-export DISPLAY=$xvfb_display XDG_RUNTIME_DIR="$work/runtime" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
+# Files the program erases go to a Trash of the run's own.
+export DISPLAY=$xvfb_display XDG_RUNTIME_DIR="$work/runtime" XDG_DATA_HOME="$work/data" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+  QT_QPA_PLATFORM=xcb
 export E2E_PROGRAM=$program E2E_WORKDIR=$work E2E_WM=$wm
 status=0
 dbus-run-session -- /usr/bin/python3 "$here/$script" || status=$?
