@@ -73,6 +73,10 @@ void MainWindow::build() {
     connect(files_, &FileSelection::activeFileNamed, hangman_, &Hangman::setActiveFileLabel);
     connect(session_, &ActiveFileSession::activeFileNamed, hangman_, &Hangman::setActiveFileLabel);
     connect(&fileUtilities_->copyEntry(), &CopyEntry::activeFileNamed, hangman_, &Hangman::setActiveFileLabel);
+    connect(fileUtilities_, &FileUtilities::activeFileReplaced, hangman_, [this](const QString& name) {
+        hangman_->resetForNewFile();
+        hangman_->setActiveFileLabel(name);
+    });
     connect(session_, &ActiveFileSession::loadedWithoutFile, files_, &FileSelection::hideChooser);
 
     // The entry's boxes are held back: their typing order waits for them.
