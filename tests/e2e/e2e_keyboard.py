@@ -269,9 +269,22 @@ def gone(title):
     e.wait_for(title + " to close", lambda: None if e.find_window(title) else True)
 
 
-def message_answer(expected_text, answer):
+def extents(node):
+    x, y, w, h = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return x, y, w, h
+
+
+def message_answer(expected_text, answer, over=None):
+    """Answers the message box showing `expected_text` from the keyboard; with `over`, the title of the
+    program's window the box must open over (its centre within that window), not the screen's middle."""
     box, text = e.wait_for("a message box", e.message_box)
     assert expected_text in text, "unexpected message: " + text
+    if over:
+        bx, by, bw, bh = extents(box)
+        wx, wy, ww, wh = extents(e.window(over))
+        cx, cy = bx + bw // 2, by + bh // 2
+        assert wx <= cx <= wx + ww and wy <= cy <= wy + wh, "%r opens at %d,%d, not over %r (%d,%d %dx%d)" % (
+            text, cx, cy, over, wx, wy, ww, wh)
     title = box.name
     wait_focus(title)
     e.log("answer", repr(text), answer, "from the keyboard")
@@ -388,8 +401,14 @@ def drive(proc, workdir):
     tab_to(PICKER, "Files")
     key("Down")
     e.wait_for("the picker's name box filled", lambda: True if text_of(PICKER, "File Name") == e.STARTER else None)
+    press(PICKER, "OK")
+    # The second pick: the same file again is refused, over the combine window, and the picks start over.
+    wait_focus(PICKER)
+    key("Return")
+    message_answer("You can not concantenate a file onto itself", "OK", over=COMBINE)
+    wait_focus(PICKER)
     press(PICKER, "Cancel")
-    message_answer("No file was selected", "OK")
+    message_answer("No file was selected", "OK", over=COMBINE)
     wait_focus(COMBINE)
     press(COMBINE, "Cancel")
     gone(COMBINE)
@@ -449,9 +468,9 @@ def drive(proc, workdir):
     for _ in range(2):
         box, text = e.wait_for("a question of Exit", e.message_box)
         if "Save missed words to Relearn File?" in text:
-            message_answer("Save missed words", "No")
+            message_answer("Save missed words", "No", over=main)
             continue
-        message_answer("Really want to quit", "Yes")
+        message_answer("Really want to quit", "Yes", over=main)
         break
     code = proc.wait(timeout=20)
     assert code == 0, "program ended with %d" % code
