@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShortcut>
 
 FindPanel FindPanel::resolve(const ControlTable::Handles& from) {
     return {
@@ -27,6 +28,10 @@ Finder::Finder(FormContext& form, RecordView& browser, QObject* parent)
         connect(panel_->cmdBroswerFind, &QAbstractButton::clicked, this, &Finder::find);
         connect(panel_->cmdCloseFind, &QAbstractButton::clicked, this, &Finder::close);
         new KeyCodeFilter(panel_->txtFind, [this](int code) { return keyTyped(code); });
+        // Esc in the panel is its Close, as in a dialog.
+        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), form_.main().frFind);
+        escape->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(escape, &QShortcut::activated, panel_->cmdCloseFind, &QAbstractButton::click);
     });
 }
 

@@ -193,6 +193,10 @@ HangmanWindow::HangmanWindow(FormContext& form)
     for (QLineEdit* box : {c_.txtDefinition, c_.txtTranslation, c_.txtAlternate}) FitText::keepWhole(box);
     // The caption at the window's left edge keeps a little air from it.
     c_.Label3->setIndent(Twips::toPixels(30));
+    // Boxes that only show the game are no stops of Tab: it goes to what can be pressed.
+    for (QLineEdit* box :
+         {c_.txtDefinition, c_.txtTranslation, c_.txtRecordNo, c_.txtAlternate, c_.txtMisses, c_.txtHits})
+        box->setFocusPolicy(Qt::NoFocus);
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
     TabOrder::byLayout(this);
     QFont condensed = boxes_[0]->font();

@@ -14,6 +14,7 @@
 #include "shell/ExitHandler.h"
 #include "shell/Help.h"
 #include "shell/Shell.h"
+#include "ui/FocusRing.h"
 #include "ui/Fonts.h"
 #include "ui/TabOrder.h"
 #include "ui/WindowFocus.h"
@@ -51,6 +52,7 @@ void MainWindow::build() {
         setProgramIcon();
         HelpWindow::installKey(this);
         WindowFocus::install();
+        FocusRing::install();
     });
 
     // Each feature fills its own frames, then connects its handlers.

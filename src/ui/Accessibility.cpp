@@ -95,6 +95,9 @@ public:
 QAccessibleInterface* factory(const QString& className, QObject* object) {
     if (className == QLatin1String("Picture") || className == QLatin1String("OvalWidget"))
         return new DecorationInterface(static_cast<QWidget*>(object), QAccessible::Graphic);
+    // The ring around the focused control is no part of the window to read.
+    if (object->objectName() == QLatin1String("focusRing"))
+        return new DecorationInterface(static_cast<QWidget*>(object), QAccessible::Border);
     if (className == QLatin1String("LineWidget"))
         return new DecorationInterface(static_cast<QWidget*>(object), QAccessible::Separator);
     if (className == QLatin1String("NamedLabel"))

@@ -155,6 +155,8 @@ private slots:
     void shiftTabGoesBack();
     void arrowsChooseTheOtherOption();
     void hangmanTabSkipsTheLetterKeys();
+    void focusRingIsPlainToSee_data();
+    void focusRingIsPlainToSee();
     void typedLettersAreGuesses_data();
     void typedLettersAreGuesses();
     void typedKeysReachOnlyEnabledBoxes();
@@ -439,9 +441,73 @@ void AccessTest::shiftTabGoesBack() {
 void AccessTest::hangmanTabSkipsTheLetterKeys() {
     Form f;
     HangmanWindow& w = openHangmanOn(f, QStringLiteral("casa"));
+    // Nor at the boxes that only show the game (the word, the record number, the counts): Tab goes
+    // to what can be pressed.
     QCOMPARE(tabChain(&w, w.control("optSequential")),
-             (QStringList{"optSequential", "txtDefinition", "cmdNewWord", "txtTranslation", "txtRecordNo", "txtMisses",
-                          "txtHits", "cmdNewWordDup", "cmdMainMenu"}));
+             (QStringList{"optSequential", "cmdNewWord", "cmdNewWordDup", "cmdMainMenu"}));
+}
+
+// The control with the keyboard focus has a ring around it in the text colour, in a light and a
+// dark colour scheme alike; a text box shows its focus by itself.
+void AccessTest::focusRingIsPlainToSee_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("control");
+    QTest::newRow("a menu button") << false << "cmdRunASet";
+    QTest::newRow("a menu button, dark scheme") << true << "cmdRunASet";
+    QTest::newRow("an option of the set size") << false << "OptTwenty";
+}
+
+void AccessTest::focusRingIsPlainToSee() {
+    QFETCH(bool, dark);
+    QFETCH(QString, control);
+    const QPalette before = QApplication::palette();
+    if (dark) {
+        QPalette p = before;
+        p.setColor(QPalette::Window, QColor(0x22, 0x20, 0x20));
+        p.setColor(QPalette::WindowText, Qt::white);
+        p.setColor(QPalette::Button, QColor(0x42, 0x42, 0x45));
+        p.setColor(QPalette::ButtonText, Qt::white);
+        QApplication::setPalette(p);
+    }
+    struct Restore {
+        QPalette palette;
+        ~Restore() { QApplication::setPalette(palette); }
+    } restore{before};
+    Form f;
+    f.load(QStringLiteral("words.vdb"), smallFile());
+    if (control == QLatin1String("OptTwenty"))
+        f.click("cmdSizeOfSet");
+    f.window().show();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window()));
+    // Reached with the keyboard: Tab away from it and Shift+Tab back.
+    QWidget* target = f.control(control.toLatin1().constData());
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), target);
+    const auto shownRing = [&f]() -> QWidget* {
+        for (QWidget* r : f.window().findChildren<QWidget*>(QStringLiteral("focusRing")))
+            if (r->isVisible())
+                return r;
+        return nullptr;
+    };
+    QVERIFY2(QTest::qWaitFor([&] { return shownRing() != nullptr; }, 1000), "no ring is shown");
+    QWidget* ring = shownRing();
+    QCOMPARE(ring->parentWidget(), target->parentWidget());
+    QVERIFY(ring->geometry().contains(target->geometry()));
+    QVERIFY(ring->geometry() != target->geometry());
+    // Its pixels against the window's colour, where it runs along the control's top.
+    const QRect at(ring->parentWidget()->mapTo(&f.window(), ring->geometry().topLeft()), ring->size());
+    const QImage shot = f.window().grab(at).toImage();
+    const QColor drawn = shot.pixelColor(shot.width() / 2, 0);
+    const QColor window = f.window().palette().color(QPalette::Window);
+    QVERIFY2(std::abs(drawn.lightness() - window.lightness()) > 128,
+             qPrintable(drawn.name() + QLatin1String(" on ") + window.name()));
+    // It follows the focus; a text box shows its focus by itself.
+    f.click("cmdScroll");
+    f.control<QLineEdit>("txtL1")->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    QVERIFY(!shownRing());
 }
 
 void AccessTest::typedLettersAreGuesses_data() {

@@ -372,7 +372,12 @@ def drive(proc, workdir):
     wait_focus(main, name="Searching for")
     check_names("find panel", main, ["Searching for", "Close"])
     reaches("find panel", main, ["Searching for", "Close"])
-    press(main, "Close")
+    # Esc closes the panel as its Close does: back to the browser's Go To.
+    tab_to(main, "Searching for")
+    key("Escape")
+    e.wait_for("the find panel to close", lambda: None if e.find(pyatspi.ROLE_TEXT, "Searching for", e.window(main))
+               else True)
+    wait_focus(main, name="Go To # ...")
 
     press(main, "New Entry")
     wait_focus(main, name="Key Word")
@@ -441,7 +446,10 @@ def drive(proc, workdir):
     e.wait_for("a word in play", lambda: True if text_of(HANGMAN, "Definition") != "Click New Word to start" else None)
     names = check_names("Hangman", HANGMAN, HANGMAN_KEYS + ["New Word", "New Word (bottom)", "Main Menu"])
     assert all(names[k] == "push button" for k in HANGMAN_KEYS), "a letter key is no button"
-    reaches("Hangman", HANGMAN, ["New Word", "New Word (bottom)", "Main Menu", "Definition", "Translation"])
+    cycle = reaches("Hangman", HANGMAN, ["New Word", "New Word (bottom)", "Main Menu"])
+    # The boxes that only show the game are no stops of Tab.
+    shown_only = [n for n in ("Definition", "Translation", "Record No.", "Misses", "Hits") if n in cycle]
+    assert not shown_only, "Tab stops at Hangman's display boxes %s" % shown_only
     key("e")
     e.wait_for("the key e used", lambda: True if not e.find(pyatspi.ROLE_PUSH_BUTTON, "e", e.window(HANGMAN)).getState()
                .contains(pyatspi.STATE_ENABLED) else None)

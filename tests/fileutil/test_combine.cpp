@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Fixtures.h"
 #include "PickerDriver.h"
+#include "core/FileCombine.h"
 #include "fileutil/CombineWindow.h"
 #include "fileutil/FilePicker.h"
 #include "fileutil/FileUtilities.h"
@@ -104,6 +105,7 @@ private slots:
     void unreadableSourceWritesNothing();
     void cancelHidesAndKeepsTheWindow();
     void doubleClickOnPickerActsAsOk();
+    void keyboardPicksTwoFilesInARow();
     void unreadableDriveGoesBack();
     void yesLosingFocusShowsMainWindow();
 };
@@ -659,6 +661,38 @@ void CombineTest::doubleClickOnPickerActsAsOk() {
     QCOMPARE(c.f.sv().prompter.inputBoxes.size(), 1);
     QVERIFY(c.f.sv().prompter.messages.isEmpty());
     QCOMPARE(c.f.window().fileUtilities().picker().PickerResult, c.b());
+}
+
+// From the keyboard: a file picked in the list with Down and Enter, then the next one the same way.
+// The second pick starts where the first ended, in the list on the file just picked, so Down moves on
+// to the next file rather than the name box offering the first again.
+void CombineTest::keyboardPicksTwoFilesInARow() {
+    CombineForm c;
+    c.open();
+    const auto pick = [](int downs) {
+        return [downs](FilePicker& p) {
+            auto* list = p.findChild<FileList*>(QStringLiteral("filFiles"));
+            if (downs == 0) {
+                // The first pick: the name box has the focus; Tab goes on to the list.
+                QCOMPARE(p.focusWidget(), p.findChild<QWidget*>(QStringLiteral("txtFileName")));
+                QTest::keyClick(p.focusWidget(), Qt::Key_Tab);
+            }
+            QCOMPARE(p.focusWidget(), list);
+            for (int i = 0; i < std::max(downs, 1); ++i) QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(list, Qt::Key_Return);
+        };
+    };
+    // A.vdb, Active.vdb, B.vdb in the list: the first Down selects A.vdb; two more reach B.vdb.
+    c.driver.actions = {pick(0), pick(2)};
+    c.f.sv().prompter.type(QStringLiteral("Both.vdb"));
+    c.click("cmdGetAFile");
+    QCOMPARE(c.driver.shown, 2);
+    QCOMPARE(c.f.sv().prompter.unexpected, 0);
+    QVERIFY2(c.f.sv().prompter.messages.isEmpty(), qPrintable(c.f.sv().prompter.texts().join('|')));
+    QVERIFY(c.window());
+    QVERIFY(FileCombine::samePath(c.window()->FirstFilePath, c.a()));
+    QVERIFY(FileCombine::samePath(c.window()->SecondFilePath, c.b()));
+    c.click("cmdCancelPath");
 }
 
 void CombineTest::unreadableDriveGoesBack() {
