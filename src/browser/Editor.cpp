@@ -12,13 +12,17 @@
 #include "form/FormContext.h"
 #include "form/MenuStates.h"
 #include "form/SharedCommands.h"
+#include "platform/CuePlayer.h"
 #include "platform/Prompter.h"
 #include "session/ActiveFileSession.h"
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShortcut>
 
 #include <array>
 
@@ -48,6 +52,9 @@ Editor::Editor(FormContext& form, RecordView& browser, ActiveFileSession& sessio
         connect(e.cmdCorrectRecord, &QAbstractButton::clicked, this, &Editor::confirmEdit);
         connect(buttons_->cmdDeleteEntry, &QAbstractButton::clicked, this, &Editor::deleteEntry);
         new KeyCodeFilter(e.txtPartOfSpeech, &Editor::partOfSpeechKey);
+        // A locked box takes no Ctrl+Z of its own, so the window's reaches it from the browse screen.
+        auto* undo = new QShortcut(QKeySequence::Undo, &form_.window());
+        connect(undo, &QShortcut::activated, this, &Editor::undoDelete);
     });
 }
 
@@ -324,6 +331,13 @@ void Editor::deleteEntry() {
     }
     form_.commands().returnToMainMenu();
     const std::int32_t k = s.CurrentRecord;
+    // The file as it is now, just checked, for Ctrl+Z to put back; without it the deletion goes on, with no undo.
+    // No more than the file was when checked: a device in its place reads without end.
+    QByteArray before;
+    if (QFile file(s.ActiveFilePath); QFileInfo(s.ActiveFilePath).isFile() && file.open(QIODevice::ReadOnly))
+        before = file.read(s.ActiveFileDigest.length() + 1);
+    const bool undoable = FileDigest::of(before.constData(), before.size()) == s.ActiveFileDigest;
+    deleted_.reset();
     if (const FileResult r = RecordDeletion::write(s.ActiveFilePath, s.RecordTable, s.RecordCount, k); !r) {
         // The new contents never replaced the file, so it holds every record still.
         reportWriteFailure({false, r.message + QStringLiteral("\nThe record was not deleted; the file is as it was.")});
@@ -332,7 +346,42 @@ void Editor::deleteEntry() {
         return;
     }
     session_.loadFile();
+    if (undoable)
+        deleted_ = DeletedEntry{s.ActiveFilePath, k, before, s.ActiveFileDigest};
     browser_.manageFile();
     --s.CurrentRecord;
+    browser_.showRecord();
+}
+
+bool Editor::canUndoDelete() const {
+    const AppState& s = form_.state();
+    // Any other write, or another file loaded, since the deletion: there is nothing to undo.
+    return deleted_ && deleted_->path == s.ActiveFilePath && deleted_->after == s.ActiveFileDigest;
+}
+
+void Editor::undoDelete() {
+    AppState& s = form_.state();
+    // Browse mode only: the browser up, neither adding nor editing.
+    if (mode_ != Mode::Browse || !form_.main().Frame1->isVisible() || !form_.main().fraEditFrame->isVisible())
+        return;
+    if (!canUndoDelete()) {
+        deleted_.reset();
+        form_.services().cues->play(CuePlayer::Cue::Boops);
+        return;
+    }
+    if (!session_.verifyBeforeWrite()) {
+        deleted_.reset();
+        browser_.manageFile();
+        return;
+    }
+    const DeletedEntry undo = *deleted_;
+    if (const FileResult r = VdbFile::replaceAll(undo.path, undo.before); !r) {
+        reportWriteFailure({false, r.message + QStringLiteral("\nThe entry was not put back.")});
+        return;
+    }
+    deleted_.reset();
+    session_.loadFile();
+    browser_.manageFile();
+    s.CurrentRecord = undo.record;
     browser_.showRecord();
 }

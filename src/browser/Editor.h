@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/FileDigest.h"
 #include "core/VocabRecord.h"
 #include "form/FormContext.h"
 
+#include <QByteArray>
 #include <QObject>
+#include <QString>
 
 #include <cstdint>
 #include <optional>
@@ -42,6 +45,10 @@ public:
     void confirmEdit();
     // "Delete  Entry" (cmdDeleteEntry).
     void deleteEntry();
+    // Ctrl+Z in browse mode: the entry the last Delete Entry took away is put back where it was, the
+    // file rewritten whole as it was before, provided nobody changed it since. One level.
+    void undoDelete();
+    bool canUndoDelete() const;
 
     // The key filter of txtPartOfSpeech: Backspace and the digits 1 to 6 pass.
     static bool partOfSpeechKey(int code) { return code == 8 || (code >= '1' && code <= '6'); }
@@ -67,6 +74,15 @@ private:
     // Before a record is written: the active file still holds what was last read or written, and
     // only whole records. Otherwise false, after a message, the mode and the boxes kept.
     bool activeFileWritable();
+
+    // What the last deletion needs to be undone: the file as it was, and as the deletion left it.
+    struct DeletedEntry {
+        QString path;
+        std::int32_t record = 0;
+        QByteArray before;
+        FileDigest after;
+    };
+    std::optional<DeletedEntry> deleted_;
 
     FormContext& form_;
     HeldBackControls<EditButtons> buttons_;

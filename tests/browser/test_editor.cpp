@@ -88,6 +88,8 @@ private slots:
     void deleteEntry_data();
     void deleteEntry();
     void deleteAnsweredNoChangesNothing();
+    void undoPutsTheDeletedEntryBack_data();
+    void undoPutsTheDeletedEntryBack();
     void deleteReplacesTheFileWithoutRewritingItInPlace();
 
     void failedWriteLeavesTheFile_data();
@@ -635,6 +637,97 @@ void EditorTest::deleteAnsweredNoChangesNothing() {
     QVERIFY(f.control("frFind")->isVisible());
     QCOMPARE(f.state().CurrentRecord, 3);
     QCOMPARE(f.state().RecordCount, 4);
+}
+
+// Ctrl+Z in browse mode right after Delete Entry: the file is as it was before, byte for byte, and
+// the browser shows the entry where it was. One level; nothing once the file was written or changed
+// since, or away from browse mode.
+void EditorTest::undoPutsTheDeletedEntryBack_data() {
+    QTest::addColumn<int>("record");     // the record deleted
+    QTest::addColumn<QString>("since");  // what happens between the deletion and Ctrl+Z
+    QTest::addColumn<bool>("undone");
+    QTest::newRow("an entry in the middle") << 3 << "" << true;
+    QTest::newRow("the first entry") << 2 << "" << true;
+    QTest::newRow("the last entry") << 5 << "" << true;
+    QTest::newRow("the header record") << 1 << "" << true;
+    QTest::newRow("with the focus in a locked box") << 3 << "focus in a box" << true;
+    QTest::newRow("after browsing") << 3 << "browse" << true;
+    QTest::newRow("two deletions: the second is undone") << 4 << "delete again" << true;
+    QTest::newRow("an entry added since") << 3 << "add" << false;
+    QTest::newRow("another program changed the file") << 3 << "other program" << false;
+    QTest::newRow("in edit mode") << 3 << "edit" << false;
+    QTest::newRow("another file selected") << 3 << "other file" << false;
+}
+
+void EditorTest::undoPutsTheDeletedEntryBack() {
+    QFETCH(int, record);
+    QFETCH(QString, since);
+    QFETCH(bool, undone);
+    Form f;
+    f.load("words.vdb", Fixtures::numberedFile(4));
+    // Not numbered in the file as the load numbers them: only the bytes as they were will do.
+    QByteArray bytes = Fixtures::readFile(f.path("words.vdb"));
+    for (int n = 1; n <= 5; ++n) bytes[(n - 1) * 126 + 60] = char(40 + n);
+    Fixtures::writeFile(f.path("words.vdb"), bytes);
+    QVERIFY(f.loadPath(f.path("words.vdb")));
+    f.window().show();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window()));
+    f.click("cmdScroll");
+    f.state().CurrentRecord = record;
+    f.window().browser().showRecord();
+    auto& p = f.sv().prompter;
+    p.answer(Answer::Yes);
+    f.click("cmdDeleteEntry");
+    QCOMPARE(f.state().RecordCount, 4);
+    QByteArray expected = bytes;
+    if (since == QLatin1String("delete again")) {
+        expected = Fixtures::readFile(f.path("words.vdb"));
+        f.state().CurrentRecord = 2;
+        f.window().browser().showRecord();
+        p.answer(Answer::Yes);
+        f.click("cmdDeleteEntry");
+        record = 2;
+    } else if (since == QLatin1String("browse")) {
+        f.click("cmdShowFirst");
+        f.click("cmdShowLast");
+    } else if (since == QLatin1String("add")) {
+        f.click("cmdAddNewEntry");
+        box(f, "txtL1")->setText(QStringLiteral("nuevo"));
+        p.answer(Answer::No);
+        f.click("cmdUpdate");
+    } else if (since == QLatin1String("other program")) {
+        QByteArray changed = Fixtures::readFile(f.path("words.vdb"));
+        changed[5] = 'X';
+        Fixtures::writeFile(f.path("words.vdb"), changed);
+    } else if (since == QLatin1String("edit")) {
+        f.click("cmdEditEntry");
+    } else if (since == QLatin1String("other file")) {
+        f.load("other.vdb", Fixtures::numberedFile(4));
+        f.click("cmdScroll");
+    }
+    const QByteArray beforeUndo = Fixtures::readFile(f.path("words.vdb"));
+    QWidget* at = since == QLatin1String("focus in a box") || since == QLatin1String("edit")
+                      ? static_cast<QWidget*>(box(f, "txtL1"))
+                      : &f.window();
+    at->setFocus();
+    p.clear();
+    if (since == QLatin1String("other program"))
+        p.answer(Answer::Ok);  // changed by another program: loaded again, nothing put back
+    QTest::keyClick(at, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(p.unexpected, 0);
+    if (!undone) {
+        QCOMPARE(Fixtures::readFile(f.path("words.vdb")), beforeUndo);
+        return;
+    }
+    QVERIFY2(p.messages.isEmpty(), qPrintable(p.texts().join('|')));
+    QCOMPARE(Fixtures::readFile(f.path("words.vdb")), expected);
+    QCOMPARE(f.state().RecordCount, int(expected.size() / 126));
+    QCOMPARE(f.state().CurrentRecord, record);
+    QCOMPARE(f.control<QLabel>("lblR1")->text(), QString::number(record));
+    verifyBrowseMode(f);
+    // One level: a second Ctrl+Z changes nothing.
+    QTest::keyClick(&f.window(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Fixtures::readFile(f.path("words.vdb")), expected);
 }
 
 void EditorTest::deleteReplacesTheFileWithoutRewritingItInPlace() {
