@@ -346,8 +346,10 @@ void Editor::deleteEntry() {
         return;
     }
     session_.loadFile();
-    if (undoable)
+    if (undoable) {
         deleted_ = DeletedEntry{s.ActiveFilePath, k, before, s.ActiveFileDigest};
+        form_.say(QStringLiteral("Record %1 deleted. Ctrl+Z puts it back.").arg(k));
+    }
     browser_.manageFile();
     --s.CurrentRecord;
     browser_.showRecord();
@@ -367,6 +369,9 @@ void Editor::undoDelete() {
     if (!canUndoDelete()) {
         deleted_.reset();
         form_.services().cues->play(CuePlayer::Cue::Boops);
+        form_.say(
+            QStringLiteral("Nothing to undo: Ctrl+Z puts back only the entry the last Delete Entry took, "
+                           "before anything else is written."));
         return;
     }
     if (!session_.verifyBeforeWrite()) {
@@ -384,4 +389,5 @@ void Editor::undoDelete() {
     browser_.manageFile();
     s.CurrentRecord = undo.record;
     browser_.showRecord();
+    form_.say(QStringLiteral("The deleted entry is back as record %1.").arg(undo.record));
 }

@@ -2,6 +2,8 @@
 #include "fileutil/CopyEntry.h"
 
 #include "core/AppState.h"
+#include "core/CodePage.h"
+#include "core/FieldText.h"
 #include "core/FileCombine.h"
 #include "core/FileDigest.h"
 #include "core/ReceivingFile.h"
@@ -79,13 +81,17 @@ void CopyEntry::run() {
                          Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
         return;
     }
-    const FileResult written = ReceivingFile::append(receiving, entry);
+    qint64 number = 0;
+    const FileResult written = ReceivingFile::append(receiving, entry, &number);
     restoreHome();
     if (!written) {
         prompter.message(written.message, Prompter::applicationTitle(), Prompter::Buttons::Ok,
                          Prompter::Icon::Exclamation);
         return;
     }
+    form_.say(QStringLiteral("Copied \"%1\" to %2 as its record %3.")
+                  .arg(FieldText::trimBlanks(CodePage::decodeField(entry.L1)), QDir::toNativeSeparators(receiving))
+                  .arg(number));
     if (FileCombine::sameFile(receiving, s.HomeFilePath)) {
         // The active file grew: reload it so the tables and a later append know of the copy.
         if (session_.loadFile())

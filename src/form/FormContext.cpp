@@ -3,6 +3,7 @@
 
 #include "form/MainLayout.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 #include <utility>
@@ -45,6 +46,10 @@ void FormContext::finishBuilding() {
     const std::vector<std::function<void()>> wiring = std::move(whenBuilt_);
     whenBuilt_.clear();
     for (const auto& wire : wiring) wire();
+}
+
+void FormContext::say(const QString& text) {
+    main_.lblStatus->setText(text);
 }
 
 void FormContext::setEntryBoxesLocked(bool locked) {

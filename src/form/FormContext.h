@@ -89,6 +89,11 @@ public:
     // The six boxes of an entry made read-only (browse mode, practice) or typed into (add and edit mode).
     void setEntryBoxesLocked(bool locked);
 
+    // Says on the window's status line what a step did that nothing else on the screen shows (a copy
+    // made, a listing saved, a set over), where it costs the user nothing: no box to dismiss. A screen
+    // reader hears the line's new name.
+    void say(const QString& text);
+
 private:
     QWidget& window_;
     AppState state_;

@@ -47,6 +47,7 @@ struct MainControls {
     QLabel* LblSessScore;
     QAbstractButton* cmdResetRS;
     QLabel* Label8;
+    QLabel* lblStatus;
 
     // The frames of the other screens.
     QGroupBox* fraGetPuzSize;

@@ -293,6 +293,11 @@ void Practice::runASet() {
         }
     }
     endSet();
+    // The set's end shows nothing of its own but the menu coming back, and sounds no cue.
+    form_.say(QStringLiteral("Set over: %1 words, %2 wrong answers. Session score %3.")
+                  .arg(s.EffectiveSetSize)
+                  .arg(set_.SetWrongCount)
+                  .arg(Score::scoreText(s.SessionScore)));
 }
 
 bool Practice::askForAnswer(const VocabRecord& entry, QString& answer) {

@@ -720,6 +720,8 @@ void EditorTest::undoPutsTheDeletedEntryBack() {
         return;
     }
     QVERIFY2(p.messages.isEmpty(), qPrintable(p.texts().join('|')));
+    QCOMPARE(f.control<QLabel>("lblStatus")->text(),
+             QStringLiteral("The deleted entry is back as record %1.").arg(record));
     QCOMPARE(Fixtures::readFile(f.path("words.vdb")), expected);
     QCOMPARE(f.state().RecordCount, int(expected.size() / 126));
     QCOMPARE(f.state().CurrentRecord, record);

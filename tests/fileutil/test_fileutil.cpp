@@ -114,6 +114,10 @@ void FileUtilTest::copiesEntryAfterLastRecord() {
     QCOMPARE(s.ActiveFilePath, f.path(QStringLiteral("Active.vdb")));
     QCOMPARE(s.ActiveFileName, QStringLiteral("Active.vdb"));
     QCOMPARE(f.control<QLabel>("lblActiveFile")->text(), QStringLiteral("Active.vdb"));
+    // Done, which the window shows nowhere else: said on its status line, no box to dismiss.
+    QCOMPARE(f.control<QLabel>("lblStatus")->text(),
+             QStringLiteral("Copied \"word7\" to %1 as its record 11.").arg(QDir::toNativeSeparators(receiving)));
+    QVERIFY(f.sv().prompter.messages.isEmpty());
     QVERIFY(s.HomeFileHeld);
     QCOMPARE(s.HomeFilePath, f.path(QStringLiteral("Active.vdb")));
     // The chooser's other effects stay: the directory is the receiving file's.
