@@ -12,6 +12,7 @@
 #include "platform/Prompter.h"
 #include "ui/CodePageValidator.h"
 #include "ui/ControlTable.h"
+#include "ui/RefusalHint.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -92,7 +93,10 @@ Browser::Browser(FormContext& form, ActiveFileSession& session)
     connect(form.main().cmdScroll, &QAbstractButton::clicked, this, &Browser::manageFile);
 
     form.whenBuilt([this] {
-        for (QLineEdit* box : form_.entry().boxes()) box->setValidator(new CodePageValidator(box));
+        for (QLineEdit* box : form_.entry().boxes()) {
+            box->setValidator(new CodePageValidator(box));
+            connect(box, &QLineEdit::inputRejected, this, [this, box] { explainRefusal(box); });
+        }
         const BrowserButtons& b = *buttons_;
         connect(b.cmdShowFirst, &QAbstractButton::clicked, this, &Browser::showFirst);
         connect(b.cmdShowNext, &QAbstractButton::clicked, this, &Browser::showNext);
@@ -149,6 +153,18 @@ void Browser::showRecord() {
         r1->setText(QStringLiteral("***"));
     }
     finder_->recordShown();
+}
+
+void Browser::explainRefusal(QLineEdit* box) {
+    const QString why =
+        box->text().size() >= box->maxLength()
+            ? QStringLiteral("The %1 box holds at most %2 characters.").arg(box->accessibleName()).arg(box->maxLength())
+            : QStringLiteral(
+                  "The %1 box takes only characters a VDB file can store (the Western European letters "
+                  "of Windows-1252); that one was left out.")
+                  .arg(box->accessibleName());
+    if (RefusalHint::show(box, why))
+        form_.say(why);
 }
 
 bool Browser::hasRecordOnDisplay() const {

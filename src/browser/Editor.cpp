@@ -15,6 +15,7 @@
 #include "platform/CuePlayer.h"
 #include "platform/Prompter.h"
 #include "session/ActiveFileSession.h"
+#include "ui/RefusalHint.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -27,6 +28,9 @@
 #include <array>
 
 namespace {
+
+const QString kPartOfSpeechHint = QStringLiteral(
+    "The part of speech takes the digits 1 to 6 only: a code of the Parts of Speech list, such as 3 or 31.");
 
 // What add mode shows, and hides again when it ends.
 std::array<QWidget*, 10> addModeControls(const EntryControls& e) {
@@ -51,7 +55,14 @@ Editor::Editor(FormContext& form, RecordView& browser, ActiveFileSession& sessio
         connect(buttons_->cmdEditEntry, &QAbstractButton::clicked, this, &Editor::editEntry);
         connect(e.cmdCorrectRecord, &QAbstractButton::clicked, this, &Editor::confirmEdit);
         connect(buttons_->cmdDeleteEntry, &QAbstractButton::clicked, this, &Editor::deleteEntry);
-        new KeyCodeFilter(e.txtPartOfSpeech, &Editor::partOfSpeechKey);
+        QLineEdit* pos = e.txtPartOfSpeech;
+        new KeyCodeFilter(pos, [this, pos](int code) {
+            const bool taken = partOfSpeechKey(code);
+            // Enter types nothing here; anything else refused is told once why.
+            if (!taken && code != 13 && RefusalHint::show(pos, kPartOfSpeechHint))
+                form_.say(kPartOfSpeechHint);
+            return taken;
+        });
         // A locked box takes no Ctrl+Z of its own, so the window's reaches it from the browse screen.
         auto* undo = new QShortcut(QKeySequence::Undo, &form_.window());
         connect(undo, &QShortcut::activated, this, &Editor::undoDelete);

@@ -71,6 +71,8 @@ private slots:
     void partOfSpeechKeys_data();
     void partOfSpeechKeys();
     void partOfSpeechTakesNoComposedLetters();
+    void refusedKeysAreExplainedOnce_data();
+    void refusedKeysAreExplainedOnce();
     void tabLeavesThePartOfSpeechBox();
     void tabFromTheLastBoxReachesTheSave_data();
     void tabFromTheLastBoxReachesTheSave();
@@ -282,6 +284,73 @@ void EditorTest::partOfSpeechTakesNoComposedLetters() {
     QLineEdit* pos = box(f, "txtPartOfSpeech");
     for (const char* commit : {"\xc3\xa1", "7", "3", "x1"}) commitText(pos, QString::fromUtf8(commit));
     QCOMPARE(pos->text(), QStringLiteral("31"));
+}
+
+// A key a box refuses (no part-of-speech digit, a character the file cannot store, one past the
+// box's width) is explained beside the box and on the status line, once until the box takes the
+// focus again; the box is unchanged and no message box comes.
+void EditorTest::refusedKeysAreExplainedOnce_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("why");
+    const QString digits = QStringLiteral(
+        "The part of speech takes the digits 1 to 6 only: a code of the Parts of Speech list, such as 3 or 31.");
+    QTest::newRow("a word in the part of speech") << "txtPartOfSpeech"
+                                                  << "noun"
+                                                  << "" << digits;
+    QTest::newRow("a 9 in the part of speech") << "txtPartOfSpeech"
+                                               << "39"
+                                               << "3" << digits;
+    QTest::newRow("a letter the code page lacks")
+        << "txtL1" << QString::fromUtf8("pe\xc5\x91") << "pe"
+        << "The Key Word box takes only characters a VDB file can store (the Western European letters of "
+           "Windows-1252); that one was left out.";
+    QTest::newRow("an emoji") << "txtL2Example" << QString::fromUtf8("ok \xf0\x9f\x98\x80") << "ok "
+                              << "The Example 2 box takes only characters a VDB file can store (the Western "
+                                 "European letters of Windows-1252); that one was left out.";
+    QTest::newRow("one past the width") << "txtL21" << QString(21, QLatin1Char('a')) << QString(20, QLatin1Char('a'))
+                                        << "The Meaning 1 box holds at most 20 characters.";
+}
+
+void EditorTest::refusedKeysAreExplainedOnce() {
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QFETCH(QString, why);
+    // One key a character, as a keyboard sends it: an emoji is one key with both halves of its text.
+    const auto type = [](QWidget* w, const QString& text) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            const QString ch = text.mid(i, n);
+            i += n - 1;
+            const char16_t u = ch.at(0).toUpper().unicode();
+            QTest::sendKeyEvent(QTest::Click, w, n == 1 && u < 0x100 ? Qt::Key(u) : Qt::Key_unknown, ch,
+                                Qt::NoModifier);
+        }
+    };
+    Form f;
+    f.load("words.vdb", Fixtures::numberedFile(2));
+    f.window().show();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window()));
+    f.click("cmdScroll");
+    f.click("cmdAddNewEntry");
+    QLineEdit* target = Fixtures::box(f, box.toLatin1().constData());
+    target->setFocus();
+    auto* status = f.control<QLabel>("lblStatus");
+    type(target, typed);
+    QCOMPARE(target->text(), kept);
+    QCOMPARE(status->text(), why);
+    QVERIFY(f.sv().prompter.messages.isEmpty());
+    // Said once: the same refusal again says nothing more until the box takes the focus again.
+    status->clear();
+    type(target, typed.right(2));
+    QCOMPARE(status->text(), QString());
+    Fixtures::box(f, box == QLatin1String("txtL1") ? "txtL22" : "txtL1")->setFocus();
+    target->setFocus();
+    target->clear();
+    type(target, typed);
+    QCOMPARE(status->text(), why);
 }
 
 void EditorTest::tabLeavesThePartOfSpeechBox() {

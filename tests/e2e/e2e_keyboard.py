@@ -388,6 +388,10 @@ def drive(proc, workdir):
     # Tab from the last box reaches the button that saves, never one that Enter would press instead.
     assert cycle[(at + len(entry)) % len(cycle)] == "Finish Add", "Tab after %r goes to %r" % (
         entry[-1], cycle[(at + len(entry)) % len(cycle)])
+    # A key the part of speech refuses is explained on the status line, which a reader hears.
+    tab_to(main, "Part of Speech")
+    key("x")
+    label(main, "Status The part of speech takes the digits 1 to 6 only")
     press(main, "Cancel")
 
     press(main, "Two files into one file")
