@@ -250,21 +250,13 @@ void FileUtilEnginesTest::eraseGoesToTheTrash() {
     QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("home/data")));
     QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("work")));
     Fixtures::writeFile(path(QStringLiteral("blocked")), "a file where a folder must be");
-    const QByteArray oldHome = qgetenv("HOME");
-    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    const Fixtures::ScopedHome scoped(path(QStringLiteral("home")), path(data));
     const QString oldWork = QDir::currentPath();
-    qputenv("HOME", QFile::encodeName(path(QStringLiteral("home"))));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(path(data)));
     QDir::setCurrent(path(QStringLiteral("work")));
-    struct Restore {
-        QByteArray home, data;
+    struct Back {
         QString work;
-        ~Restore() {
-            qputenv("HOME", home);
-            data.isEmpty() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", data);
-            QDir::setCurrent(work);
-        }
-    } restore{oldHome, oldData, oldWork};
+        ~Back() { QDir::setCurrent(work); }
+    } back{oldWork};
 
     const QString file = path(QStringLiteral("words.vdb"));
     if (folder)

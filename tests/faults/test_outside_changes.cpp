@@ -522,13 +522,15 @@ void OutsideChangesTest::wayOut() {
 
     auto& p = f.sv().prompter;
     p.clear();
-    for (Answer a : answers) p.answer(a);
-    {
+    // The click that writes, refused as the row says.
+    const auto commitRefused = [&] {
+        for (Answer a : answers) p.answer(a);
         std::optional<VdbFile::FaultInjection> fault;
         if (refusal == Refusal::WriteFails)
             fault.emplace(VdbFile::Step::Write, FaultSetup::injectedReason());
         w.commit(f);
-    }
+    };
+    commitRefused();
     QCOMPARE(p.unexpected, 0);
     QVERIFY2(p.answers.empty(), qPrintable(p.texts().join('|')));
     for (const QString& t : p.texts()) QVERIFY2(!t.startsWith(QStringLiteral("Want to")), qPrintable(t));
@@ -559,13 +561,7 @@ void OutsideChangesTest::wayOut() {
             QVERIFY(enabled("cmdCorrectRecord"));
             QVERIFY(!enabled("cmdCloseScroll"));
             // The same refusal again leaves edit mode again.
-            for (Answer a : answers) p.answer(a);
-            {
-                std::optional<VdbFile::FaultInjection> fault;
-                if (refusal == Refusal::WriteFails)
-                    fault.emplace(VdbFile::Step::Write, FaultSetup::injectedReason());
-                w.commit(f);
-            }
+            commitRefused();
             QCOMPARE(p.unexpected, 0);
             QVERIFY(!f.control("cmdCorrectRecord")->isVisible());
             break;

@@ -412,17 +412,7 @@ void CombineTest::eraseYes() {
     const QString data = home.filePath(trash ? QStringLiteral("data") : QStringLiteral("file/data"));
     if (!trash)
         Fixtures::writeFile(home.filePath(QStringLiteral("file")), "not a folder");
-    const QByteArray oldHome = qgetenv("HOME");
-    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(data));
-    struct Restore {
-        QByteArray home, data;
-        ~Restore() {
-            qputenv("HOME", home);
-            data.isEmpty() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", data);
-        }
-    } restore{oldHome, oldData};
+    const Fixtures::ScopedHome scoped(home.path(), data);
 
     const QByteArray a = Fixtures::readFile(c.a());
     const QByteArray b = Fixtures::readFile(c.b());
