@@ -312,6 +312,7 @@ void Editor::leaveEditKeepingText() {
     form_.main().Frame1->show();
     form_.setEntryBoxesLocked(true);
     buttons_->cmdEditEntry->setFocus();
+    form_.say(QStringLiteral("The change was not saved. It is still on display: Edit Entry takes it up again."));
 }
 
 void Editor::endEdit() {

@@ -17,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QCryptographicHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QProcess>
@@ -553,6 +554,8 @@ void OutsideChangesTest::wayOut() {
         case Op::Edit:
             // Edit mode is over, the typed text locked in the boxes; Edit Entry takes it up again.
             QVERIFY(!f.control("cmdCorrectRecord")->isVisible());
+            QCOMPARE(f.control<QLabel>("lblStatus")->text(),
+                     QStringLiteral("The change was not saved. It is still on display: Edit Entry takes it up again."));
             QVERIFY(box(f, "txtL1")->isReadOnly());
             QVERIFY(enabled("cmdEditEntry"));
             f.click("cmdEditEntry");
