@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
 
     MainWindow window(services);
     printer.setDialogParent(&window);
+    prompter.setOwner(&window);
     QObject::connect(&window, &MainWindow::firstPainted, &app, [&cues] { cues.load(); });
     QObject::connect(&window, &MainWindow::programEnded, &app, [] { QCoreApplication::exit(0); });
     window.start();

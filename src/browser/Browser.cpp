@@ -14,6 +14,7 @@
 #include "platform/Speaker.h"
 #include "ui/CodePageValidator.h"
 #include "ui/ControlTable.h"
+#include "ui/RefusalHint.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -94,7 +95,10 @@ Browser::Browser(FormContext& form, ActiveFileSession& session)
     connect(form.main().cmdScroll, &QAbstractButton::clicked, this, &Browser::manageFile);
 
     form.whenBuilt([this] {
-        for (QLineEdit* box : form_.entry().boxes()) box->setValidator(new CodePageValidator(box));
+        for (QLineEdit* box : form_.entry().boxes()) {
+            box->setValidator(new CodePageValidator(box));
+            connect(box, &QLineEdit::inputRejected, this, [this, box] { explainRefusal(box); });
+        }
         const BrowserButtons& b = *buttons_;
         connect(b.cmdShowFirst, &QAbstractButton::clicked, this, &Browser::showFirst);
         connect(b.cmdShowNext, &QAbstractButton::clicked, this, &Browser::showNext);
@@ -161,6 +165,18 @@ void Browser::showRecord() {
         r1->setText(QStringLiteral("***"));
     }
     finder_->recordShown();
+}
+
+void Browser::explainRefusal(QLineEdit* box) {
+    const QString why =
+        box->text().size() >= box->maxLength()
+            ? QStringLiteral("The %1 box holds at most %2 characters.").arg(box->accessibleName()).arg(box->maxLength())
+            : QStringLiteral(
+                  "The %1 box takes only characters a VDB file can store (the Western European letters "
+                  "of Windows-1252); that one was left out.")
+                  .arg(box->accessibleName());
+    if (RefusalHint::show(box, why))
+        form_.showStatus(why);
 }
 
 bool Browser::hasRecordOnDisplay() const {

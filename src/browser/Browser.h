@@ -13,6 +13,7 @@ class ActiveFileSession;
 class Finder;
 class Editor;
 class QAbstractButton;
+class QLineEdit;
 
 // The browser's buttons in Frame1 that it works itself (Find and the file utilities have their own).
 struct BrowserButtons {
@@ -52,6 +53,9 @@ public:
     Editor& editor() { return *editor_; }
 
 private:
+    // Says once, beside the box and on the status line, why a key typed into it did nothing.
+    void explainRefusal(QLineEdit* box);
+
     FormContext& form_;
     HeldBackControls<BrowserButtons> buttons_;
     Finder* finder_ = nullptr;

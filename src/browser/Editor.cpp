@@ -14,17 +14,25 @@
 #include "form/FormContext.h"
 #include "form/MenuStates.h"
 #include "form/SharedCommands.h"
+#include "platform/CuePlayer.h"
 #include "platform/Prompter.h"
 #include "session/ActiveFileSession.h"
+#include "ui/RefusalHint.h"
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShortcut>
 
 #include <array>
 
 namespace {
+
+const QString kPartOfSpeechHint = QStringLiteral(
+    "The part of speech takes the digits 1 to 6 only: a code of the Parts of Speech list, such as 3 or 31.");
 
 // What add mode shows, and hides again when it ends.
 std::array<QWidget*, 10> addModeControls(const EntryControls& e) {
@@ -49,7 +57,17 @@ Editor::Editor(FormContext& form, RecordView& browser, ActiveFileSession& sessio
         connect(buttons_->cmdEditEntry, &QAbstractButton::clicked, this, &Editor::editEntry);
         connect(e.cmdCorrectRecord, &QAbstractButton::clicked, this, &Editor::confirmEdit);
         connect(buttons_->cmdDeleteEntry, &QAbstractButton::clicked, this, &Editor::deleteEntry);
-        new KeyCodeFilter(e.txtPartOfSpeech, &Editor::partOfSpeechKey);
+        QLineEdit* pos = e.txtPartOfSpeech;
+        new KeyCodeFilter(pos, [this, pos](int code) {
+            const bool taken = partOfSpeechKey(code);
+            // Enter types nothing here; anything else refused is told once why.
+            if (!taken && code != 13 && RefusalHint::show(pos, kPartOfSpeechHint))
+                form_.showStatus(kPartOfSpeechHint);
+            return taken;
+        });
+        // A locked box takes no Ctrl+Z of its own, so the window's reaches it from the browse screen.
+        auto* undo = new QShortcut(QKeySequence::Undo, &form_.window());
+        connect(undo, &QShortcut::activated, this, &Editor::undoDelete);
     });
 }
 
@@ -108,21 +126,40 @@ bool Editor::settled(const FileResult& result, const QString& notDone) {
         case ActiveFileSession::Settled::Done:
             return true;
         case ActiveFileSession::Settled::NotWritten:
+            leaveEditIfRefusedAgain();
             return false;
         case ActiveFileSession::Settled::Reloaded:
             if (mode_ == Mode::Editing)
                 findEditedAgain();
             keepMode();
+            leaveEditIfRefusedAgain();
             return false;
         case ActiveFileSession::Settled::Failed:
             break;
     }
     reportWriteFailure({false, result.messageWith(notDone)});
-    if (mode_ == Mode::Editing)
-        endEdit();
-    else
-        endAdd();
+    if (result.kind == FileResult::Kind::Unflushed) {
+        // The file may well hold the change: it is loaded again and shows what it holds.
+        if (mode_ == Mode::Editing)
+            endEdit();
+        else
+            endAdd();
+    } else if (mode_ == Mode::Editing) {
+        leaveEditKeepingText();
+    } else {
+        // Add mode goes on with the entry in the boxes: Finish Add tries again, Cancel leaves.
+        form_.entry().txtL1->setFocus();
+    }
     return false;
+}
+
+// Edit mode has no Cancel: a Confirm Edit that would be refused again (the file gone and not written
+// back, a file ending in a part record) leaves it, as "No" to "Want to edit another?" would, with what
+// was typed still on display for Edit Entry to take up again. A reload after another program's change
+// keeps edit mode: Confirm Edit can work now.
+void Editor::leaveEditIfRefusedAgain() {
+    if (mode_ == Mode::Editing && !writableNow())
+        leaveEditKeepingText();
 }
 
 // After a reload a record number means nothing until the record is found again by what it holds:
@@ -195,7 +232,7 @@ void Editor::finishAdd() {
         return;
     const FileResult r =
         VdbFile::writeRecord(s.ActiveFilePath, n, *record, VdbFile::Missing::Fail, &s.ActiveFileDigest);
-    if (!settled(r, QStringLiteral("The entry was not added.")))
+    if (!settled(r, QStringLiteral("The entry was not added; it is still in the boxes.")))
         return;
     // "Another one" goes on without a reload: the file is known to hold this record now.
     s.ActiveFileDigest.noteRecord(n, record->bytes().data());
@@ -293,7 +330,8 @@ void Editor::confirmEdit() {
         return;
     const FileResult r =
         VdbFile::writeRecord(s.ActiveFilePath, k, *record, VdbFile::Missing::Fail, &s.ActiveFileDigest);
-    if (!settled(r, QStringLiteral("The record was not changed.")))
+    if (!settled(r, QStringLiteral("The record was not changed; what you typed is still on display, and Edit "
+                                   "Entry lets you try again.")))
         return;
     s.ActiveFileDigest.noteRecord(k, record->bytes().data());
     ActiveFile::storeRecord(s, k, *record);
@@ -304,6 +342,24 @@ void Editor::confirmEdit() {
         return;
     }
     endEdit();
+}
+
+bool Editor::writableNow() const {
+    const AppState& s = form_.state();
+    return FileCheck::compare(s.ActiveFilePath, s.ActiveFileDigest).verdict == FileCheck::Verdict::Same &&
+           FileCheck::wholeRecords(s.ActiveFileDigest.length());
+}
+
+void Editor::leaveEditKeepingText() {
+    mode_ = Mode::Browse;
+    form_.entry().cmdCorrectRecord->hide();
+    setEditButtonsEnabled(true);
+    MenuStates::apply(form_, MenuStates::Event::ManageFile);
+    MenuStates::apply(form_, MenuStates::Event::AddOrEditEnded);
+    form_.main().Frame1->show();
+    form_.setEntryBoxesLocked(true);
+    buttons_->cmdEditEntry->setFocus();
+    form_.showStatus(QStringLiteral("The change was not saved. It is still on display: Edit Entry takes it up again."));
 }
 
 void Editor::endEdit() {
@@ -330,6 +386,14 @@ void Editor::deleteEntry() {
         return;
     form_.commands().returnToMainMenu();
     const std::int32_t k = s.CurrentRecord;
+    // The file as it is now, for Ctrl+Z to put back when it is what this program last read or wrote;
+    // without it the deletion goes on, with no undo. No more than the file's known length is read: a
+    // device in its place reads without end.
+    QByteArray before;
+    if (QFile file(s.ActiveFilePath); QFileInfo(s.ActiveFilePath).isFile() && file.open(QIODevice::ReadOnly))
+        before = file.read(s.ActiveFileDigest.length() + 1);
+    const bool undoable = FileDigest::of(before.constData(), before.size()) == s.ActiveFileDigest;
+    deleted_.reset();
     const FileResult r = RecordDeletion::write(s.ActiveFilePath, s.RecordTable, s.RecordCount, k, &s.ActiveFileDigest);
     if (const auto settled = session_.settle(r);
         settled == ActiveFileSession::Settled::NotWritten || settled == ActiveFileSession::Settled::Reloaded) {
@@ -348,7 +412,54 @@ void Editor::deleteEntry() {
         }
     }
     session_.loadFile();
+    if (undoable && r) {
+        deleted_ = DeletedEntry{s.ActiveFilePath, k, before, s.ActiveFileDigest};
+        form_.showStatus(QStringLiteral("Record %1 deleted. Ctrl+Z puts it back.").arg(k));
+    }
     browser_.manageFile();
     --s.CurrentRecord;
     browser_.showRecord();
+}
+
+bool Editor::canUndoDelete() const {
+    const AppState& s = form_.state();
+    // Any other write, or another file loaded, since the deletion: there is nothing to undo.
+    return deleted_ && deleted_->path == s.ActiveFilePath && deleted_->after == s.ActiveFileDigest;
+}
+
+void Editor::undoDelete() {
+    AppState& s = form_.state();
+    // Browse mode only: the browser up, neither adding nor editing.
+    if (mode_ != Mode::Browse || !form_.main().Frame1->isVisible() || !form_.main().fraEditFrame->isVisible())
+        return;
+    if (!canUndoDelete()) {
+        deleted_.reset();
+        form_.services().cues->play(CuePlayer::Cue::Boops);
+        form_.showStatus(
+            QStringLiteral("Nothing to undo: Ctrl+Z puts back only the entry the last Delete Entry took, "
+                           "before anything else is written."));
+        return;
+    }
+    const DeletedEntry undo = *deleted_;
+    const FileResult r = VdbFile::replaceAll(undo.path, undo.before, &s.ActiveFileDigest);
+    switch (session_.settle(r)) {
+        case ActiveFileSession::Settled::Done:
+            break;
+        case ActiveFileSession::Settled::NotWritten:
+        case ActiveFileSession::Settled::Reloaded:
+            deleted_.reset();
+            browser_.manageFile();
+            return;
+        case ActiveFileSession::Settled::Failed:
+            reportWriteFailure({false, r.messageWith(QStringLiteral("The entry was not put back."))});
+            if (r.kind != FileResult::Kind::Unflushed)
+                return;
+            break;
+    }
+    deleted_.reset();
+    session_.loadFile();
+    browser_.manageFile();
+    s.CurrentRecord = undo.record;
+    browser_.showRecord();
+    form_.showStatus(QStringLiteral("The deleted entry is back as record %1.").arg(undo.record));
 }

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/FileDigest.h"
 #include "core/VocabRecord.h"
 #include "form/FormContext.h"
 
+#include <QByteArray>
 #include <QObject>
+#include <QString>
 
 #include <cstdint>
 #include <optional>
@@ -42,6 +45,10 @@ public:
     void confirmEdit();
     // "Delete  Entry" (cmdDeleteEntry).
     void deleteEntry();
+    // Ctrl+Z in browse mode: the entry the last Delete Entry took away is put back where it was, the
+    // file rewritten whole as it was before, provided nobody changed it since. One level.
+    void undoDelete();
+    bool canUndoDelete() const;
 
     // The key filter of txtPartOfSpeech: Backspace and the digits 1 to 6 pass.
     static bool partOfSpeechKey(int code) { return code == 8 || (code >= '1' && code <= '6'); }
@@ -58,13 +65,30 @@ private:
     void hideAddControls();
     void endAdd();
     void endEdit();
+    // Browse mode after a refused Confirm Edit, the boxes locked on what was typed.
+    void leaveEditKeepingText();
+    // Whether a write to the active file would now get past the checks: it is as last read or
+    // written, and holds whole records only.
+    bool writableNow() const;
+    // A refusal that the same Confirm Edit would meet again leaves edit mode (leaveEditKeepingText).
+    void leaveEditIfRefusedAgain();
     void reportWriteFailure(const FileResult& result);
     // After a write that did not go in because of another program: the mode and the boxes kept.
     void keepMode();
-    // What a record write came to: true when written; otherwise false, the user told and the mode
-    // kept or (for a failure, with `notDone` said) left.
+    // What a record write came to: true when written; otherwise false, the user told. A refusal or a
+    // reload keeps the mode where trying again can work; a failure says `notDone` and keeps add mode
+    // with its entry, or leaves edit mode with what was typed on display.
     bool settled(const FileResult& result, const QString& notDone);
     void findEditedAgain();
+
+    // What the last deletion needs to be undone: the file as it was, and as the deletion left it.
+    struct DeletedEntry {
+        QString path;
+        std::int32_t record = 0;
+        QByteArray before;
+        FileDigest after;
+    };
+    std::optional<DeletedEntry> deleted_;
 
     FormContext& form_;
     HeldBackControls<EditButtons> buttons_;

@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShortcut>
 
 FindPanel FindPanel::resolve(const ControlTable::Handles& from) {
     return {
@@ -22,9 +23,15 @@ FindPanel FindPanel::resolve(const ControlTable::Handles& from) {
 Finder::Finder(FormContext& form, RecordView& browser, QObject* parent)
     : QObject(parent), form_(form), panel_(form, &FindPanel::resolve), browser_(browser) {
     form.whenBuilt([this] {
+        // Set in the window's font, a line just fits the box: centred, its descenders stay inside the border.
+        panel_->lblFindEntry->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         connect(panel_->cmdBroswerFind, &QAbstractButton::clicked, this, &Finder::find);
         connect(panel_->cmdCloseFind, &QAbstractButton::clicked, this, &Finder::close);
         new KeyCodeFilter(panel_->txtFind, [this](int code) { return keyTyped(code); });
+        // Esc in the panel is its Close, as in a dialog.
+        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), form_.main().frFind);
+        escape->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(escape, &QShortcut::activated, panel_->cmdCloseFind, &QAbstractButton::click);
     });
 }
 

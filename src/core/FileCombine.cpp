@@ -4,8 +4,10 @@
 #include "core/FilePath.h"
 #include "core/VdbFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <cerrno>
 
@@ -60,9 +62,47 @@ FileResult writeCombined(const QString& target, const QByteArray& first, const Q
     return VdbFile::replaceAll(target, first + second, expected);
 }
 
-FileResult erase(const QString& path) {
+namespace {
+
+// The home Trash, made where it is missing. Qt makes the trash folders within it but not the data
+// folder that holds it, and without that folder it "moves to the Trash" into the working folder.
+bool homeTrashReady() {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return !data.isEmpty() && QDir().mkpath(data + QStringLiteral("/Trash"));
+}
+
+// Moves `path` to the Trash; false, with the file where it was, when that cannot be done.
+bool moveToTrash(const QString& path) {
+    QString where;
+    if (!QFile::moveToTrash(path, &where))
+        return false;
+    if (QDir::isAbsolutePath(where))
+        return true;
+    // A Trash in the working folder is none: the file and its note go back.
+    const QFileInfo moved(where);
+    QFile::rename(moved.absoluteFilePath(), path);
+    QDir files = moved.absoluteDir();
+    QDir info(files.absoluteFilePath(QStringLiteral("../info")));
+    QFile::remove(info.absoluteFilePath(moved.fileName() + QStringLiteral(".trashinfo")));
+    files.rmdir(files.absolutePath());
+    info.rmdir(info.absolutePath());
+    return false;
+}
+
+}  // namespace
+
+FileResult erase(const QString& path, Erased* how) {
+    // Only a file goes to the Trash: a folder put in its place meanwhile is refused, as by a delete.
+    if (QFileInfo(path).isFile() && homeTrashReady() && moveToTrash(path)) {
+        if (how)
+            *how = Erased::ToTrash;
+        return FileResult::success();
+    }
+    // Deleted by its bytes: a name that is no UTF-8 is one Qt cannot name to the system.
     if (::unlink(FilePath::encode(path).constData()) != 0)
         return FileResult::failure(QStringLiteral("delete"), path, FileReason::system(errno));
+    if (how)
+        *how = Erased::Deleted;
     return FileResult::success();
 }
 

@@ -32,7 +32,11 @@ FileResult readSource(const QString& path, QByteArray& bytes);
 FileResult writeCombined(const QString& target, const QByteArray& first, const QByteArray& second,
                          const FileDigest* expected = nullptr);
 
-// Deletes a file.
-FileResult erase(const QString& path);
+// Where an erased file went.
+enum class Erased { ToTrash, Deleted };
+
+// Moves a file to the desktop's Trash (the freedesktop trash, where a file manager can restore it);
+// where no Trash is to be had, deletes it. `how`, if given, says which.
+FileResult erase(const QString& path, Erased* how = nullptr);
 
 }  // namespace FileCombine

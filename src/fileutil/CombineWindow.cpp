@@ -194,12 +194,46 @@ void CombineWindow::complete() {
         prompter.message(QStringLiteral("Want to erase the two original files?"), QStringLiteral("Erase Old Files?"),
                          Prompter::Buttons::YesNo, Prompter::Icon::None);
     if (erase == Prompter::Answer::Yes) {
-        if (!withRecovery([this] { return FileCombine::erase(FirstFilePath); }))
+        // Told apart before they go: once erased, neither path names the active file any more.
+        const QString& active = form_.state().ActiveFilePath;
+        const bool firstActive = FileCombine::sameFile(FirstFilePath, active);
+        const bool secondActive = FileCombine::sameFile(SecondFilePath, active);
+        FileCombine::Erased how = FileCombine::Erased::Deleted;
+        if (!withRecovery([this, &how] { return FileCombine::erase(FirstFilePath, &how); }))
             return;
-        if (!withRecovery([this] { return FileCombine::erase(SecondFilePath); }))
+        const FileCombine::Erased firstWent = how;
+        const bool secondGone = withRecovery([this, &how] { return FileCombine::erase(SecondFilePath, &how); });
+        if (firstActive)
+            adoptCombined(FirstFilePath, firstWent);
+        else if (secondActive && secondGone)
+            adoptCombined(SecondFilePath, how);
+        if (!secondGone)
             return;
     }
     unload();
+}
+
+void CombineWindow::adoptCombined(const QString& erasedActive, FileCombine::Erased how) {
+    AppState& s = form_.state();
+    const QFileInfo combined(CombinedFilePath);
+    s.ActiveFilePath = CombinedFilePath;
+    s.ActiveFileName = combined.fileName();
+    s.ActiveDirectory = QDir::toNativeSeparators(combined.absolutePath());
+    if (!s.ActiveDirectory.endsWith(QDir::separator()))
+        s.ActiveDirectory += QDir::separator();
+    // As a Select File would: no file held aside, Hangman from the start of the new file.
+    s.HomeFileHeld = false;
+    s.HangmanPosition = 1;
+    emit activeFileReplaced(s.ActiveFileName);
+    form_.services().prompter->message(
+        QStringLiteral("%1, the active file, %2. The combined file %3 is the active file now.")
+            .arg(QDir::toNativeSeparators(erasedActive),
+                 how == FileCombine::Erased::ToTrash ? QStringLiteral("went to the Trash")
+                                                     : QStringLiteral("was erased (no Trash was at hand)"),
+                 QDir::toNativeSeparators(CombinedFilePath)),
+        Prompter::applicationTitle(), Prompter::Buttons::Ok, Prompter::Icon::Information);
+    if (session_.loadFile())
+        form_.commands().manageFile();
 }
 
 bool CombineWindow::withRecovery(const std::function<FileResult()>& step) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/FileCombine.h"
 #include "core/FileResult.h"
 
 #include <QString>
@@ -61,6 +62,8 @@ public:
 signals:
     // The window is going away; the next opening loads a fresh one.
     void unloaded();
+    // The active file was one of the two erased: the combined file, named `name`, is active now.
+    void activeFileReplaced(const QString& name);
 
 protected:
     // Placed again once shown, when the size of the window frame is known.
@@ -79,6 +82,9 @@ private:
     bool withRecovery(const std::function<FileResult()>& step);
     // Shows the main window and lets this window go.
     void unload();
+    // After the active file was erased as a source: the combined file becomes the active file, and
+    // the user is told where the erased files went.
+    void adoptCombined(const QString& erasedActive, FileCombine::Erased how);
 
     FormContext& form_;
     FilePicker& picker_;

@@ -2,6 +2,8 @@
 #include "fileutil/CopyEntry.h"
 
 #include "core/AppState.h"
+#include "core/CodePage.h"
+#include "core/FieldText.h"
 #include "core/FileCombine.h"
 #include "core/FileDigest.h"
 #include "core/FilePath.h"
@@ -72,7 +74,8 @@ void CopyEntry::run() {
                          Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
         return;
     }
-    const FileResult written = ReceivingFile::append(receiving, entry, nullptr, expected);
+    qint64 number = 0;
+    const FileResult written = ReceivingFile::append(receiving, entry, &number, expected);
     if (!written) {
         if (expected && session_.settle(written) != ActiveFileSession::Settled::Failed) {
             form_.commands().manageFile();
@@ -83,6 +86,9 @@ void CopyEntry::run() {
         if (written.kind != FileResult::Kind::Unflushed)
             return;
     }
+    form_.showStatus(QStringLiteral("Copied \"%1\" to %2 as its record %3.")
+                         .arg(FieldText::trimBlanks(CodePage::decodeField(entry.L1)), FilePath::shown(receiving))
+                         .arg(number));
     if (FileCombine::sameFile(receiving, s.HomeFilePath)) {
         // The active file grew: reload it so the tables and a later append know of the copy.
         if (session_.loadFile())
@@ -95,4 +101,5 @@ void CopyEntry::restoreHome() {
     s.ActiveFilePath = s.HomeFilePath;
     s.ActiveFileName = s.HomeFileName;
     form_.main().lblActiveFile->setText(s.HomeFileName);
+    emit activeFileNamed(s.HomeFileName);
 }

@@ -11,6 +11,8 @@ class FormContext;
 // "Copy to another file" (cmdTransfer): appends the shown entry to a VDB file named in the chooser,
 // keeping the active file active.
 class CopyEntry final : public QObject {
+    Q_OBJECT
+
 public:
     CopyEntry(FormContext& form, ActiveFileSession& session);
 
@@ -19,6 +21,10 @@ public:
     // Shows the chooser and returns once it is hidden; its OK sets ActiveFilePath, its Cancel leaves it.
     // Set by whoever puts the features together.
     std::function<void()> runChooser;
+
+signals:
+    // The active file's name once the chooser, which names the receiving file to every window, is done.
+    void activeFileNamed(const QString& name);
 
 private:
     // Makes the home file the active file again and names it on the main window.

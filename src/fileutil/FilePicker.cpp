@@ -99,7 +99,10 @@ QString FilePicker::run() {
     PickerResult.clear();
     // What is on disk may have changed since the last use, not least by a combine.
     lists_->refresh();
-    c_.txtFileName->setFocus();
+    if (focusAtOk_ == lists_->files())
+        lists_->files()->setFocus();
+    else
+        c_.txtFileName->setFocus();
     // Owned by the main window, which is hidden while the combine window asks: a window manager stacks
     // a dialog over the window it is transient for, so it is made so for the window it was opened from.
     if (QWidget* from = QApplication::activeWindow(); from && from != this && from->windowHandle()) {
@@ -123,6 +126,7 @@ void FilePicker::ok() {
                                            Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
         return;
     }
+    focusAtOk_ = focusWidget();
     PickerDirectory = lists_->directory();
     // As in the file chooser, a bare typed name names a file in the directory shown.
     PickerResult = lists_->pathFor(typed);

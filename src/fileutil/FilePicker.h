@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 class FormContext;
@@ -57,6 +58,9 @@ protected:
 
 private:
     bool placed_ = false;
+    // Where the focus was at the last OK: the second pick starts there, so the arrow keys move on
+    // from the file just picked rather than the name box offering it again.
+    QPointer<QWidget> focusAtOk_;
     void ok();
     void cancel();
     void typeChanged(int index);

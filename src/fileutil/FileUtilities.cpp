@@ -38,6 +38,7 @@ void FileUtilities::openCombine() {
     if (!combine_) {
         combine_ = new CombineWindow(form_, picker(), session_);
         connect(combine_, &CombineWindow::unloaded, this, [this] { combine_ = nullptr; });
+        connect(combine_, &CombineWindow::activeFileReplaced, this, &FileUtilities::activeFileReplaced);
     }
     combine_->show();
     combine_->activateWindow();

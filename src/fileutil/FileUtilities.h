@@ -22,6 +22,8 @@ struct FileUtilityButtons {
 
 // Copying the shown entry to another file, and combining two files into one.
 class FileUtilities final : public QObject {
+    Q_OBJECT
+
 public:
     FileUtilities(FormContext& form, ActiveFileSession& session);
 
@@ -33,6 +35,10 @@ public:
     CombineWindow* combineWindow() const;
     // The two-file picker, loaded with the first combine window and then only hidden.
     FilePicker& picker();
+
+signals:
+    // A combine erased the active file: the combined file, named `name`, is active now.
+    void activeFileReplaced(const QString& name);
 
 private:
     FormContext& form_;

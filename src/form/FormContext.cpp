@@ -3,6 +3,7 @@
 
 #include "form/MainLayout.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 #include <utility>
@@ -59,6 +60,10 @@ std::optional<QList<Speaker::Text>> FormContext::spokenIn(const QWidget* window)
             return texts;
     }
     return std::nullopt;
+}
+
+void FormContext::showStatus(const QString& text) {
+    main_.lblStatus->setText(text);
 }
 
 void FormContext::setEntryBoxesLocked(bool locked) {

@@ -100,6 +100,10 @@ public:
     void addSpoken(QWidget* window, Spoken spoken);
     // Nothing when no feature's screen is up in `window`.
     std::optional<QList<Speaker::Text>> spokenIn(const QWidget* window) const;
+    // Says on the window's status line what a step did that nothing else on the screen shows (a copy
+    // made, a listing saved, a set over), where it costs the user nothing: no box to dismiss. A screen
+    // reader hears the line's new name.
+    void showStatus(const QString& text);
 
 private:
     QWidget& window_;

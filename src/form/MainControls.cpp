@@ -30,6 +30,7 @@ MainControls MainControls::resolve(const ControlTable::Handles& from) {
         PALABRIX_TAKE(from, LblSessScore),
         PALABRIX_TAKE(from, cmdResetRS),
         PALABRIX_TAKE(from, Label8),
+        PALABRIX_TAKE(from, lblStatus),
         PALABRIX_TAKE(from, fraGetPuzSize),
         PALABRIX_TAKE(from, Frame1),
         PALABRIX_TAKE(from, fraEditFrame),

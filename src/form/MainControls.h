@@ -47,6 +47,7 @@ struct MainControls {
     QLabel* LblSessScore;
     QAbstractButton* cmdResetRS;
     QLabel* Label8;
+    QLabel* lblStatus;
 
     // The frames of the other screens.
     QGroupBox* fraGetPuzSize;
@@ -91,9 +92,12 @@ struct EntryControls {
     std::array<QLineEdit*, 6> boxes() const {
         return {txtL1, txtL21, txtL22, txtL1Example, txtL2Example, txtPartOfSpeech};
     }
-    // The same boxes in the order an entry is typed, which the tab order follows whatever sits between them.
-    std::array<QWidget*, 6> typingOrder() const {
-        return {txtL1, txtPartOfSpeech, txtL21, txtL22, txtL1Example, txtL2Example};
+    // The same boxes in the order an entry is typed, then the buttons of add and edit mode (each mode
+    // shows its own), which the tab order follows whatever sits between them: Tab from the last box
+    // reaches the action the screen is for, never another button that Enter would press.
+    std::array<QWidget*, 9> typingOrder() const {
+        return {txtL1,        txtPartOfSpeech, txtL21,       txtL22,          txtL1Example,
+                txtL2Example, cmdUpdate,       cmdCancelNew, cmdCorrectRecord};
     }
 
     static EntryControls resolve(const ControlTable::Handles& from);

@@ -54,6 +54,8 @@ const Row kControls[] = {
 
     // The banner.
     {.kind = Kind::Label, .name = "Label8", .caption = "Palabrix...", .x = 120, .y = 5400, .width = 5295, .height = 900, .font = {"Arial", 36, true}},
+    // A line under the banner that says what a step did where nothing else shows it.
+    {.kind = Kind::Label, .name = "lblStatus", .x = 120, .y = 6420, .width = 8400, .height = 255, .font = Sans, .accessibleName = "Status"},
 
     // The frames of the other screens, where start-up leaves them.
     {.kind = Kind::Frame, .name = "fraGetPuzSize", .caption = "Palabrix", .x = 2520, .y = 960, .width = 2895, .height = 3375},

@@ -11,6 +11,7 @@
 #include "platform/Speaker.h"
 #include "ui/ControlHandles.h"
 #include "ui/ControlTable.h"
+#include "ui/FitText.h"
 #include "ui/SayIt.h"
 #include "ui/TabOrder.h"
 #include "ui/Twips.h"
@@ -152,7 +153,7 @@ HangmanControls HangmanControls::resolve(const ControlTable::Handles& from) {
         PALABRIX_TAKE(from, cmdMainMenu), PALABRIX_TAKE(from, linRope),         PALABRIX_TAKE(from, shaHead),
         PALABRIX_TAKE(from, linTorso),    PALABRIX_TAKE(from, linLeftArm),      PALABRIX_TAKE(from, linRightArm),
         PALABRIX_TAKE(from, linLeftLeg),  PALABRIX_TAKE(from, linRightLeg),     PALABRIX_TAKE(from, linMouth),
-        PALABRIX_TAKE(from, lblEyes),
+        PALABRIX_TAKE(from, lblEyes),     PALABRIX_TAKE(from, Label3),
     };
 }
 
@@ -190,6 +191,14 @@ HangmanWindow::HangmanWindow(FormContext& form)
         box->setFocusPolicy(Qt::NoFocus);
         boxes_[static_cast<std::size_t>(i)] = box;
     }
+    // The waiting text and a long word or meaning are shown whole, set narrower where they would be cut.
+    for (QLineEdit* box : {c_.txtDefinition, c_.txtTranslation, c_.txtAlternate}) FitText::keepWhole(box);
+    // The caption at the window's left edge keeps a little air from it.
+    c_.Label3->setIndent(Twips::toPixels(30));
+    // Boxes that only show the game are no stops of Tab: it goes to what can be pressed.
+    for (QLineEdit* box :
+         {c_.txtDefinition, c_.txtTranslation, c_.txtRecordNo, c_.txtAlternate, c_.txtMisses, c_.txtHits})
+        box->setFocusPolicy(Qt::NoFocus);
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
     TabOrder::byLayout(this);
     QFont condensed = boxes_[0]->font();
@@ -367,9 +376,12 @@ bool HangmanWindow::keyTyped(QKeyEvent* event, QWidget* target) {
     const int key = HangmanGame::keyFor(typed);
     if (key < 0)
         return false;
-    // Without a word in play the space bar keeps pressing the focused button.
-    if (key == 0 && game_.state() != HangmanGame::State::Playing)
-        return false;
+    if (key == 0) {
+        // The space bar presses the focused button, as everywhere; Shift+Space is the blank key.
+        const bool shifted = event->modifiers() & Qt::ShiftModifier;
+        if (game_.state() != HangmanGame::State::Playing || (!shifted && qobject_cast<QAbstractButton*>(target)))
+            return false;
+    }
     if (letterBox(key)->isEnabled())
         guess(key);
     return true;

@@ -51,6 +51,7 @@ struct HangmanControls {
     QWidget* linRightLeg;
     QWidget* linMouth;
     QLabel* lblEyes;
+    QLabel* Label3;
 
     std::array<QWidget*, 9> figure() const;
 

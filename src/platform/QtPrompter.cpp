@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -89,8 +90,52 @@ Prompter::Answer QtPrompter::answerOf(const QMessageBox& box) {
     return Answer::Ok;
 }
 
+// The program's windows the user was in, the latest last, and its main window.
+struct QtPrompter::Recent {
+    QList<QPointer<QWidget>> windows;
+    QPointer<QWidget> owner;
+    QMetaObject::Connection watch;
+};
+
+QtPrompter::QtPrompter() : recent_(std::make_unique<Recent>()) {
+    Recent* recent = recent_.get();
+    recent->watch = QObject::connect(qApp, &QApplication::focusChanged, qApp, [recent](QWidget*, QWidget* now) {
+        QWidget* window = now ? now->window() : nullptr;
+        // A box of this prompter is never a window to open the next one over.
+        if (!window || qobject_cast<QMessageBox*>(window) || qobject_cast<QInputDialog*>(window))
+            return;
+        recent->windows.removeAll(window);
+        recent->windows.removeAll(nullptr);
+        recent->windows.append(window);
+        // A handful is enough: the main window, a chooser or picker over another window.
+        while (recent->windows.size() > 8) recent->windows.removeFirst();
+    });
+}
+
+QtPrompter::~QtPrompter() {
+    QObject::disconnect(recent_->watch);
+}
+
+void QtPrompter::setOwner(QWidget* window) {
+    recent_->owner = window;
+}
+
+QWidget* QtPrompter::parentWindow() const {
+    const auto shown = [](QWidget* w) { return w && w->isVisible() && !w->isMinimized(); };
+    if (QWidget* modal = QApplication::activeModalWidget(); shown(modal))
+        return modal;
+    if (QWidget* active = QApplication::activeWindow(); shown(active))
+        return active;
+    for (auto it = recent_->windows.crbegin(); it != recent_->windows.crend(); ++it)
+        if (shown(*it))
+            return *it;
+    if (shown(recent_->owner))
+        return recent_->owner;
+    return nullptr;
+}
+
 Prompter::Answer QtPrompter::message(const QString& text, const QString& title, Buttons buttons, Icon icon) {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(parentWindow());
     setUp(box, text, title, buttons, icon);
     box.exec();
     return answerOf(box);
@@ -98,9 +143,8 @@ Prompter::Answer QtPrompter::message(const QString& text, const QString& title, 
 
 std::optional<QString> QtPrompter::input(const QString& prompt, const QString& title, const QString& defaultText) {
     bool ok = false;
-    const QString text =
-        QInputDialog::getText(QApplication::activeWindow(), title.isEmpty() ? applicationTitle() : title, prompt,
-                              QLineEdit::Normal, defaultText, &ok);
+    const QString text = QInputDialog::getText(parentWindow(), title.isEmpty() ? applicationTitle() : title, prompt,
+                                               QLineEdit::Normal, defaultText, &ok);
     if (!ok)
         return std::nullopt;
     return text;

@@ -33,10 +33,19 @@ QPixmap cached(const QString& key, QPixmap (*draw)(qreal), qreal ratio) {
     return p;
 }
 
+// The sky behind the sun and the cloud: their colours are fixed, so is the colour they stand on,
+// and they read alike on a light or a dark colour scheme.
+void drawSky(QPainter& g) {
+    g.setPen(QPen(QColor(0x70, 0x80, 0x90), 1));
+    g.setBrush(QColor(0xe8, 0xf0, 0xf8));
+    g.drawRoundedRect(QRectF(0.5, 0.5, 31, 31), 4, 4);
+}
+
 QPixmap drawSun(qreal ratio) {
     QPixmap p = blank(ratio);
     QPainter g(&p);
     g.setRenderHint(QPainter::Antialiasing);
+    drawSky(g);
     const QPointF centre(16, 16);
     g.setPen(QPen(QColor(0xf0, 0x90, 0x00), 2, Qt::SolidLine, Qt::RoundCap));
     for (int i = 0; i < 8; ++i) {
@@ -54,6 +63,7 @@ QPixmap drawCloud(qreal ratio) {
     QPixmap p = blank(ratio);
     QPainter g(&p);
     g.setRenderHint(QPainter::Antialiasing);
+    drawSky(g);
     QPainterPath shape;
     shape.addEllipse(QPointF(11, 18), 7, 6);
     shape.addEllipse(QPointF(17, 13), 8, 8);

@@ -60,12 +60,12 @@ const Row kPanelControls[] = {
     {.kind = Kind::Label, .name = "lblMyInputL1", .parent = "fraMyInput", .x = 120, .y = 360, .width = 2415, .height = 420, .font = Times12Bold, .flags = Bordered | Centred, .accessibleName = "Word to translate"},
     {.kind = Kind::Label, .name = "lblPartOfSpeech", .parent = "fraMyInput", .x = 120, .y = 900, .width = 2415, .height = 300, .font = Times975Bold, .flags = Bordered | Centred | AutoSize, .accessibleName = "Part of Speech"},
     {.kind = Kind::TextBox, .name = "txtMyInputBoxGuess", .parent = "fraMyInput", .x = 120, .y = 1380, .width = 2415, .height = 420, .font = Times12Bold, .maxLength = 20, .accessibleName = "Your translation"},
-    {.kind = Kind::Picture, .name = "imaMyInput1", .parent = "fraMyInput", .x = 1080, .y = 1920, .width = 480, .height = 480},
+    {.kind = Kind::Picture, .name = "imaMyInput1", .parent = "fraMyInput", .x = 1080, .y = 1920, .width = 480, .height = 480, .accessibleName = "Pencil"},
     {.kind = Kind::Button, .name = "cmdInputOkay", .parent = "fraMyInput", .caption = "Ok", .x = 1920, .y = 1980, .width = 615, .height = 375, .font = MsSansSerif825, .visible = false},
     // The message panel.
     {.kind = Kind::Label, .name = "lblmymsgbox", .parent = "fraMyMsgBox", .caption = "Msg", .x = 120, .y = 300, .font = Times2025, .flags = AutoSize},
-    {.kind = Kind::Picture, .name = "imaSun", .parent = "fraMyMsgBox", .x = 120, .y = 960, .width = 480, .height = 480, .visible = false},
-    {.kind = Kind::Picture, .name = "imaCloud", .parent = "fraMyMsgBox", .x = 120, .y = 960, .width = 480, .height = 480, .visible = false},
+    {.kind = Kind::Picture, .name = "imaSun", .parent = "fraMyMsgBox", .x = 120, .y = 960, .width = 480, .height = 480, .visible = false, .accessibleName = "Sun"},
+    {.kind = Kind::Picture, .name = "imaCloud", .parent = "fraMyMsgBox", .x = 120, .y = 960, .width = 480, .height = 480, .visible = false, .accessibleName = "Rain cloud"},
     {.kind = Kind::Button, .name = "cmdMyMsgBoxOkay", .parent = "fraMyMsgBox", .caption = "Ok", .x = 720, .y = 1020, .width = 495, .height = 375, .font = MsSansSerif825},
 };
 // clang-format on
@@ -105,8 +105,10 @@ Practice::Practice(FormContext& form) : QObject(&form.window()), form_(form), pa
     setSize_ = SetSizePanel::resolve(form.handles());
 
     QPlainTextEdit* instructions = setSize_.txtInstructions;
+    // A fixed background takes a fixed text colour with it, whatever the desktop's colour scheme.
     QPalette grey = instructions->palette();
     grey.setColor(QPalette::Base, QColor(Qt::lightGray));
+    grey.setColor(QPalette::Text, QColor(Qt::black));
     instructions->setPalette(grey);
     // Five short lines that always fit: no scroll bars.
     instructions->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -311,6 +313,11 @@ void Practice::runASet() {
         }
     }
     endSet();
+    // The set's end shows nothing of its own but the menu coming back, and sounds no cue.
+    form_.showStatus(QStringLiteral("Set over: %1 words, %2 wrong answers. Session score %3.")
+                         .arg(s.EffectiveSetSize)
+                         .arg(set_.SetWrongCount)
+                         .arg(Score::scoreText(s.SessionScore)));
 }
 
 bool Practice::askForAnswer(const VocabRecord& entry, QString& answer) {

@@ -72,7 +72,12 @@ void Printing::printListing() {
     request.fileName = state.ActiveFileName;
     request.wordsOnly = options_->wordsOnly();
     request.alphabetic = options_->alphabetic();
-    if (!Listing::write(*sink, request))
+    if (!Listing::write(*sink, request)) {
         prompter->message(sink->error(), Prompter::applicationTitle(), Prompter::Buttons::Ok,
                           Prompter::Icon::Exclamation);
+        return;
+    }
+    form_.showStatus(pdfPath.isEmpty()
+                         ? QStringLiteral("The listing went to the printer %1.").arg(service->defaultPrinter())
+                         : QStringLiteral("The listing was saved as %1.").arg(QDir::toNativeSeparators(pdfPath)));
 }

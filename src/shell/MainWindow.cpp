@@ -15,6 +15,7 @@
 #include "shell/Help.h"
 #include "shell/Shell.h"
 #include "shell/SpeechKeys.h"
+#include "ui/FocusRing.h"
 #include "ui/Fonts.h"
 #include "ui/TabOrder.h"
 #include "ui/WindowFocus.h"
@@ -53,6 +54,7 @@ void MainWindow::build() {
         HelpWindow::installKey(this);
         new SpeechKeys(form_, this);
         WindowFocus::install();
+        FocusRing::install();
     });
 
     // Each feature fills its own frames, then connects its handlers.
@@ -74,6 +76,11 @@ void MainWindow::build() {
     connect(files_, &FileSelection::selectionStarted, hangman_, &Hangman::resetForNewFile);
     connect(files_, &FileSelection::activeFileNamed, hangman_, &Hangman::setActiveFileLabel);
     connect(session_, &ActiveFileSession::activeFileNamed, hangman_, &Hangman::setActiveFileLabel);
+    connect(&fileUtilities_->copyEntry(), &CopyEntry::activeFileNamed, hangman_, &Hangman::setActiveFileLabel);
+    connect(fileUtilities_, &FileUtilities::activeFileReplaced, hangman_, [this](const QString& name) {
+        hangman_->resetForNewFile();
+        hangman_->setActiveFileLabel(name);
+    });
     connect(session_, &ActiveFileSession::loadedWithoutFile, files_, &FileSelection::hideChooser);
 
     // The entry's boxes are held back: their typing order waits for them.

@@ -79,7 +79,27 @@ public:
     }
 };
 
+// A picture, line or oval: its own name or none. Qt would name a widget without a name after the
+// frame it stands in, which says nothing of the picture.
+class DecorationInterface final : public QAccessibleWidget {
+public:
+    DecorationInterface(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return widget()->accessibleName();
+        return QAccessibleWidget::text(t);
+    }
+};
+
 QAccessibleInterface* factory(const QString& className, QObject* object) {
+    if (className == QLatin1String("Picture") || className == QLatin1String("OvalWidget"))
+        return new DecorationInterface(static_cast<QWidget*>(object), QAccessible::Graphic);
+    // The ring around the focused control is no part of the window to read.
+    if (object->objectName() == QLatin1String("focusRing"))
+        return new DecorationInterface(static_cast<QWidget*>(object), QAccessible::Border);
+    if (className == QLatin1String("LineWidget"))
+        return new DecorationInterface(static_cast<QWidget*>(object), QAccessible::Separator);
     if (className == QLatin1String("NamedLabel"))
         return new NamedLabelInterface(static_cast<NamedLabel*>(object));
     if (className == QLatin1String("KeyBox"))

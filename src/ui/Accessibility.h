@@ -40,6 +40,15 @@ private:
     QString ownName_;
 };
 
+// A picture of the window tables. A screen reader hears the name it is given (what it shows) or
+// none, never the caption of the frame around it; lines and ovals are heard the same way.
+class Picture final : public QLabel {
+    Q_OBJECT
+
+public:
+    using QLabel::QLabel;
+};
+
 // A locked text box that is a key on screen: a screen reader sees a button named `keyName`, and
 // pressing it there is a click on the box.
 class KeyBox final : public QLineEdit {

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,6 +25,16 @@
 namespace ControlTable {
 
 namespace {
+
+// The box or circle of a check box or option button is drawn in the colour scheme's Base colour,
+// outlined in a shade of its window colour: dark on dark in a dark scheme. It is white with a black
+// mark in every scheme, the pair fixed together.
+void fixIndicatorColours(QWidget* w) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, QColor(Qt::white));
+    p.setColor(QPalette::Text, QColor(Qt::black));
+    w->setPalette(p);
+}
 
 // Made without their caption: the caption is set once the font is, so its text is laid out once.
 QWidget* create(const Row& s, QWidget* parent) {
@@ -83,15 +94,17 @@ QWidget* create(const Row& s, QWidget* parent) {
         case Kind::CheckBox: {
             auto* c = new QCheckBox(parent);
             c->setChecked(s.flags & Checked);
+            fixIndicatorColours(c);
             return c;
         }
         case Kind::Option: {
             auto* r = new QRadioButton(parent);
             r->setChecked(s.flags & Checked);
+            fixIndicatorColours(r);
             return r;
         }
         case Kind::Picture: {
-            auto* l = new QLabel(parent);
+            auto* l = new Picture(parent);
             l->setScaledContents(true);
             return l;
         }

@@ -6,6 +6,8 @@
 
 // A straight line between two points of its parent, drawn with a given width.
 class LineWidget final : public QWidget {
+    Q_OBJECT
+
 public:
     // Points in twips, in the parent's client area.
     LineWidget(QWidget* parent, QPoint fromTwips, QPoint toTwips, int penWidth);
@@ -25,6 +27,8 @@ private:
 
 // An oval filling its rectangle, outlined with a given width.
 class OvalWidget final : public QWidget {
+    Q_OBJECT
+
 public:
     OvalWidget(QWidget* parent, int penWidth);
     int penWidth() const { return penWidth_; }

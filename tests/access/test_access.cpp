@@ -65,6 +65,25 @@ QStringList unnamedControls(QWidget* window) {
     return out;
 }
 
+// The visible widgets of `window`, frames aside, that a screen reader names after the caption of the
+// frame around them: a picture, line or empty label must have a name of its own, or none.
+QStringList namedAfterTheirFrame(QWidget* window) {
+    QStringList out;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->window() != window || isControl(w))
+            continue;
+        const QString name = accessibleName(w);
+        for (QWidget* up = w->parentWidget(); up && up != window; up = up->parentWidget()) {
+            if (auto* frame = qobject_cast<QGroupBox*>(up)) {
+                if (!name.isEmpty() && name == Accessibility::spoken(frame->title()))
+                    out << w->objectName() + QLatin1Char('=') + name;
+                break;
+            }
+        }
+    }
+    return out;
+}
+
 // The enabled controls of `window` a screen reader names alike (a frame may share its name with none).
 QStringList namesShared(QWidget* window) {
     QHash<QString, QStringList> byName;
@@ -99,10 +118,13 @@ QStringList tabChain(QWidget* window, QWidget* start, bool backwards = false) {
     return visited;
 }
 
+// `key` may carry modifiers (Qt::ShiftModifier | Qt::Key_Space).
 void sendText(QWidget* to, const QString& text, int key = 0) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    const auto modifiers = Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask);
+    key &= ~int(Qt::KeyboardModifierMask);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(to, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     QApplication::sendEvent(to, &release);
 }
 
@@ -133,10 +155,12 @@ private slots:
     void shiftTabGoesBack();
     void arrowsChooseTheOtherOption();
     void hangmanTabSkipsTheLetterKeys();
+    void focusRingIsPlainToSee_data();
+    void focusRingIsPlainToSee();
     void typedLettersAreGuesses_data();
     void typedLettersAreGuesses();
     void typedKeysReachOnlyEnabledBoxes();
-    void spaceIsTheBlankOnlyWhileAWordIsInPlay();
+    void spacePressesTheFocusedButtonShiftSpaceIsTheBlank();
     void enterPressesTheFocusedHangmanButton();
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
@@ -146,12 +170,13 @@ private slots:
     void hangmanKeysAreButtons();
 };
 
-enum class Screen { Start, Browser, Find, Adding, Question, Verdict, Hangman, Chooser, Combine, Picker };
+enum class Screen { Start, SetSize, Browser, Find, Adding, Question, Verdict, Hangman, Chooser, Combine, Picker };
 Q_DECLARE_METATYPE(Screen)
 
 void AccessTest::everyControlHasAName_data() {
     QTest::addColumn<Screen>("screen");
     QTest::newRow("main menu at start") << Screen::Start;
+    QTest::newRow("set-size panel") << Screen::SetSize;
     QTest::newRow("browser on an entry") << Screen::Browser;
     QTest::newRow("find panel") << Screen::Find;
     QTest::newRow("adding an entry") << Screen::Adding;
@@ -169,15 +194,22 @@ void AccessTest::everyControlHasAName() {
     f.load(QStringLiteral("words.vdb"), Fixtures::numberedFile(8));
     QStringList unnamed;
     QStringList shared;
+    QStringList framesNames;
     int controls = 0;
     const auto look = [&](QWidget* window) {
         unnamed = unnamedControls(window);
         shared = namesShared(window);
+        framesNames = namedAfterTheirFrame(window);
         for (QWidget* w : window->findChildren<QWidget*>())
             controls += (w->isVisible() && w->window() == window && isControl(w)) ? 1 : 0;
     };
     switch (screen) {
         case Screen::Start:
+            look(&f.window());
+            break;
+        case Screen::SetSize:
+            f.click("cmdSizeOfSet");
+            QVERIFY(f.control("fraGetPuzSize")->isVisible());
             look(&f.window());
             break;
         case Screen::Browser:
@@ -234,6 +266,7 @@ void AccessTest::everyControlHasAName() {
     QVERIFY2(controls >= 2, "the screen was not shown");
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char(' '))));
     QVERIFY2(shared.isEmpty(), qPrintable(shared.join(QLatin1String("; "))));
+    QVERIFY2(framesNames.isEmpty(), qPrintable(framesNames.join(QLatin1Char(' '))));
 }
 
 void AccessTest::boxesAreNamedByTheirLabels_data() {
@@ -332,21 +365,32 @@ void AccessTest::tabFollowsTheLayout_data() {
                                                             "txtL1",          "txtPartOfSpeech", "txtL21",
                                                             "txtL22",         "txtL1Example",    "txtL2Example",
                                                             "cmdResetRS"};
-    // The entry is typed in its order, the buttons after it, although Finish Add stands between the
-    // meanings and the examples.
+    // The entry is typed in its order, although Finish Add stands between the meanings and the
+    // examples; the button that saves it comes next (Enter there must not reset the score), then the rest.
     QTest::newRow("adding an entry") << "add"
                                      << "txtL1"
-                                     << QStringList{"txtL1",        "txtPartOfSpeech",    "txtL21",     "txtL22",
-                                                    "txtL1Example", "txtL2Example",       "cmdResetRS", "cmdUpdate",
-                                                    "cmdCancelNew", "cmdLaunchDictionary"};
+                                     << QStringList{"txtL1",        "txtPartOfSpeech",    "txtL21",    "txtL22",
+                                                    "txtL1Example", "txtL2Example",       "cmdUpdate", "cmdCancelNew",
+                                                    "cmdResetRS",   "cmdLaunchDictionary"};
     QTest::newRow("editing an entry") << "edit"
                                       << "txtL1"
-                                      << QStringList{"txtL1",           "txtPartOfSpeech",  "txtL21",
-                                                     "txtL22",          "txtL1Example",     "txtL2Example",
-                                                     "cmdResetRS",      "cmdCorrectRecord", "cmdLaunchDictionary",
-                                                     "cmdShowFirst",    "cmdShowNext",      "cmdGoTo",
-                                                     "cmdShowPrevious", "cmdShowLast",      "cmdBroswerFind",
-                                                     "cmdTransfer",     "cmdConcantenate"};
+                                      << QStringList{"txtL1",
+                                                     "txtPartOfSpeech",
+                                                     "txtL21",
+                                                     "txtL22",
+                                                     "txtL1Example",
+                                                     "txtL2Example",
+                                                     "cmdCorrectRecord",
+                                                     "cmdResetRS",
+                                                     "cmdLaunchDictionary",
+                                                     "cmdShowFirst",
+                                                     "cmdShowNext",
+                                                     "cmdGoTo",
+                                                     "cmdShowPrevious",
+                                                     "cmdShowLast",
+                                                     "cmdBroswerFind",
+                                                     "cmdTransfer",
+                                                     "cmdConcantenate"};
 }
 
 void AccessTest::tabFollowsTheLayout() {
@@ -397,9 +441,73 @@ void AccessTest::shiftTabGoesBack() {
 void AccessTest::hangmanTabSkipsTheLetterKeys() {
     Form f;
     HangmanWindow& w = openHangmanOn(f, QStringLiteral("casa"));
+    // Nor at the boxes that only show the game (the word, the record number, the counts): Tab goes
+    // to what can be pressed.
     QCOMPARE(tabChain(&w, w.control("optSequential")),
-             (QStringList{"optSequential", "txtDefinition", "cmdNewWord", "txtTranslation", "txtRecordNo", "txtMisses",
-                          "txtHits", "cmdNewWordDup", "cmdMainMenu"}));
+             (QStringList{"optSequential", "cmdNewWord", "cmdNewWordDup", "cmdMainMenu"}));
+}
+
+// The control with the keyboard focus has a ring around it in the text colour, in a light and a
+// dark colour scheme alike; a text box shows its focus by itself.
+void AccessTest::focusRingIsPlainToSee_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("control");
+    QTest::newRow("a menu button") << false << "cmdRunASet";
+    QTest::newRow("a menu button, dark scheme") << true << "cmdRunASet";
+    QTest::newRow("an option of the set size") << false << "OptTwenty";
+}
+
+void AccessTest::focusRingIsPlainToSee() {
+    QFETCH(bool, dark);
+    QFETCH(QString, control);
+    const QPalette before = QApplication::palette();
+    if (dark) {
+        QPalette p = before;
+        p.setColor(QPalette::Window, QColor(0x22, 0x20, 0x20));
+        p.setColor(QPalette::WindowText, Qt::white);
+        p.setColor(QPalette::Button, QColor(0x42, 0x42, 0x45));
+        p.setColor(QPalette::ButtonText, Qt::white);
+        QApplication::setPalette(p);
+    }
+    struct Restore {
+        QPalette palette;
+        ~Restore() { QApplication::setPalette(palette); }
+    } restore{before};
+    Form f;
+    f.load(QStringLiteral("words.vdb"), smallFile());
+    if (control == QLatin1String("OptTwenty"))
+        f.click("cmdSizeOfSet");
+    f.window().show();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window()));
+    // Reached with the keyboard: Tab away from it and Shift+Tab back.
+    QWidget* target = f.control(control.toLatin1().constData());
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), target);
+    const auto shownRing = [&f]() -> QWidget* {
+        for (QWidget* r : f.window().findChildren<QWidget*>(QStringLiteral("focusRing")))
+            if (r->isVisible())
+                return r;
+        return nullptr;
+    };
+    QVERIFY2(QTest::qWaitFor([&] { return shownRing() != nullptr; }, 1000), "no ring is shown");
+    QWidget* ring = shownRing();
+    QCOMPARE(ring->parentWidget(), target->parentWidget());
+    QVERIFY(ring->geometry().contains(target->geometry()));
+    QVERIFY(ring->geometry() != target->geometry());
+    // Its pixels against the window's colour, where it runs along the control's top.
+    const QRect at(ring->parentWidget()->mapTo(&f.window(), ring->geometry().topLeft()), ring->size());
+    const QImage shot = f.window().grab(at).toImage();
+    const QColor drawn = shot.pixelColor(shot.width() / 2, 0);
+    const QColor window = f.window().palette().color(QPalette::Window);
+    QVERIFY2(std::abs(drawn.lightness() - window.lightness()) > 128,
+             qPrintable(drawn.name() + QLatin1String(" on ") + window.name()));
+    // It follows the focus; a text box shows its focus by itself.
+    f.click("cmdScroll");
+    f.control<QLineEdit>("txtL1")->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    QVERIFY(!shownRing());
 }
 
 void AccessTest::typedLettersAreGuesses_data() {
@@ -421,8 +529,9 @@ void AccessTest::typedLettersAreGuesses_data() {
         << "----ü---" << 1;
     QTest::newRow("a key that sends no text") << "ñu" << QList<int>{Qt::Key_Ntilde} << "."
                                               << "ñ-" << 0;
-    QTest::newRow("space is the blank") << "por favor" << QList<int>{Qt::Key_Space, Qt::Key_O} << " o"
-                                        << "-o- ---o-" << 0;
+    QTest::newRow("shift+space is the blank")
+        << "por favor" << QList<int>{int(Qt::ShiftModifier) | Qt::Key_Space, Qt::Key_O} << " o"
+        << "-o- ---o-" << 0;
 }
 
 void AccessTest::typedLettersAreGuesses() {
@@ -463,21 +572,22 @@ void AccessTest::typedKeysReachOnlyEnabledBoxes() {
     QCOMPARE(w.control<QLineEdit>("txtMisses")->text(), QStringLiteral("1"));
 }
 
-void AccessTest::spaceIsTheBlankOnlyWhileAWordIsInPlay() {
+void AccessTest::spacePressesTheFocusedButtonShiftSpaceIsTheBlank() {
     Form f;
     HangmanWindow& w = openHangmanOn(f, QStringLiteral("si"));
-    auto* newWord = w.control<QAbstractButton>("cmdNewWord");
-    QCOMPARE(w.focusWidget(), newWord);
-    // In play: the space bar is the blank key (a miss here), not a press of the focused New Word.
-    QTest::keyClick(newWord, Qt::Key_Space);
+    auto* mainMenu = w.control<QAbstractButton>("cmdMainMenu");
+    mainMenu->setFocus();
+    // Shift+Space is the blank key (a miss here) wherever the focus is.
+    QTest::keyClick(mainMenu, Qt::Key_Space, Qt::ShiftModifier);
     QCOMPARE(w.control<QLineEdit>("txtMisses")->text(), QStringLiteral("1"));
     QCOMPARE(w.control<QLineEdit>("txtTranslation")->text(), QStringLiteral("--"));
-    QTest::keyClicks(newWord, QStringLiteral("si"));
-    QCOMPARE(w.game().state(), HangmanGame::State::Won);
-    // Once the word is over the space bar presses the focused button again: New Word lays out the
-    // next word (sequential mode, past the end: the database is exhausted).
-    QTest::keyClick(w.focusWidget(), Qt::Key_Space);
-    QCOMPARE(f.sv().prompter.messages.size(), 1);
+    QVERIFY(!w.letterBox(0)->isEnabled());
+    // The space bar goes to the focused button, a word in play or not: Main Menu, no guess.
+    QTest::keyClick(mainMenu, Qt::Key_Space);
+    QVERIFY(!w.isVisible());
+    QVERIFY(f.control("cmdHangman")->isEnabled());
+    QCOMPARE(w.control<QLineEdit>("txtMisses")->text(), QStringLiteral("1"));
+    QCOMPARE(w.game().state(), HangmanGame::State::Playing);
 }
 
 void AccessTest::enterPressesTheFocusedHangmanButton() {

@@ -7,7 +7,9 @@
 #include "core/FieldText.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -74,6 +76,7 @@ private slots:
     void tabLeavesTheFindBox();
     void findLeavesTheShownRecordUntilAHit();
     void findStartsAtARecordTheBrowserMovedTo();
+    void closeReturnsToTheRecordBeforeFind_data();
     void closeReturnsToTheRecordBeforeFind();
     void findAgainStartsAnEmptySearch();
 };
@@ -506,7 +509,9 @@ void BrowserTest::findIgnoresBackspaceAndDigits() {
     typeText(find, "c1a");
     QTest::keyClick(find, Qt::Key_Backspace);
     typeText(find, "9/:@!&+");
-    QTest::keyClick(find, Qt::Key_Escape);  // a control code
+    // A control code (Esc, code 27, is the panel's Close instead).
+    QKeyEvent bell(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(7)));
+    QApplication::sendEvent(find, &bell);
     QCOMPARE(boxText(f, "txtFind"), QStringLiteral("ca"));
     QCOMPARE(f.window().browser().finder().searchText(), QByteArray("ca"));
     QCOMPARE(f.control<QLabel>("lblFindEntry")->text(), QStringLiteral("ca"));
@@ -591,7 +596,14 @@ void BrowserTest::findStartsAtARecordTheBrowserMovedTo() {
     QCOMPARE(f.state().CurrentRecord, 10);
 }
 
+void BrowserTest::closeReturnsToTheRecordBeforeFind_data() {
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Close") << false;
+    QTest::newRow("Esc") << true;
+}
+
 void BrowserTest::closeReturnsToTheRecordBeforeFind() {
+    QFETCH(bool, escape);
     for (const int before : {5, 1}) {
         Form f;
         f.load("words.vdb", findFile());
@@ -603,7 +615,15 @@ void BrowserTest::closeReturnsToTheRecordBeforeFind() {
         QCOMPARE(f.state().CurrentRecord, 5);
         typeText(f.control("txtFind"), "e");
         QCOMPARE(f.state().CurrentRecord, 9);
-        f.click("cmdCloseFind");
+        if (escape) {
+            // Esc in the panel is its Close.
+            f.window().show();
+            QVERIFY(QTest::qWaitForWindowActive(&f.window()));
+            f.control("txtFind")->setFocus();
+            QTest::keyClick(f.control("txtFind"), Qt::Key_Escape);
+        } else {
+            f.click("cmdCloseFind");
+        }
         const int expected = before < 2 ? 2 : before;
         QVERIFY(f.control("frFind")->isHidden());
         QCOMPARE(f.control<QLabel>("lblFindEntry")->text(), QString());

@@ -6,6 +6,7 @@
 #include "fileutil/CopyEntry.h"
 #include "fileutil/FileUtilities.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -71,7 +72,11 @@ private slots:
     void partOfSpeechKeys_data();
     void partOfSpeechKeys();
     void partOfSpeechTakesNoComposedLetters();
+    void refusedKeysAreExplainedOnce_data();
+    void refusedKeysAreExplainedOnce();
     void tabLeavesThePartOfSpeechBox();
+    void tabFromTheLastBoxReachesTheSave_data();
+    void tabFromTheLastBoxReachesTheSave();
     void addRestoresTheHomeFile();
     void addToAFullFileIsRefused();
     void partOfSpeechAbove32767IsRefused();
@@ -86,6 +91,8 @@ private slots:
     void deleteEntry_data();
     void deleteEntry();
     void deleteAnsweredNoChangesNothing();
+    void undoPutsTheDeletedEntryBack_data();
+    void undoPutsTheDeletedEntryBack();
     void deleteReplacesTheFileWithoutRewritingItInPlace();
 
     void failedWriteLeavesTheFile_data();
@@ -280,6 +287,73 @@ void EditorTest::partOfSpeechTakesNoComposedLetters() {
     QCOMPARE(pos->text(), QStringLiteral("31"));
 }
 
+// A key a box refuses (no part-of-speech digit, a character the file cannot store, one past the
+// box's width) is explained beside the box and on the status line, once until the box takes the
+// focus again; the box is unchanged and no message box comes.
+void EditorTest::refusedKeysAreExplainedOnce_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("why");
+    const QString digits = QStringLiteral(
+        "The part of speech takes the digits 1 to 6 only: a code of the Parts of Speech list, such as 3 or 31.");
+    QTest::newRow("a word in the part of speech") << "txtPartOfSpeech"
+                                                  << "noun"
+                                                  << "" << digits;
+    QTest::newRow("a 9 in the part of speech") << "txtPartOfSpeech"
+                                               << "39"
+                                               << "3" << digits;
+    QTest::newRow("a letter the code page lacks")
+        << "txtL1" << QString::fromUtf8("pe\xc5\x91") << "pe"
+        << "The Key Word box takes only characters a VDB file can store (the Western European letters of "
+           "Windows-1252); that one was left out.";
+    QTest::newRow("an emoji") << "txtL2Example" << QString::fromUtf8("ok \xf0\x9f\x98\x80") << "ok "
+                              << "The Example 2 box takes only characters a VDB file can store (the Western "
+                                 "European letters of Windows-1252); that one was left out.";
+    QTest::newRow("one past the width") << "txtL21" << QString(21, QLatin1Char('a')) << QString(20, QLatin1Char('a'))
+                                        << "The Meaning 1 box holds at most 20 characters.";
+}
+
+void EditorTest::refusedKeysAreExplainedOnce() {
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QFETCH(QString, why);
+    // One key a character, as a keyboard sends it: an emoji is one key with both halves of its text.
+    const auto type = [](QWidget* w, const QString& text) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            const QString ch = text.mid(i, n);
+            i += n - 1;
+            const char16_t u = ch.at(0).toUpper().unicode();
+            QTest::sendKeyEvent(QTest::Click, w, n == 1 && u < 0x100 ? Qt::Key(u) : Qt::Key_unknown, ch,
+                                Qt::NoModifier);
+        }
+    };
+    Form f;
+    f.load("words.vdb", Fixtures::numberedFile(2));
+    f.window().show();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window()));
+    f.click("cmdScroll");
+    f.click("cmdAddNewEntry");
+    QLineEdit* target = Fixtures::box(f, box.toLatin1().constData());
+    target->setFocus();
+    auto* status = f.control<QLabel>("lblStatus");
+    type(target, typed);
+    QCOMPARE(target->text(), kept);
+    QCOMPARE(status->text(), why);
+    QVERIFY(f.sv().prompter.messages.isEmpty());
+    // Said once: the same refusal again says nothing more until the box takes the focus again.
+    status->clear();
+    type(target, typed.right(2));
+    QCOMPARE(status->text(), QString());
+    Fixtures::box(f, box == QLatin1String("txtL1") ? "txtL22" : "txtL1")->setFocus();
+    target->setFocus();
+    target->clear();
+    type(target, typed);
+    QCOMPARE(status->text(), why);
+}
+
 void EditorTest::tabLeavesThePartOfSpeechBox() {
     Form f;
     f.load("words.vdb", Fixtures::numberedFile(2));
@@ -295,6 +369,39 @@ void EditorTest::tabLeavesThePartOfSpeechBox() {
     QTest::keyClick(pos, Qt::Key_Backtab, Qt::ShiftModifier);
     QVERIFY(f.window().focusWidget() != pos);
     QCOMPARE(pos->text(), QStringLiteral("4"));
+}
+
+// Tab from the last box goes to the button that saves the entry, so Enter there saves it; the
+// session score's reset, which Enter would otherwise press, comes later.
+void EditorTest::tabFromTheLastBoxReachesTheSave_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("save");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("adding") << "cmdAddNewEntry"
+                            << "cmdUpdate"
+                            << "Want to add another one?";
+    QTest::newRow("editing") << "cmdEditEntry"
+                             << "cmdCorrectRecord"
+                             << "Want to edit another?";
+}
+
+void EditorTest::tabFromTheLastBoxReachesTheSave() {
+    QFETCH(QString, mode);
+    QFETCH(QString, save);
+    QFETCH(QString, question);
+    Form f;
+    f.load("words.vdb", Fixtures::numberedFile(2));
+    f.window().show();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window()));
+    f.click("cmdScroll");
+    f.click(qPrintable(mode));
+    QLineEdit* last = box(f, "txtL2Example");
+    last->setFocus();
+    QTest::keyClick(last, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.control(qPrintable(save)));
+    f.sv().prompter.answer(Answer::No);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(f.sv().prompter.texts(), QStringList{question});
 }
 
 void EditorTest::addRestoresTheHomeFile() {
@@ -602,6 +709,99 @@ void EditorTest::deleteAnsweredNoChangesNothing() {
     QCOMPARE(f.state().RecordCount, 4);
 }
 
+// Ctrl+Z in browse mode right after Delete Entry: the file is as it was before, byte for byte, and
+// the browser shows the entry where it was. One level; nothing once the file was written or changed
+// since, or away from browse mode.
+void EditorTest::undoPutsTheDeletedEntryBack_data() {
+    QTest::addColumn<int>("record");     // the record deleted
+    QTest::addColumn<QString>("since");  // what happens between the deletion and Ctrl+Z
+    QTest::addColumn<bool>("undone");
+    QTest::newRow("an entry in the middle") << 3 << "" << true;
+    QTest::newRow("the first entry") << 2 << "" << true;
+    QTest::newRow("the last entry") << 5 << "" << true;
+    QTest::newRow("the header record") << 1 << "" << true;
+    QTest::newRow("with the focus in a locked box") << 3 << "focus in a box" << true;
+    QTest::newRow("after browsing") << 3 << "browse" << true;
+    QTest::newRow("two deletions: the second is undone") << 4 << "delete again" << true;
+    QTest::newRow("an entry added since") << 3 << "add" << false;
+    QTest::newRow("another program changed the file") << 3 << "other program" << false;
+    QTest::newRow("in edit mode") << 3 << "edit" << false;
+    QTest::newRow("another file selected") << 3 << "other file" << false;
+}
+
+void EditorTest::undoPutsTheDeletedEntryBack() {
+    QFETCH(int, record);
+    QFETCH(QString, since);
+    QFETCH(bool, undone);
+    Form f;
+    f.load("words.vdb", Fixtures::numberedFile(4));
+    // Not numbered in the file as the load numbers them: only the bytes as they were will do.
+    QByteArray bytes = Fixtures::readFile(f.path("words.vdb"));
+    for (int n = 1; n <= 5; ++n) bytes[(n - 1) * 126 + 60] = char(40 + n);
+    Fixtures::writeFile(f.path("words.vdb"), bytes);
+    QVERIFY(f.loadPath(f.path("words.vdb")));
+    f.window().show();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window()));
+    f.click("cmdScroll");
+    f.state().CurrentRecord = record;
+    f.window().browser().showRecord();
+    auto& p = f.sv().prompter;
+    p.answer(Answer::Yes);
+    f.click("cmdDeleteEntry");
+    QCOMPARE(f.state().RecordCount, 4);
+    QByteArray expected = bytes;
+    if (since == QLatin1String("delete again")) {
+        expected = Fixtures::readFile(f.path("words.vdb"));
+        f.state().CurrentRecord = 2;
+        f.window().browser().showRecord();
+        p.answer(Answer::Yes);
+        f.click("cmdDeleteEntry");
+        record = 2;
+    } else if (since == QLatin1String("browse")) {
+        f.click("cmdShowFirst");
+        f.click("cmdShowLast");
+    } else if (since == QLatin1String("add")) {
+        f.click("cmdAddNewEntry");
+        box(f, "txtL1")->setText(QStringLiteral("nuevo"));
+        p.answer(Answer::No);
+        f.click("cmdUpdate");
+    } else if (since == QLatin1String("other program")) {
+        QByteArray changed = Fixtures::readFile(f.path("words.vdb"));
+        changed[5] = 'X';
+        Fixtures::writeFile(f.path("words.vdb"), changed);
+    } else if (since == QLatin1String("edit")) {
+        f.click("cmdEditEntry");
+    } else if (since == QLatin1String("other file")) {
+        f.load("other.vdb", Fixtures::numberedFile(4));
+        f.click("cmdScroll");
+    }
+    const QByteArray beforeUndo = Fixtures::readFile(f.path("words.vdb"));
+    QWidget* at = since == QLatin1String("focus in a box") || since == QLatin1String("edit")
+                      ? static_cast<QWidget*>(box(f, "txtL1"))
+                      : &f.window();
+    at->setFocus();
+    p.clear();
+    if (since == QLatin1String("other program"))
+        p.answer(Answer::Ok);  // changed by another program: loaded again, nothing put back
+    QTest::keyClick(at, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(p.unexpected, 0);
+    if (!undone) {
+        QCOMPARE(Fixtures::readFile(f.path("words.vdb")), beforeUndo);
+        return;
+    }
+    QVERIFY2(p.messages.isEmpty(), qPrintable(p.texts().join('|')));
+    QCOMPARE(f.control<QLabel>("lblStatus")->text(),
+             QStringLiteral("The deleted entry is back as record %1.").arg(record));
+    QCOMPARE(Fixtures::readFile(f.path("words.vdb")), expected);
+    QCOMPARE(f.state().RecordCount, int(expected.size() / 126));
+    QCOMPARE(f.state().CurrentRecord, record);
+    QCOMPARE(f.control<QLabel>("lblR1")->text(), QString::number(record));
+    verifyBrowseMode(f);
+    // One level: a second Ctrl+Z changes nothing.
+    QTest::keyClick(&f.window(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Fixtures::readFile(f.path("words.vdb")), expected);
+}
+
 void EditorTest::deleteReplacesTheFileWithoutRewritingItInPlace() {
     Form f;
     f.load("words.vdb", Fixtures::numberedFile(3));
@@ -691,15 +891,16 @@ void EditorTest::failedWriteLeavesTheFile() {
         // Nothing was tried: a file gone is not written, and the question says so before anything else.
         QVERIFY2(texts[first].contains(QStringLiteral("no longer exists")), qPrintable(texts[first]));
         QCOMPARE(texts.size(), first + 1);
-        if (operation != "delete") {
-            // What was typed is still there, to be saved once the file is back.
-            QCOMPARE(box(f, "txtL1")->text(),
-                     operation == "add" ? QStringLiteral("nuevo") : QStringLiteral("cambiado"));
-            QVERIFY(!box(f, "txtL1")->isReadOnly());
-            return;
-        }
     }
-    QCOMPARE(box(f, "txtL1")->text(), QStringLiteral("word2"));
+    // What was typed is still there, to be saved once the file is back: add mode goes on (its Cancel
+    // leaves it), edit mode ends as "No" to "Want to edit another?" would, without a reload.
+    if (operation == "add") {
+        QCOMPARE(box(f, "txtL1")->text(), QStringLiteral("nuevo"));
+        QVERIFY(!box(f, "txtL1")->isReadOnly());
+        QVERIFY(f.control("cmdCancelNew")->isEnabled());
+        return;
+    }
+    QCOMPARE(box(f, "txtL1")->text(), operation == "edit" ? QStringLiteral("cambiado") : QStringLiteral("word2"));
     verifyBrowseMode(f);
 }
 

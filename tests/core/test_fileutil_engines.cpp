@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,6 +52,8 @@ private slots:
     void samePath_data();
     void samePath();
     void fileExists();
+    void eraseGoesToTheTrash_data();
+    void eraseGoesToTheTrash();
 
 private:
     QString path(const QString& name) const { return dir_->filePath(name); }
@@ -234,6 +237,63 @@ void FileUtilEnginesTest::fileExists() {
     QVERIFY(!FileCombine::fileExists(path(QStringLiteral(".hidden.vdb"))));
     QVERIFY(!FileCombine::fileExists(path(QStringLiteral("folder.vdb"))));
     QVERIFY(!FileCombine::fileExists(path(QStringLiteral("none.vdb"))));
+}
+
+// An erased file goes to the home Trash, where a file manager can restore it; where none can be
+// made it is deleted; a folder put in a file's place is refused, never trashed. Nothing lands in the
+// working folder, where Qt itself puts a file it cannot trash otherwise.
+void FileUtilEnginesTest::eraseGoesToTheTrash_data() {
+    QTest::addColumn<QString>("data");  // the home's data folder, under the test's folder
+    QTest::addColumn<bool>("folder");   // a folder stands at the path
+    QTest::addColumn<int>("result");    // 0 to the Trash, 1 deleted, 2 refused
+    QTest::newRow("data folder there") << "home/data" << false << 0;
+    QTest::newRow("data folder still to make") << "home/new/data" << false << 0;
+    QTest::newRow("no Trash can be made") << "blocked/data" << false << 1;
+    QTest::newRow("a folder in the file's place") << "home/data" << true << 2;
+}
+
+void FileUtilEnginesTest::eraseGoesToTheTrash() {
+    QFETCH(QString, data);
+    QFETCH(bool, folder);
+    QFETCH(int, result);
+    QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("home/data")));
+    QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("work")));
+    Fixtures::writeFile(path(QStringLiteral("blocked")), "a file where a folder must be");
+    const Fixtures::ScopedHome scoped(path(QStringLiteral("home")), path(data));
+    const QString oldWork = QDir::currentPath();
+    QDir::setCurrent(path(QStringLiteral("work")));
+    struct Back {
+        QString work;
+        ~Back() { QDir::setCurrent(work); }
+    } back{oldWork};
+
+    const QString file = path(QStringLiteral("words.vdb"));
+    if (folder)
+        QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("words.vdb")));
+    else
+        Fixtures::writeFile(file, "the words");
+    FileCombine::Erased how{};
+    const FileResult r = FileCombine::erase(file, &how);
+    QCOMPARE(bool(r), result != 2);
+    const QString trashed = path(data + QStringLiteral("/Trash/files/words.vdb"));
+    switch (result) {
+        case 0:
+            QCOMPARE(how, FileCombine::Erased::ToTrash);
+            QVERIFY(!QFileInfo::exists(file));
+            QCOMPARE(Fixtures::readFile(trashed), QByteArray("the words"));
+            QVERIFY(QFileInfo::exists(path(data + QStringLiteral("/Trash/info/words.vdb.trashinfo"))));
+            break;
+        case 1:
+            QCOMPARE(how, FileCombine::Erased::Deleted);
+            QVERIFY(!QFileInfo::exists(file));
+            break;
+        case 2:
+            QVERIFY(QFileInfo(file).isDir());
+            QVERIFY2(r.message.contains(QDir::toNativeSeparators(file)), qPrintable(r.message));
+            break;
+    }
+    QCOMPARE(QDir(path(QStringLiteral("work"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{});
 }
 
 QTEST_MAIN(FileUtilEnginesTest)

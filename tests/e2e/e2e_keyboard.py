@@ -125,6 +125,21 @@ def check_names(screen, title, expect=()):
     return seen
 
 
+def check_no_frame_names(screen, title):
+    """No picture, line or other part of the window that is not a control takes the caption of the
+    frame (panel) it stands in as its name: it has a name of its own, or none."""
+    for node in e.walk(e.window(title)):
+        r = role(node)
+        s = states(node)
+        if r in CONTROL_ROLES or r == pyatspi.ROLE_PANEL or s is None or not s.contains(pyatspi.STATE_SHOWING):
+            continue
+        parent = node.parent
+        if parent is None or role(parent) != pyatspi.ROLE_PANEL or not parent.name:
+            continue
+        assert node.name != parent.name, "%s: a %s is named after its frame %r" % (screen, node.getRoleName(),
+                                                                                  parent.name)
+
+
 ITEM_ROLES = {pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_TABLE_CELL, pyatspi.ROLE_TREE_ITEM}
 
 
@@ -254,9 +269,22 @@ def gone(title):
     e.wait_for(title + " to close", lambda: None if e.find_window(title) else True)
 
 
-def message_answer(expected_text, answer):
+def extents(node):
+    x, y, w, h = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return x, y, w, h
+
+
+def message_answer(expected_text, answer, over=None):
+    """Answers the message box showing `expected_text` from the keyboard; with `over`, the title of the
+    program's window the box must open over (its centre within that window), not the screen's middle."""
     box, text = e.wait_for("a message box", e.message_box)
     assert expected_text in text, "unexpected message: " + text
+    if over:
+        bx, by, bw, bh = extents(box)
+        wx, wy, ww, wh = extents(e.window(over))
+        cx, cy = bx + bw // 2, by + bh // 2
+        assert wx <= cx <= wx + ww and wy <= cy <= wy + wh, "%r opens at %d,%d, not over %r (%d,%d %dx%d)" % (
+            text, cx, cy, over, wx, wy, ww, wh)
     title = box.name
     wait_focus(title)
     e.log("answer", repr(text), answer, "from the keyboard")
@@ -289,6 +317,7 @@ def drive(proc, workdir):
     # Start-up: the set-size panel's OK has the focus; Enter presses it.
     wait_focus(main, name="OK")
     check_names("set-size panel", main, ["OK", "Size of Set", "Exit", "Dictionary"])
+    check_no_frame_names("set-size panel", main)
     reaches("set-size panel", main, ["OK", "Size of Set", "Exit", "Reset Session Score", "Dictionary"])
     press(main, "OK")
     e.wait_for("the set-size panel to close", lambda: None if e.find(pyatspi.ROLE_PUSH_BUTTON, "OK", e.window(main))
@@ -343,7 +372,12 @@ def drive(proc, workdir):
     wait_focus(main, name="Searching for")
     check_names("find panel", main, ["Searching for", "Close"])
     reaches("find panel", main, ["Searching for", "Close"])
-    press(main, "Close")
+    # Esc closes the panel as its Close does: back to the browser's Go To.
+    tab_to(main, "Searching for")
+    key("Escape")
+    e.wait_for("the find panel to close", lambda: None if e.find(pyatspi.ROLE_TEXT, "Searching for", e.window(main))
+               else True)
+    wait_focus(main, name="Go To # ...")
 
     press(main, "New Entry")
     wait_focus(main, name="Key Word")
@@ -351,6 +385,13 @@ def drive(proc, workdir):
     cycle = reaches("adding an entry", main, entry + ["Finish Add", "Cancel"])
     at = cycle.index("Key Word")
     assert cycle[at:at + len(entry)] == entry, "the new entry is not tabbed in its order: %s" % cycle
+    # Tab from the last box reaches the button that saves, never one that Enter would press instead.
+    assert cycle[(at + len(entry)) % len(cycle)] == "Finish Add", "Tab after %r goes to %r" % (
+        entry[-1], cycle[(at + len(entry)) % len(cycle)])
+    # A key the part of speech refuses is explained on the status line, which a reader hears.
+    tab_to(main, "Part of Speech")
+    key("x")
+    label(main, "Status The part of speech takes the digits 1 to 6 only")
     press(main, "Cancel")
 
     press(main, "Two files into one file")
@@ -369,8 +410,14 @@ def drive(proc, workdir):
     tab_to(PICKER, "Files")
     key("Down")
     e.wait_for("the picker's name box filled", lambda: True if text_of(PICKER, "File Name") == e.STARTER else None)
+    press(PICKER, "OK")
+    # The second pick: the same file again is refused, over the combine window, and the picks start over.
+    wait_focus(PICKER)
+    key("Return")
+    message_answer("You can not concantenate a file onto itself", "OK", over=COMBINE)
+    wait_focus(PICKER)
     press(PICKER, "Cancel")
-    message_answer("No file was selected", "OK")
+    message_answer("No file was selected", "OK", over=COMBINE)
     wait_focus(COMBINE)
     press(COMBINE, "Cancel")
     gone(COMBINE)
@@ -381,6 +428,7 @@ def drive(proc, workdir):
     press(main, "Play a Set")
     wait_focus(main, name="Your translation")
     check_names("practice question", main, ["Your translation"])
+    check_no_frame_names("practice question", main)
     word = e.asked_word()
     meanings = e.starter_meanings(workdir)
     assert word in meanings, "asked word not in the starter file: " + word
@@ -389,6 +437,7 @@ def drive(proc, workdir):
     e.wait_for("verdict Right", lambda: e.find(pyatspi.ROLE_LABEL, "Right", e.window(main)))
     wait_focus(main, name="Ok")
     check_names("practice verdict", main, ["Ok", "Main Menu"])
+    check_no_frame_names("practice verdict", main)
     reaches("practice verdict", main, ["Ok", "Main Menu"])
     press(main, "Ok")
     wait_focus(main, name="Your translation")
@@ -401,11 +450,19 @@ def drive(proc, workdir):
     e.wait_for("a word in play", lambda: True if text_of(HANGMAN, "Definition") != "Click New Word to start" else None)
     names = check_names("Hangman", HANGMAN, HANGMAN_KEYS + ["New Word", "New Word (bottom)", "Main Menu"])
     assert all(names[k] == "push button" for k in HANGMAN_KEYS), "a letter key is no button"
-    reaches("Hangman", HANGMAN, ["New Word", "New Word (bottom)", "Main Menu", "Definition", "Translation"])
+    cycle = reaches("Hangman", HANGMAN, ["New Word", "New Word (bottom)", "Main Menu"])
+    # The boxes that only show the game are no stops of Tab.
+    shown_only = [n for n in ("Definition", "Translation", "Record No.", "Misses", "Hits") if n in cycle]
+    assert not shown_only, "Tab stops at Hangman's display boxes %s" % shown_only
     key("e")
     e.wait_for("the key e used", lambda: True if not e.find(pyatspi.ROLE_PUSH_BUTTON, "e", e.window(HANGMAN)).getState()
                .contains(pyatspi.STATE_ENABLED) else None)
-    press(HANGMAN, "Main Menu")
+    # Shift+Space is the blank key wherever the focus is; Space presses the focused button, no guess.
+    tab_to(HANGMAN, "Main Menu")
+    key("shift+space")
+    e.wait_for("the blank key used", lambda: True if not e.find(pyatspi.ROLE_PUSH_BUTTON, "Space", e.window(HANGMAN))
+               .getState().contains(pyatspi.STATE_ENABLED) else None)
+    key("space")
     gone(HANGMAN)
     wait_focus(main)
 
@@ -423,9 +480,9 @@ def drive(proc, workdir):
     for _ in range(2):
         box, text = e.wait_for("a question of Exit", e.message_box)
         if "Save missed words to Relearn File?" in text:
-            message_answer("Save missed words", "No")
+            message_answer("Save missed words", "No", over=main)
             continue
-        message_answer("Really want to quit", "Yes")
+        message_answer("Really want to quit", "Yes", over=main)
         break
     code = proc.wait(timeout=20)
     assert code == 0, "program ended with %d" % code

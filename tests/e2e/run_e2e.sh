@@ -65,7 +65,9 @@ if [ -n "$wm" ]; then
   [ -f "$work/wm-ready" ] || { cat "$work/openbox.log"; echo "openbox did not start"; exit 1; }
 fi
 
-export DISPLAY=$xvfb_display XDG_RUNTIME_DIR="$work/runtime" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
+# Files the program erases go to a Trash of the run's own.
+export DISPLAY=$xvfb_display XDG_RUNTIME_DIR="$work/runtime" XDG_DATA_HOME="$work/data" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+  QT_QPA_PLATFORM=xcb
 # These drivers do not listen: the speech service, which browse mode gets ready, is pointed at a socket
 # nobody serves, so none is started for them (e2e_speech.py runs one of its own).
 export SPEECHD_ADDRESS="unix_socket:$work/no-speech.sock"

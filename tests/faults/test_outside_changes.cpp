@@ -18,10 +18,12 @@
 
 #include <QAbstractButton>
 #include <QCryptographicHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <sys/mount.h>
@@ -255,6 +257,8 @@ private slots:
     void goneFileWrittenBack();
     void partRecord_data();
     void partRecord();
+    void wayOut_data();
+    void wayOut();
     void copyIntoAnotherPartRecordFile();
     void relearnLinkToText();
     void textPastTheValidator_data();
@@ -509,6 +513,119 @@ void OutsideChangesTest::partRecord() {
     QCOMPARE(Fixtures::folderEntries(f.path(".")), QStringList{activeName()});
     if (op == Op::Relearn)
         QCOMPARE(f.state().MissedCount, std::int16_t{1});
+}
+
+// A refused write leaves the user a way back to the main menu and out through Exit, and what was
+// typed is still on display: no writer's refusal is a trap.
+enum class Refusal { GoneNotWrittenBack, PartRecord, WriteFails };
+Q_DECLARE_METATYPE(Refusal)
+
+void OutsideChangesTest::wayOut_data() {
+    QTest::addColumn<Op>("op");
+    QTest::addColumn<Refusal>("refusal");
+    QTest::addColumn<std::vector<Answer>>("answers");  // to the messages of the refusal
+    const auto row = [](Op op, Refusal refusal, const char* name, std::vector<Answer> answers) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(opName(op), name))) << op << refusal << answers;
+    };
+    for (Op op : {Op::Add, Op::Edit, Op::Delete, Op::Copy, Op::Relearn})
+        row(op, Refusal::GoneNotWrittenBack, "file gone, not written back", {Answer::No});
+    for (Op op : {Op::Add, Op::Edit, Op::Copy, Op::Relearn}) row(op, Refusal::PartRecord, "part record", {Answer::Ok});
+    for (Op op : {Op::Add, Op::Edit, Op::Delete, Op::Copy}) row(op, Refusal::WriteFails, "write fails", {Answer::Ok});
+    // The failure, then the old message's Cancel.
+    row(Op::Combine, Refusal::WriteFails, "write fails", {Answer::Ok, Answer::Cancel});
+    row(Op::Relearn, Refusal::WriteFails, "write fails", {Answer::Ok, Answer::Ok, Answer::Cancel});
+}
+
+void OutsideChangesTest::wayOut() {
+    QFETCH(Op, op);
+    QFETCH(Refusal, refusal);
+    QFETCH(std::vector<Answer>, answers);
+    Form f;
+    const QString file = f.path(activeName());
+    QByteArray bytes = Fixtures::bytesOf(Fixtures::numberedFile(3));
+    if (refusal == Refusal::PartRecord)
+        bytes += QByteArray(40, 'z');
+    Fixtures::writeFile(file, bytes);
+    QVERIFY(f.loadPath(file));
+    const Writer w = writer(op, file);
+    w.prepare(f);
+    if (refusal == Refusal::GoneNotWrittenBack)
+        QVERIFY(QFile::remove(file));
+
+    auto& p = f.sv().prompter;
+    p.clear();
+    // The click that writes, refused as the row says.
+    const auto commitRefused = [&] {
+        for (Answer a : answers) p.answer(a);
+        std::optional<VdbFile::FaultInjection> fault;
+        if (refusal == Refusal::WriteFails)
+            fault.emplace(VdbFile::Step::Write, FaultSetup::injectedReason());
+        w.commit(f);
+    };
+    commitRefused();
+    QCOMPARE(p.unexpected, 0);
+    QVERIFY2(p.answers.empty(), qPrintable(p.texts().join('|')));
+    for (const QString& t : p.texts()) QVERIFY2(!t.startsWith(QStringLiteral("Want to")), qPrintable(t));
+
+    const auto enabled = [&f](const char* name) {
+        auto* b = f.control<QAbstractButton>(name);
+        return b->isVisible() && b->isEnabled();
+    };
+    if (w.keepsTyping) {
+        const QString typed = op == Op::Add ? QStringLiteral("nuevo") : QStringLiteral("cambiado");
+        QCOMPARE(box(f, "txtL1")->text(), typed);
+    }
+    switch (op) {
+        case Op::Add:
+            // Add mode goes on: Finish Add can try again, Cancel leaves it.
+            QVERIFY(enabled("cmdUpdate"));
+            QVERIFY(enabled("cmdCancelNew"));
+            f.click("cmdCancelNew");
+            break;
+        case Op::Edit:
+            // Edit mode is over, the typed text locked in the boxes; Edit Entry takes it up again.
+            QVERIFY(!f.control("cmdCorrectRecord")->isVisible());
+            QCOMPARE(f.control<QLabel>("lblStatus")->text(),
+                     QStringLiteral("The change was not saved. It is still on display: Edit Entry takes it up again."));
+            QVERIFY(box(f, "txtL1")->isReadOnly());
+            QVERIFY(enabled("cmdEditEntry"));
+            f.click("cmdEditEntry");
+            QVERIFY(!box(f, "txtL1")->isReadOnly());
+            QCOMPARE(box(f, "txtL1")->text(), QStringLiteral("cambiado"));
+            QVERIFY(enabled("cmdCorrectRecord"));
+            QVERIFY(!enabled("cmdCloseScroll"));
+            // The same refusal again leaves edit mode again.
+            commitRefused();
+            QCOMPARE(p.unexpected, 0);
+            QVERIFY(!f.control("cmdCorrectRecord")->isVisible());
+            break;
+        case Op::Combine: {
+            CombineWindow* combine = f.window().fileUtilities().combineWindow();
+            QVERIFY(combine && combine->isVisible());
+            auto* no = combine->findChild<QAbstractButton*>(QStringLiteral("cmdCancelPath"));
+            QVERIFY(no->isVisible() && no->isEnabled());
+            QTest::mouseClick(no, Qt::LeftButton);
+            QVERIFY(f.window().isVisible());
+            break;
+        }
+        case Op::Delete:
+        case Op::Copy:
+        case Op::Relearn:
+            break;
+    }
+    if (op != Op::Relearn) {
+        QVERIFY(enabled("cmdCloseScroll"));
+        f.click("cmdCloseScroll");
+    }
+    QVERIFY(enabled("cmdExit"));
+    QSignalSpy ended(&f.window(), &MainWindow::programEnded);
+    p.clear();
+    if (f.state().MissedCount > 0)
+        p.answer(Answer::No);  // the missed words are not saved this time
+    p.answer(Answer::Yes);     // really quit
+    f.click("cmdExit");
+    QCOMPARE(p.unexpected, 0);
+    QCOMPARE(ended.count(), 1);
 }
 
 // A receiving file that is not the active one, ending in a part record: the copy is refused too.

@@ -115,12 +115,14 @@ private slots:
 
 private:
     // What finishAdd, confirmEdit and deleteEntry share: a file of four records in a folder of its
-    // own, loaded and on display at record 3, broken as the row says just before `act` runs.
-    void runBrowserWriter(const std::function<void(Form&)>& prepare, const std::function<void(Form&)>& act);
+    // own, loaded and on display at record 3, broken as the row says just before `act` runs. `typed`:
+    // the key word typed into the boxes, which a failed write leaves on display.
+    void runBrowserWriter(const std::function<void(Form&)>& prepare, const std::function<void(Form&)>& act,
+                          const QString& typed = {});
 };
 
 void WriterFaultsTest::runBrowserWriter(const std::function<void(Form&)>& prepare,
-                                        const std::function<void(Form&)>& act) {
+                                        const std::function<void(Form&)>& act, const QString& typed) {
     QFETCH(Way, way);
     QFETCH(Step, step);
     QFETCH(qint64, shortWrite);
@@ -167,7 +169,10 @@ void WriterFaultsTest::runBrowserWriter(const std::function<void(Form&)>& prepar
         QVERIFY(std::equal(tablesBefore.begin(), tablesBefore.end(), f.state().RecordTable.begin()));
     }
     QCOMPARE(folderEntries(f.path(".")), way == Way::MissingFolder ? QStringList{} : QStringList{"sub"});
-    verifyScreenMatchesTables(f);
+    if (typed.isEmpty())
+        verifyScreenMatchesTables(f);
+    else
+        QCOMPARE(box(f, "txtL1")->text(), typed);
 }
 
 void WriterFaultsTest::finishAdd() {
@@ -177,7 +182,7 @@ void WriterFaultsTest::finishAdd() {
             typeText(box(f, "txtL1"), QStringLiteral("nuevo"));
             typeText(box(f, "txtL21"), QStringLiteral("new"));
         },
-        [](Form& f) { f.click("cmdUpdate"); });
+        [](Form& f) { f.click("cmdUpdate"); }, QStringLiteral("nuevo"));
 }
 
 void WriterFaultsTest::confirmEdit() {
@@ -187,7 +192,7 @@ void WriterFaultsTest::confirmEdit() {
             clearBox(box(f, "txtL1"));
             typeText(box(f, "txtL1"), QStringLiteral("cambiado"));
         },
-        [](Form& f) { f.click("cmdCorrectRecord"); });
+        [](Form& f) { f.click("cmdCorrectRecord"); }, QStringLiteral("cambiado"));
 }
 
 void WriterFaultsTest::deleteEntry() {

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Fixtures.h"
 #include "PickerDriver.h"
+#include "core/FileCombine.h"
 #include "fileutil/CombineWindow.h"
 #include "fileutil/FilePicker.h"
 #include "fileutil/FileUtilities.h"
+#include "hangman/Hangman.h"
+#include "hangman/HangmanWindow.h"
 #include "ui/FileLists.h"
 
 #include <QAbstractButton>
@@ -14,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -91,7 +95,8 @@ private slots:
     void overwriteNoAsksAgainAndYesReplacesWhole();
     void combinedPathOntoASourceAborts_data();
     void combinedPathOntoASourceAborts();
-    void eraseYesDeletesBothSources();
+    void eraseYes_data();
+    void eraseYes();
     void combiningOverTheActiveFileReloadsIt();
     void combinedActiveFileMustStayLoadable_data();
     void combinedActiveFileMustStayLoadable();
@@ -100,6 +105,7 @@ private slots:
     void unreadableSourceWritesNothing();
     void cancelHidesAndKeepsTheWindow();
     void doubleClickOnPickerActsAsOk();
+    void keyboardPicksTwoFilesInARow();
     void unreadableDriveGoesBack();
     void yesLosingFocusShowsMainWindow();
 };
@@ -385,22 +391,94 @@ void CombineTest::combinedPathOntoASourceAborts() {
     QVERIFY(!QFile::exists(edited) || !upperCase);
 }
 
-void CombineTest::eraseYesDeletesBothSources() {
+// The erase goes to the desktop's Trash (a home of the test's own here), or, where there is none,
+// erases as before. When one of the two was the active file, the program says so and the combined
+// file becomes the active file, loaded and browsed.
+void CombineTest::eraseYes_data() {
+    QTest::addColumn<int>("active");  // which source is the active file: 0 neither, 1 the first, 2 the second
+    QTest::addColumn<bool>("trash");  // a Trash can be had
+    QTest::newRow("to the Trash") << 0 << true;
+    QTest::newRow("no Trash: erased") << 0 << false;
+    QTest::newRow("the first is active, to the Trash") << 1 << true;
+    QTest::newRow("the second is active, no Trash") << 2 << false;
+}
+
+void CombineTest::eraseYes() {
+    QFETCH(int, active);
+    QFETCH(bool, trash);
     CombineForm c;
-    QVERIFY(c.f.loadPath(c.a()));  // one source is the active file
-    const VocabRecord loaded = c.f.state().RecordTable[3];
-    c.f.click("cmdScroll");
+    // The Trash lives in the home's data folder; without one, a file stands where its folder must be.
+    QTemporaryDir home;
+    const QString data = home.filePath(trash ? QStringLiteral("data") : QStringLiteral("file/data"));
+    if (!trash)
+        Fixtures::writeFile(home.filePath(QStringLiteral("file")), "not a folder");
+    const Fixtures::ScopedHome scoped(home.path(), data);
+
+    const QByteArray a = Fixtures::readFile(c.a());
+    const QByteArray b = Fixtures::readFile(c.b());
+    if (active > 0) {
+        QVERIFY(c.f.loadPath(active == 1 ? c.a() : c.b()));
+        c.f.click("cmdScroll");
+    }
     c.pickAndName(QStringLiteral("Both.vdb"));
-    c.f.sv().prompter.answer(Answer::Yes);
+    auto& p = c.f.sv().prompter;
+    p.clear();
+    p.answer(Answer::Yes);  // erase
+    if (active > 0)
+        p.answer(Answer::Ok);  // the combined file is the active file now
     c.click("cmdCopy");
+    QCOMPARE(p.unexpected, 0);
 
     QVERIFY(!QFile::exists(c.a()));
     QVERIFY(!QFile::exists(c.b()));
-    QCOMPARE(Fixtures::readFile(c.f.path(QStringLiteral("Both.vdb"))).size(), 8 * 126);
-    QCOMPARE(c.f.state().RecordCount, 3);
-    QCOMPARE(c.f.state().RecordTable[3], loaded);
+    const QString both = c.f.path(QStringLiteral("Both.vdb"));
+    QCOMPARE(Fixtures::readFile(both).size(), 8 * 126);
+    // Where a file manager finds them again, with what it needs to put them back.
+    const QString files = data + QStringLiteral("/Trash/files/");
+    const QString info = data + QStringLiteral("/Trash/info/");
+    QCOMPARE(QFile::exists(files + QStringLiteral("A.vdb")), trash);
+    QCOMPARE(QFile::exists(files + QStringLiteral("B.vdb")), trash);
+    if (trash) {
+        QCOMPARE(Fixtures::readFile(files + QStringLiteral("A.vdb")), a);
+        QCOMPARE(Fixtures::readFile(files + QStringLiteral("B.vdb")), b);
+        QVERIFY(Fixtures::readFile(info + QStringLiteral("A.vdb.trashinfo")).contains("Path="));
+    }
+
     QVERIFY(c.unloaded());
     QVERIFY(c.f.window().isVisible());
+    const AppState& s = c.f.state();
+    if (active == 0) {
+        QCOMPARE(p.messages.size(), 1);
+        QCOMPARE(s.ActiveFilePath, c.f.path(QStringLiteral("Active.vdb")));
+        return;
+    }
+    const QString gone = active == 1 ? c.a() : c.b();
+    QCOMPARE(p.texts().last(),
+             QStringLiteral("%1, the active file, %2. The combined file %3 is the active file now.")
+                 .arg(QDir::toNativeSeparators(gone),
+                      trash ? QStringLiteral("went to the Trash") : QStringLiteral("was erased (no Trash was at hand)"),
+                      QDir::toNativeSeparators(both)));
+    QCOMPARE(p.messages.last().icon, Prompter::Icon::Information);
+    QCOMPARE(s.ActiveFilePath, both);
+    QCOMPARE(s.ActiveFileName, QStringLiteral("Both.vdb"));
+    QCOMPARE(s.ActiveDirectory, c.dir());
+    QCOMPARE(s.RecordCount, 8);
+    QCOMPARE(c.f.control<QLabel>("lblActiveFile")->text(), QStringLiteral("Both.vdb"));
+    QCOMPARE(c.f.control<QLabel>("lblRecordsInFile")->text(), QStringLiteral("7"));
+    QVERIFY(c.f.control("Frame1")->isVisible());
+    // The next write goes to the combined file, with no word of another program.
+    p.clear();
+    c.f.click("cmdAddNewEntry");
+    Fixtures::box(c.f, "txtL1")->setText(QStringLiteral("nuevo"));
+    p.answer(Answer::No);
+    c.f.click("cmdUpdate");
+    QCOMPARE(p.texts(), QStringList{QStringLiteral("Want to add another one?")});
+    QCOMPARE(Fixtures::readFile(both).size(), 9 * 126);
+    // Hangman takes its words from the combined file, and says so.
+    c.f.click("cmdCloseScroll");
+    HangmanWindow& hangman = c.f.openHangman();
+    QCOMPARE(hangman.control<QLabel>("lblActiveFile")->text(), QStringLiteral("Both.vdb"));
+    QCOMPARE(hangman.control<QLineEdit>("txtDefinition")->text(), QStringLiteral("Click New Word to start"));
 }
 
 void CombineTest::combiningOverTheActiveFileReloadsIt() {
@@ -573,6 +651,38 @@ void CombineTest::doubleClickOnPickerActsAsOk() {
     QCOMPARE(c.f.sv().prompter.inputBoxes.size(), 1);
     QVERIFY(c.f.sv().prompter.messages.isEmpty());
     QCOMPARE(c.f.window().fileUtilities().picker().PickerResult, c.b());
+}
+
+// From the keyboard: a file picked in the list with Down and Enter, then the next one the same way.
+// The second pick starts where the first ended, in the list on the file just picked, so Down moves on
+// to the next file rather than the name box offering the first again.
+void CombineTest::keyboardPicksTwoFilesInARow() {
+    CombineForm c;
+    c.open();
+    const auto pick = [](int downs) {
+        return [downs](FilePicker& p) {
+            auto* list = p.findChild<FileList*>(QStringLiteral("filFiles"));
+            if (downs == 0) {
+                // The first pick: the name box has the focus; Tab goes on to the list.
+                QCOMPARE(p.focusWidget(), p.findChild<QWidget*>(QStringLiteral("txtFileName")));
+                QTest::keyClick(p.focusWidget(), Qt::Key_Tab);
+            }
+            QCOMPARE(p.focusWidget(), list);
+            for (int i = 0; i < std::max(downs, 1); ++i) QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(list, Qt::Key_Return);
+        };
+    };
+    // A.vdb, Active.vdb, B.vdb in the list: the first Down selects A.vdb; two more reach B.vdb.
+    c.driver.actions = {pick(0), pick(2)};
+    c.f.sv().prompter.type(QStringLiteral("Both.vdb"));
+    c.click("cmdGetAFile");
+    QCOMPARE(c.driver.shown, 2);
+    QCOMPARE(c.f.sv().prompter.unexpected, 0);
+    QVERIFY2(c.f.sv().prompter.messages.isEmpty(), qPrintable(c.f.sv().prompter.texts().join('|')));
+    QVERIFY(c.window());
+    QVERIFY(FileCombine::samePath(c.window()->FirstFilePath, c.a()));
+    QVERIFY(FileCombine::samePath(c.window()->SecondFilePath, c.b()));
+    c.click("cmdCancelPath");
 }
 
 void CombineTest::unreadableDriveGoesBack() {

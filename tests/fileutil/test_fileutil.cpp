@@ -4,6 +4,8 @@
 #include "chooser/FileChooser.h"
 #include "fileutil/CopyEntry.h"
 #include "fileutil/FileUtilities.h"
+#include "hangman/Hangman.h"
+#include "hangman/HangmanWindow.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -85,6 +87,7 @@ private slots:
     void receivingFileFailuresAreReported_data();
     void receivingFileFailuresAreReported();
     void realChooserOkAndCancel();
+    void hangmanNamesTheActiveFileAfterACopy();
     void nothingToCopyInAnEmptyFile();
 };
 
@@ -111,6 +114,10 @@ void FileUtilTest::copiesEntryAfterLastRecord() {
     QCOMPARE(s.ActiveFilePath, f.path(QStringLiteral("Active.vdb")));
     QCOMPARE(s.ActiveFileName, QStringLiteral("Active.vdb"));
     QCOMPARE(f.control<QLabel>("lblActiveFile")->text(), QStringLiteral("Active.vdb"));
+    // Done, which the window shows nowhere else: said on its status line, no box to dismiss.
+    QCOMPARE(f.control<QLabel>("lblStatus")->text(),
+             QStringLiteral("Copied \"word7\" to %1 as its record 11.").arg(QDir::toNativeSeparators(receiving)));
+    QVERIFY(f.sv().prompter.messages.isEmpty());
     QVERIFY(s.HomeFileHeld);
     QCOMPARE(s.HomeFilePath, f.path(QStringLiteral("Active.vdb")));
     // The chooser's other effects stay: the directory is the receiving file's.
@@ -364,6 +371,32 @@ void FileUtilTest::realChooserOkAndCancel() {
     QCOMPARE(f.state().ActiveFilePath, f.path(QStringLiteral("Active.vdb")));
     QCOMPARE(f.control<QLabel>("lblActiveFile")->text(), QStringLiteral("Active.vdb"));
     QVERIFY(f.sv().prompter.messages.isEmpty());
+}
+
+// The chooser names the receiving file to every window; once the copy is done, the Hangman window
+// names the file its words come from again, whether it was open before or opens after.
+void FileUtilTest::hangmanNamesTheActiveFileAfterACopy() {
+    Form f;
+    showActive(f, 8);
+    const auto copyTo = [&f](const QString& name) {
+        QVERIFY(f.clickWithChooser("cmdTransfer", [name](FileChooser& c) {
+            auto* box = c.findChild<QLineEdit*>(QStringLiteral("txtFileName"));
+            box->clear();
+            QTest::keyClicks(box, name);
+            QTest::mouseClick(c.findChild<QAbstractButton*>(QStringLiteral("cmdOkay")), Qt::LeftButton);
+        }));
+        QVERIFY(QFileInfo::exists(f.path(name)));
+    };
+    copyTo(QStringLiteral("Mine2.vdb"));
+    f.click("cmdCloseScroll");
+    HangmanWindow& hangman = f.openHangman();
+    QCOMPARE(hangman.control<QLabel>("lblActiveFile")->text(), QStringLiteral("Active.vdb"));
+    QTest::mouseClick(hangman.control<QAbstractButton>("cmdMainMenu"), Qt::LeftButton);
+
+    f.click("cmdScroll");
+    copyTo(QStringLiteral("Mine3.vdb"));
+    QCOMPARE(hangman.control<QLabel>("lblActiveFile")->text(), QStringLiteral("Active.vdb"));
+    QCOMPARE(f.control<QLabel>("lblActiveFile")->text(), QStringLiteral("Active.vdb"));
 }
 
 void FileUtilTest::nothingToCopyInAnEmptyFile() {

@@ -2,11 +2,14 @@
 #include "platform/QtPrompter.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 Q_DECLARE_METATYPE(Prompter::Buttons)
 Q_DECLARE_METATYPE(Prompter::Icon)
@@ -44,6 +47,8 @@ private slots:
     void answerOfClickedButton();
     void closedWithoutAButton_data();
     void closedWithoutAButton();
+    void opensOverTheProgramsWindow_data();
+    void opensOverTheProgramsWindow();
 };
 
 void PrompterTest::buildsTheBox_data() {
@@ -158,6 +163,80 @@ void PrompterTest::closedWithoutAButton() {
     QtPrompter::setUp(box, QStringLiteral("?"), QString(), buttons, Prompter::Icon::None);
     QCOMPARE(box.escapeButton() ? box.escapeButton()->text() : QString(), escape);
     QCOMPARE(QtPrompter::answerOf(box), answer);
+}
+
+// A box opens over the window the user is in, even in the moment after a dialog closed when the
+// window system has not yet given the focus back: the main window, or the window in its stead while
+// it is hidden (the combine window). Only with no window of the program shown is there no parent.
+void PrompterTest::opensOverTheProgramsWindow_data() {
+    QTest::addColumn<QString>("scene");
+    QTest::addColumn<QString>("parent");
+    QTest::newRow("the main window active") << "main"
+                                            << "main";
+    QTest::newRow("just after a dialog over the main window closed") << "main, dialog closed"
+                                                                     << "main";
+    QTest::newRow("just after a dialog over another window closed, the main hidden")
+        << "other, dialog closed, main hidden"
+        << "other";
+    QTest::newRow("a dialog up") << "dialog"
+                                 << "dialog";
+    QTest::newRow("no window active, none used yet") << "none active"
+                                                     << "main";
+    QTest::newRow("nothing shown") << "nothing shown"
+                                   << "";
+}
+
+void PrompterTest::opensOverTheProgramsWindow() {
+    QFETCH(QString, scene);
+    QFETCH(QString, parent);
+    QtPrompter prompter;
+    QWidget main;
+    main.setObjectName(QStringLiteral("main"));
+    QWidget other;
+    other.setObjectName(QStringLiteral("other"));
+    // Modal, as the file chooser and the two-file picker are.
+    QDialog dialog(&other);
+    dialog.setObjectName(QStringLiteral("dialog"));
+    dialog.setModal(true);
+    prompter.setOwner(&main);
+    const auto activate = [](QWidget* w) {
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        // A window the user is in has a focus in it.
+        w->setFocus();
+    };
+    if (scene != QLatin1String("nothing shown"))
+        main.show();
+    if (scene == QLatin1String("main") || scene == QLatin1String("main, dialog closed"))
+        activate(&main);
+    if (scene.startsWith(QLatin1String("other")) || scene == QLatin1String("dialog")) {
+        activate(&other);
+        auto* box = new QWidget(&dialog);
+        box->setFocusPolicy(Qt::StrongFocus);
+        activate(&dialog);
+        box->setFocus();
+    }
+    if (scene.contains(QLatin1String("dialog closed"))) {
+        dialog.hide();
+        QApplication::setActiveWindow(nullptr);
+    }
+    if (scene.endsWith(QLatin1String("main hidden")))
+        main.hide();
+    if (scene == QLatin1String("none active"))
+        QApplication::setActiveWindow(nullptr);
+    QString shownOver = QStringLiteral("(no box)");
+    QTimer::singleShot(0, [&shownOver] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        shownOver = box->parentWidget() ? box->parentWidget()->objectName() : QString();
+        if (!box->buttons().isEmpty())
+            box->buttons().first()->click();
+    });
+    prompter.message(QStringLiteral("Over which window?"), Prompter::applicationTitle(), Prompter::Buttons::Ok,
+                     Prompter::Icon::None);
+    QCOMPARE(shownOver, parent);
 }
 
 QTEST_MAIN(PrompterTest)

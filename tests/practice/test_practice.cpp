@@ -257,7 +257,10 @@ void PracticeTest::panels() {
     const QImage sun = f.control<QLabel>("imaSun")->pixmap().toImage();
     const QColor sunCentre = sun.pixelColor(16, 16);
     QVERIFY2(sunCentre.red() > 200 && sunCentre.green() > 150 && sunCentre.blue() < 100, qPrintable(sunCentre.name()));
-    QCOMPARE(sun.pixelColor(1, 1).alpha(), 0);
+    // On a light sky of its own, with rounded corners.
+    QCOMPARE(sun.pixelColor(0, 0).alpha(), 0);
+    const QColor sky = sun.pixelColor(3, 28);
+    QVERIFY2(sky.alpha() == 255 && sky.lightness() > 200, qPrintable(sky.name(QColor::HexArgb)));
     const QImage cloud = f.control<QLabel>("imaCloud")->pixmap().toImage();
     const QColor cloudCentre = cloud.pixelColor(7, 19);  // inside the left lobe
     QVERIFY2(cloudCentre.blue() >= cloudCentre.red() && cloudCentre.red() > 120 && cloudCentre.red() < 200,
@@ -343,6 +346,8 @@ void PracticeTest::setWithoutMiss() {
     QCOMPARE(f.window().focusWidget(), f.control("cmdRunASet"));
     QCOMPARE(f.state().MissedCount, std::int16_t{0});
     QCOMPARE(f.state().PoolCount, 1);
+    // The end of the set, which only the menu's return shows (and no cue): said on the status line.
+    QCOMPARE(label(f, "lblStatus"), QStringLiteral("Set over: 5 words, 0 wrong answers. Session score 100."));
 }
 
 void PracticeTest::entryMissedTwice() {
@@ -366,6 +371,7 @@ void PracticeTest::entryMissedTwice() {
     QCOMPARE(f.sv().cues.played.mid(0, 3), (QList<Cue>{Cue::Boops, Cue::Boops, Cue::Beeps}));
     QCOMPARE(label(f, "lblNumberWrong"), QStringLiteral("2"));
     QCOMPARE(label(f, "LblSessScore"), QStringLiteral("078"));  // 7 of 9
+    QCOMPARE(label(f, "lblStatus"), QStringLiteral("Set over: 5 words, 2 wrong answers. Session score 078."));
     QCOMPARE(f.state().SessionRight, std::int16_t{7});
     QCOMPARE(f.state().SessionWrong, std::int16_t{2});
     // Collected once, as it was at its first miss.
@@ -616,6 +622,8 @@ void PracticeTest::mainMenuMidSet() {
     QCOMPARE(f.window().focusWidget(), f.control("cmdSelectFile"));
     // The drawn entries stay out of the pool.
     QCOMPARE(f.state().PoolCount, 6);
+    // A set left is not over: the status line says nothing of it.
+    QCOMPARE(label(f, "lblStatus"), QString());
     // Nothing asked after it: the timer went on running, the wait was not taken up again.
     QTest::qWait(0);
     QCOMPARE(player.asked.size(), asked);

@@ -324,12 +324,16 @@ void PrintingTest::noPrinter() {
     QCOMPARE(
         f.sv().print.suggestedPaths,
         saveAsPdf ? QStringList{QDir(f.state().ActiveDirectory).filePath(QStringLiteral("verbs.pdf"))} : QStringList{});
+    const QString status = f.control<QLabel>("lblStatus")->text();
     if (!dialogGivesPath) {
         QVERIFY(f.sv().print.openedPaths.isEmpty());
         QVERIFY(f.sv().print.documents.isEmpty());
+        QCOMPARE(status, QString());
     } else {
         QCOMPARE(f.sv().print.openedPaths, QStringList{pdf});
         QVERIFY(f.sv().print.last()->ended);
+        // Saved, which the window shows nowhere else: said on its status line, no box to dismiss.
+        QCOMPARE(status, QStringLiteral("The listing was saved as %1.").arg(QDir::toNativeSeparators(pdf)));
     }
     QVERIFY(f.control("cmdPrint")->isEnabled());
 }

@@ -600,14 +600,26 @@ private:
         checkBrowser(disk);
     }
 
+    QStringList entryTexts() {
+        QStringList out;
+        for (const char* box : {"txtL1", "txtL21", "txtL22", "txtL1Example", "txtL2Example", "txtPartOfSpeech"})
+            out << w().control<QLineEdit>(box)->text();
+        return out;
+    }
+
     // Browsing (the boxes locked, the browser's buttons up), the boxes show the current record as it is
-    // on disk.
+    // on disk, but for what a refused Confirm Edit leaves there to be tried again.
     void checkBrowser(const std::vector<QByteArray>& disk) {
         auto* l1 = w().control<QLineEdit>("txtL1");
         if (!w().control("Frame1")->isVisible() || !l1->isVisible() || !l1->isReadOnly())
             return;
         const int n = s().CurrentRecord;
         const QString r1 = w().control<QLabel>("lblR1")->text();
+        // What a refused Confirm Edit left on display stays until the browser shows a record again, also
+        // where the reloaded file no longer holds the entry it was for.
+        if (!unsaved_.texts.isEmpty() && entryTexts() == unsaved_.texts)
+            return;
+        unsaved_ = {};
         if (n < 1 || n > int(disk.size())) {
             if (!l1->text().isEmpty() || r1 != QLatin1String("***"))
                 fail(QStringLiteral("record %1 is not in the file, yet the browser shows \"%2\" as record %3")
@@ -942,7 +954,13 @@ private:
     std::unique_ptr<VdbFile::FaultInjection> race_;  // another program, armed for the next write's instant
     std::optional<QByteArray> refindAfter_;  // an edit the check refused: the record it was to write, as held then
     bool editGone_ = false;                  // and no record holds that entry any more
-    QByteArray knownImage_;                  // the active file as the program last read or wrote it
+    // What a refused Confirm Edit left on display in browse mode, of record `record`, until the
+    // browser shows a record again.
+    struct {
+        int record = 0;
+        QStringList texts;
+    } unsaved_;
+    QByteArray knownImage_;  // the active file as the program last read or wrote it
     int outsideChanges_ = 0;
     std::vector<QByteArray> setSource_;  // the active file's records when the set was drawn
     QString verdictDue_;
@@ -1118,18 +1136,22 @@ void RandomRun::buildActions() {
                 expect(QStringLiteral("No record selected."));
             return;
         }
+        // A record on display ends the "no longer in" case, even when a box then refuses.
+        editGone_ = false;
         const int k = s().CurrentRecord;
         const QByteArray entry = recordFromBoxes(k, '\0');
         if (!partOfSpeechFits())
             return expectPartOfSpeech({}, Answer::Ok), void();
-        editGone_ = false;
         if (expectOutsideChange()) {
             // Loaded again: the entry is to be found again by what it holds.
             refindAfter_ = tableRecord(k);
+            unsaved_ = {k, entryTexts()};
             return;
         }
-        if (expectPartRecordRefusal(s().ActiveFilePath))
+        if (expectPartRecordRefusal(s().ActiveFilePath)) {
+            unsaved_ = {k, entryTexts()};
             return;
+        }
         if (expectPartOfSpeech(QStringLiteral("Want to edit another?"), yesOrNo())) {
             expectWrite([entry, k](std::vector<QByteArray> records) {
                 records[static_cast<std::size_t>(k - 1)] = entry;

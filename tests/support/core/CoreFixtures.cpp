@@ -129,4 +129,18 @@ std::vector<VocabRecord> numberedFile(int entries) {
     return out;
 }
 
+ScopedHome::ScopedHome(const QString& home, const QString& data)
+    : home_(qgetenv("HOME")), data_(qgetenv("XDG_DATA_HOME")) {
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+}
+
+ScopedHome::~ScopedHome() {
+    qputenv("HOME", home_);
+    if (data_.isEmpty())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", data_);
+}
+
 }  // namespace Fixtures

@@ -47,4 +47,18 @@ bool inCi();
 // without that user it skips, or fails in CI. The caller returns at once after it.
 void rerunUnprivileged();
 
+// A home folder and a data folder (where the desktop's Trash lives) of the test's own, HOME and
+// XDG_DATA_HOME set to them for as long as this lives.
+class ScopedHome {
+public:
+    ScopedHome(const QString& home, const QString& data);
+    ~ScopedHome();
+    ScopedHome(const ScopedHome&) = delete;
+    ScopedHome& operator=(const ScopedHome&) = delete;
+
+private:
+    QByteArray home_;
+    QByteArray data_;
+};
+
 }  // namespace Fixtures
