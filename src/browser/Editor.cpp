@@ -386,13 +386,8 @@ void Editor::deleteEntry() {
         return;
     form_.commands().returnToMainMenu();
     const std::int32_t k = s.CurrentRecord;
-    // The file as it is now, for Ctrl+Z to put back when it is what this program last read or wrote;
-    // without it the deletion goes on, with no undo. No more than the file's known length is read: a
-    // device in its place reads without end.
-    QByteArray before;
-    if (QFile file(s.ActiveFilePath); QFileInfo(s.ActiveFilePath).isFile() && file.open(QIODevice::ReadOnly))
-        before = file.read(s.ActiveFileDigest.length() + 1);
-    const bool undoable = FileDigest::of(before.constData(), before.size()) == s.ActiveFileDigest;
+    // The file as it is now, for Ctrl+Z to put back; without it the deletion goes on, with no undo.
+    const std::optional<QByteArray> before = fileAsKnown();
     deleted_.reset();
     const FileResult r = RecordDeletion::write(s.ActiveFilePath, s.RecordTable, s.RecordCount, k, &s.ActiveFileDigest);
     if (const auto settled = session_.settle(r);
@@ -412,8 +407,9 @@ void Editor::deleteEntry() {
         }
     }
     session_.loadFile();
-    if (undoable && r) {
-        deleted_ = DeletedEntry{s.ActiveFilePath, k, before, s.ActiveFileDigest};
+    if (before && r) {
+        const qsizetype at = qsizetype(k - 1) * VocabRecord::Size;
+        deleted_ = DeletedEntry{s.ActiveFilePath, k, *before, before->mid(at, VocabRecord::Size), s.ActiveFileDigest};
         form_.showStatus(QStringLiteral("Record %1 deleted. Ctrl+Z puts it back.").arg(k));
     }
     browser_.manageFile();
@@ -441,14 +437,40 @@ void Editor::undoDelete() {
         return;
     }
     const DeletedEntry undo = *deleted_;
-    const FileResult r = VdbFile::replaceAll(undo.path, undo.before, &s.ActiveFileDigest);
+    QByteArray bytes = undo.before;
+    std::int32_t record = undo.record;
+    if (bytes.isEmpty()) {
+        // The file as another program left it, with the entry at its old place or, where the file is
+        // shorter now, after its last record.
+        const std::optional<QByteArray> now = fileAsKnown();
+        if (!now) {
+            if (session_.loadFile()) {
+                deleted_->after = s.ActiveFileDigest;
+                form_.showStatus(entryNotPutBack(record));
+            } else {
+                deleted_.reset();
+            }
+            browser_.manageFile();
+            return;
+        }
+        record = std::min<std::int32_t>(record, static_cast<std::int32_t>(now->size() / VocabRecord::Size) + 1);
+        const qsizetype at = qsizetype(record - 1) * VocabRecord::Size;
+        bytes = now->left(at) + undo.entry + now->mid(at);
+    }
+    const FileResult r = VdbFile::replaceAll(undo.path, bytes, &s.ActiveFileDigest);
     switch (session_.settle(r)) {
         case ActiveFileSession::Settled::Done:
             break;
         case ActiveFileSession::Settled::NotWritten:
-        case ActiveFileSession::Settled::Reloaded:
             deleted_.reset();
             browser_.manageFile();
+            return;
+        case ActiveFileSession::Settled::Reloaded:
+            // Kept: the entry is not lost because somebody else wrote to the file meanwhile.
+            deleted_->before.clear();
+            deleted_->after = s.ActiveFileDigest;
+            browser_.manageFile();
+            form_.showStatus(entryNotPutBack(record));
             return;
         case ActiveFileSession::Settled::Failed:
             reportWriteFailure({false, r.messageWith(QStringLiteral("The entry was not put back."))});
@@ -459,7 +481,28 @@ void Editor::undoDelete() {
     deleted_.reset();
     session_.loadFile();
     browser_.manageFile();
-    s.CurrentRecord = undo.record;
+    s.CurrentRecord = record;
     browser_.showRecord();
-    form_.showStatus(QStringLiteral("The deleted entry is back as record %1.").arg(undo.record));
+    form_.showStatus(QStringLiteral("The deleted entry is back as record %1.").arg(record));
+}
+
+QString Editor::entryNotPutBack(std::int32_t record) const {
+    const QString key = FieldText::trimBlanks(CodePage::decodeField(deleted_->entry.constData(), 20));
+    return QStringLiteral(
+               "The deleted entry \"%1\" was not put back: another program changed %2. Ctrl+Z puts it "
+               "back into the file as it is now, as record %3.")
+        .arg(key, FilePath::shown(form_.state().ActiveFilePath))
+        .arg(record);
+}
+
+std::optional<QByteArray> Editor::fileAsKnown() const {
+    const AppState& s = form_.state();
+    // No more than the file's known length is read: a device in its place reads without end.
+    QFile file(s.ActiveFilePath);
+    if (!QFileInfo(s.ActiveFilePath).isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.read(s.ActiveFileDigest.length() + 1);
+    if (FileDigest::of(bytes.constData(), bytes.size()) != s.ActiveFileDigest)
+        return std::nullopt;
+    return bytes;
 }

@@ -46,7 +46,9 @@ public:
     // "Delete  Entry" (cmdDeleteEntry).
     void deleteEntry();
     // Ctrl+Z in browse mode: the entry the last Delete Entry took away is put back where it was, the
-    // file rewritten whole as it was before, provided nobody changed it since. One level.
+    // file rewritten whole as it was before, provided nobody changed it since. One level. Refused
+    // because another program changed the file, the file is loaded again and the next Ctrl+Z puts the
+    // entry back into it as it now is.
     void undoDelete();
     bool canUndoDelete() const;
 
@@ -81,11 +83,18 @@ private:
     bool settled(const FileResult& result, const QString& notDone);
     void findEditedAgain();
 
-    // What the last deletion needs to be undone: the file as it was, and as the deletion left it.
+    // The active file's bytes when they are what this program last read or wrote.
+    std::optional<QByteArray> fileAsKnown() const;
+    // What the status line says when another program's change kept the deleted entry from going back.
+    QString entryNotPutBack(std::int32_t record) const;
+
+    // What the last deletion needs to be undone: the file as it was (empty once another program changed
+    // it: the entry then goes into the file as it is), the entry's own bytes, and the file as known since.
     struct DeletedEntry {
         QString path;
         std::int32_t record = 0;
         QByteArray before;
+        QByteArray entry;
         FileDigest after;
     };
     std::optional<DeletedEntry> deleted_;

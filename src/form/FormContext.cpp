@@ -3,10 +3,80 @@
 
 #include "form/MainLayout.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
 #include <utility>
+
+namespace {
+
+// The status line says what the last step did, and only until the user takes the next: a click, a
+// key that acts or a shortcut anywhere in the program clears it before that step runs, which then says
+// its own. Moving the focus, typing into a box and modifiers alone leave it.
+class StatusClearer final : public QObject {
+public:
+    explicit StatusClearer(QLabel* line) : QObject(line), line_(line) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Shortcut:
+                clear();
+                break;
+            case QEvent::KeyPress:
+                if (acts(receiver, static_cast<QKeyEvent*>(event)))
+                    clear();
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+private:
+    static bool acts(QObject* receiver, const QKeyEvent* key) {
+        // Typing into a box is no step of its own: a refused key's explanation stays while the user types.
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (plain && qobject_cast<QLineEdit*>(receiver) &&
+            (!key->text().isEmpty() || key->key() == Qt::Key_Backspace) && key->key() != Qt::Key_Return &&
+            key->key() != Qt::Key_Enter && key->key() != Qt::Key_Escape)
+            return false;
+        switch (key->key()) {
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_Home:
+            case Qt::Key_End:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+            case Qt::Key_Shift:
+            case Qt::Key_Control:
+            case Qt::Key_Alt:
+            case Qt::Key_AltGr:
+            case Qt::Key_Meta:
+            case Qt::Key_Super_L:
+            case Qt::Key_Super_R:
+                return false;
+            default:
+                return true;
+        }
+    }
+    void clear() {
+        if (!line_->text().isEmpty())
+            line_->clear();
+    }
+
+    QLabel* line_;
+};
+
+}  // namespace
 
 FormContext::FormContext(QWidget& window, const Services& services)
     : window_(window), services_(services), wait_(new PanelWait(state_, &window)) {}
@@ -19,6 +89,7 @@ SharedCommands& FormContext::commands() const {
 void FormContext::buildMainLayout() {
     buildControls(MainLayout::controls());
     main_ = MainControls::resolve(handles());
+    new StatusClearer(main_.lblStatus);
     resolveWhenBuilt([this](const ControlTable::Handles& from) { entry_ = EntryControls::resolve(from); });
 }
 

@@ -102,7 +102,7 @@ public:
     std::optional<QList<Speaker::Text>> spokenIn(const QWidget* window) const;
     // Says on the window's status line what a step did that nothing else on the screen shows (a copy
     // made, a listing saved, a set over), where it costs the user nothing: no box to dismiss. A screen
-    // reader hears the line's new name.
+    // reader hears the line's new name. The user's next click, key or shortcut clears it.
     void showStatus(const QString& text);
 
 private:

@@ -94,6 +94,8 @@ private slots:
     void undoPutsTheDeletedEntryBack_data();
     void undoPutsTheDeletedEntryBack();
     void deleteReplacesTheFileWithoutRewritingItInPlace();
+    void statusLineLastsUntilTheNextStep_data();
+    void statusLineLastsUntilTheNextStep();
 
     void failedWriteLeavesTheFile_data();
     void failedWriteLeavesTheFile();
@@ -787,7 +789,20 @@ void EditorTest::undoPutsTheDeletedEntryBack() {
     QCOMPARE(p.unexpected, 0);
     if (!undone) {
         QCOMPARE(Fixtures::readFile(f.path("words.vdb")), beforeUndo);
-        return;
+        if (since != QLatin1String("other program"))
+            return;
+        // Not lost: the entry goes into the file as the other program left it, at its old place.
+        QCOMPARE(f.control<QLabel>("lblStatus")->text(),
+                 QStringLiteral("The deleted entry \"%1\" was not put back: another program changed %2. Ctrl+Z puts "
+                                "it back into the file as it is now, as record %3.")
+                     .arg(CodePage::decodeField(bytes.constData() + (record - 1) * 126, 20).trimmed(),
+                          QDir::toNativeSeparators(f.path("words.vdb")))
+                     .arg(record));
+        expected = beforeUndo;
+        expected.insert((record - 1) * 126, bytes.mid((record - 1) * 126, 126));
+        p.clear();
+        QTest::keyClick(&f.window(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(p.unexpected, 0);
     }
     QVERIFY2(p.messages.isEmpty(), qPrintable(p.texts().join('|')));
     QCOMPARE(f.control<QLabel>("lblStatus")->text(),
@@ -800,6 +815,53 @@ void EditorTest::undoPutsTheDeletedEntryBack() {
     // One level: a second Ctrl+Z changes nothing.
     QTest::keyClick(&f.window(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(Fixtures::readFile(f.path("words.vdb")), expected);
+}
+
+// What the status line says stays until the user's next step, and no longer: a step that says nothing
+// of its own leaves it empty, not still telling of the one before.
+void EditorTest::statusLineLastsUntilTheNextStep_data() {
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("a click on Show Next") << "click" << false;
+    QTest::newRow("Space on the focused Show First") << "space" << false;
+    QTest::newRow("its shortcut: Alt+F for Find") << "mnemonic" << false;
+    QTest::newRow("Tab to the next control") << "tab" << true;
+    QTest::newRow("a lone Shift") << "shift" << true;
+}
+
+void EditorTest::statusLineLastsUntilTheNextStep() {
+    QFETCH(QString, step);
+    QFETCH(bool, kept);
+    Form f;
+    f.load("words.vdb", Fixtures::numberedFile(4));
+    f.window().show();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window()));
+    f.click("cmdScroll");
+    f.state().CurrentRecord = 3;
+    f.window().browser().showRecord();
+    f.sv().prompter.answer(Answer::Yes);
+    f.click("cmdDeleteEntry");
+    auto* status = f.control<QLabel>("lblStatus");
+    const QString said = status->text();
+    QVERIFY(!said.isEmpty());
+    auto* first = qobject_cast<QAbstractButton*>(f.control("cmdShowFirst"));
+    if (step == QLatin1String("click")) {
+        QTest::mouseClick(qobject_cast<QAbstractButton*>(f.control("cmdShowNext")), Qt::LeftButton);
+    } else if (step == QLatin1String("space")) {
+        first->setFocus();
+        QTest::keyClick(first, Qt::Key_Space);
+        QCOMPARE(f.state().CurrentRecord, 2);
+    } else if (step == QLatin1String("mnemonic")) {
+        QTest::keyClick(&f.window(), Qt::Key_F, Qt::AltModifier);
+        QTRY_VERIFY(f.control("frFind")->isVisible());
+    } else if (step == QLatin1String("tab")) {
+        first->setFocus();
+        QTest::keyClick(first, Qt::Key_Tab);
+        QVERIFY(!first->hasFocus());
+    } else {
+        QTest::keyClick(&f.window(), Qt::Key_Shift);
+    }
+    QCOMPARE(status->text(), kept ? said : QString());
 }
 
 void EditorTest::deleteReplacesTheFileWithoutRewritingItInPlace() {
