@@ -21,8 +21,6 @@
 
 #include <QAbstractButton>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
@@ -387,7 +385,7 @@ void Editor::deleteEntry() {
     form_.commands().returnToMainMenu();
     const std::int32_t k = s.CurrentRecord;
     // The file as it is now, for Ctrl+Z to put back; without it the deletion goes on, with no undo.
-    const std::optional<QByteArray> before = fileAsKnown();
+    const std::optional<QByteArray> before = FileCheck::bytesIfSame(s.ActiveFilePath, s.ActiveFileDigest);
     deleted_.reset();
     const FileResult r = RecordDeletion::write(s.ActiveFilePath, s.RecordTable, s.RecordCount, k, &s.ActiveFileDigest);
     if (const auto settled = session_.settle(r);
@@ -442,7 +440,7 @@ void Editor::undoDelete() {
     if (bytes.isEmpty()) {
         // The file as another program left it, with the entry at its old place or, where the file is
         // shorter now, after its last record.
-        const std::optional<QByteArray> now = fileAsKnown();
+        const std::optional<QByteArray> now = FileCheck::bytesIfSame(s.ActiveFilePath, s.ActiveFileDigest);
         if (!now) {
             if (session_.loadFile()) {
                 deleted_->after = s.ActiveFileDigest;
@@ -493,16 +491,4 @@ QString Editor::entryNotPutBack(std::int32_t record) const {
                "back into the file as it is now, as record %3.")
         .arg(key, FilePath::shown(form_.state().ActiveFilePath))
         .arg(record);
-}
-
-std::optional<QByteArray> Editor::fileAsKnown() const {
-    const AppState& s = form_.state();
-    // No more than the file's known length is read: a device in its place reads without end.
-    QFile file(s.ActiveFilePath);
-    if (!QFileInfo(s.ActiveFilePath).isFile() || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.read(s.ActiveFileDigest.length() + 1);
-    if (FileDigest::of(bytes.constData(), bytes.size()) != s.ActiveFileDigest)
-        return std::nullopt;
-    return bytes;
 }

@@ -83,8 +83,6 @@ private:
     bool settled(const FileResult& result, const QString& notDone);
     void findEditedAgain();
 
-    // The active file's bytes when they are what this program last read or wrote.
-    std::optional<QByteArray> fileAsKnown() const;
     // What the status line says when another program's change kept the deleted entry from going back.
     QString entryNotPutBack(std::int32_t record) const;
 

@@ -192,6 +192,29 @@ Result compare(const QString& path, const FileDigest& known) {
     return r;
 }
 
+std::optional<QByteArray> bytesIfSame(const QString& path, const FileDigest& known) {
+    if (!known.known() || !FilePath::status(path).file)
+        return std::nullopt;
+    const int fd = ::open(FilePath::encode(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    QByteArray bytes(known.length() + 1, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, static_cast<std::size_t>(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    ::close(fd);
+    bytes.truncate(got);
+    if (compare(bytes, known).verdict != Verdict::Same)
+        return std::nullopt;
+    return bytes;
+}
+
 Result compare(int fd, const FileDigest& known) {
     struct stat st {};
     if (::fstat(fd, &st) != 0)

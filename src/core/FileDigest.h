@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // What the program last read from or wrote to a file, kept small: its length and a 64-bit digest of
@@ -61,6 +62,9 @@ Result compare(const QString& path, const FileDigest& known);
 Result compare(int fd, const FileDigest& known);
 // The same of bytes already read.
 Result compare(const QByteArray& bytes, const FileDigest& known);
+// The bytes of the ordinary file at `path` when they are what `known` says; nothing otherwise. No
+// more than the known length and one byte is read.
+std::optional<QByteArray> bytesIfSame(const QString& path, const FileDigest& known);
 
 // A length that is a whole number of records: the only files a writer may append to or write into.
 constexpr bool wholeRecords(qint64 length) {

@@ -505,10 +505,17 @@ void ChooserTest::nameThatIsNoUtf8() {
     QCOMPARE(onDisk().size(), 5 * 126);
     f.sv().prompter.clear();
     f.sv().prompter.answer(Prompter::Answer::Yes);
+    const QByteArray beforeDelete = onDisk();
     f.click("cmdDeleteEntry");
     QCOMPARE(f.sv().prompter.texts(), QStringList{"Delete this record?"});
     QCOMPARE(onDisk().size(), 4 * 126);
     QCOMPARE(f.state().RecordCount, 4);
+    // And put back by Ctrl+Z, the file as it was.
+    f.window().show();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window()));
+    QTest::keyClick(&f.window(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(onDisk(), beforeDelete);
+    QCOMPARE(f.state().RecordCount, 5);
     // Nothing else in the folder, hidden or not (read as bytes, which Qt's listing cannot): no file
     // of a name spelt otherwise, no temporary file left.
     QList<QByteArray> entries;
