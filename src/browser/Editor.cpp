@@ -58,8 +58,9 @@ Editor::Editor(FormContext& form, RecordView& browser, ActiveFileSession& sessio
         QLineEdit* pos = e.txtPartOfSpeech;
         new KeyCodeFilter(pos, [this, pos](int code) {
             const bool taken = partOfSpeechKey(code);
-            // Enter types nothing here; anything else refused is told once why.
-            if (!taken && code != 13 && RefusalHint::show(pos, kPartOfSpeechHint))
+            // Only a character typed is told once why: Enter, Esc and Ctrl chords (control codes) type nothing.
+            const bool typed = code < 0 || code >= 32;
+            if (!taken && typed && RefusalHint::show(pos, kPartOfSpeechHint))
                 form_.showStatus(kPartOfSpeechHint);
             return taken;
         });

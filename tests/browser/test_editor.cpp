@@ -305,6 +305,15 @@ void EditorTest::refusedKeysAreExplainedOnce_data() {
     QTest::newRow("a 9 in the part of speech") << "txtPartOfSpeech"
                                                << "39"
                                                << "3" << digits;
+    // Chords and Esc reach the filter as control codes: nothing typed, nothing to explain.
+    QTest::newRow("Ctrl+C in the part of speech") << "txtPartOfSpeech"
+                                                  << "\x03"
+                                                  << ""
+                                                  << "";
+    QTest::newRow("Esc in the part of speech") << "txtPartOfSpeech"
+                                               << "\x1b"
+                                               << ""
+                                               << "";
     QTest::newRow("a letter the code page lacks")
         << "txtL1" << QString::fromUtf8("pe\xc5\x91") << "pe"
         << "The Key Word box takes only characters a VDB file can store (the Western European letters of "
