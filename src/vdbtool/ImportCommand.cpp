@@ -172,9 +172,7 @@ int importCommand(const QStringList& args) {
             vocabulary.losses.push_back(
                 {kind, 0,
                  QStringLiteral("the end of %1 \"%2\", cut to %3 characters: \"%4\" (--%5 gives another)")
-                     .arg(what, text)
-                     .arg(VocabRecord::WordWidth)
-                     .arg(kept, QLatin1String(option))});
+                     .arg(what, text, QString::number(VocabRecord::WordWidth), kept, QLatin1String(option))});
             *line = kept;
         }
     if (p.has(QStringLiteral("title")) || p.has(QStringLiteral("subtitle"))) {

@@ -581,9 +581,8 @@ std::variant<Vocabulary, Refusal> read(const QByteArray& bytes, const Languages&
         if (const auto it = otherLanguages.find(id.id); it != otherLanguages.end())
             v.losses.push_back({Kind::Language, 0,
                                 QStringLiteral("the language %1, text in %2 %3")
-                                    .arg(described(id))
-                                    .arg(it->second)
-                                    .arg(it->second == 1 ? QStringLiteral("entry") : QStringLiteral("entries"))});
+                                    .arg(described(id), QString::number(it->second),
+                                         it->second == 1 ? QStringLiteral("entry") : QStringLiteral("entries"))});
     QStringList lessons;
     for (const Lesson& l : doc.lessons)
         if (l.entries > 0)

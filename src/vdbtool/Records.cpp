@@ -25,9 +25,7 @@ QString textProblem(const QString& what, const QString& value) {
 QString lengthProblem(const QString& what, const QString& value, std::size_t width) {
     if (static_cast<std::size_t>(value.size()) > width)
         return QStringLiteral("%1 \"%2\" is %3 characters long; the field holds %4")
-            .arg(what, value)
-            .arg(value.size())
-            .arg(width);
+            .arg(what, value, QString::number(value.size()), QString::number(width));
     return {};
 }
 
@@ -61,8 +59,8 @@ std::optional<Refusal> toRecord(const Entry& e, qint64 number, VocabRecord& r, Q
             // A word field is stored without a trailing blank, and a cut may end on one.
             const QString left = f.text.left(static_cast<qsizetype>(f.width));
             const QString kept = f.width == VocabRecord::WordWidth ? FieldText::trimBlanks(left) : left;
-            cuts->append(
-                QStringLiteral("%1 \"%2\" cut to %3 characters: \"%4\"").arg(what, f.text).arg(f.width).arg(kept));
+            cuts->append(QStringLiteral("%1 \"%2\" cut to %3 characters: \"%4\"")
+                             .arg(what, f.text, QString::number(f.width), kept));
             f.text = kept;
         }
     }

@@ -375,6 +375,12 @@ void VdbToolFormatsTest::importsWhatOthersWrite_data() {
         << QStringList{notCarried("us_states_and_capitals.kvtml",
                                   "the end of the title \"us_states_and_capitals.kvtml\", cut to 20 characters: "
                                   "\"us_states_and_capita\" (--title gives another)")};
+    QTest::newRow("a long title with a percent sign and a digit")
+        << "trip.csv" << QByteArray("Title:\tSpanish for the 100%3 trip\nAuthor:\tAna\ndog\tperro\n") << QStringList{}
+        << fileOf(storedHeader("Spanish for the 100%", "Ana"), {stored(0, "dog", "perro")})
+        << QStringList{notCarried("trip.csv",
+                                  "the end of the title \"Spanish for the 100%3 trip\", cut to 20 "
+                                  "characters: \"Spanish for the 100%\" (--title gives another)")};
     QTest::newRow("Anki: a third meaning, a third field the example")
         << "v.txt"
         << QByteArray(
