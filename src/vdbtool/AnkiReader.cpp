@@ -93,11 +93,11 @@ std::variant<Vocabulary, Refusal> read(const QString& text, const std::optional<
         ++line;
     }
     const QString body = text.mid(at);
-    const Csv::ParseResult parsed = Csv::parse(body, separator.value_or(Csv::guessSeparator(body)), line);
+    const QChar sep = separator.value_or(Csv::guessSeparator(body));
+    const Csv::ParseResult parsed = Csv::parse(body, sep, line);
     if (parsed.errorLine)
         return Refusal{parsed.errorLine, parsed.error};
 
-    const QChar sep = separator.value_or(Csv::guessSeparator(body));
     // The note's fields: by the options, by the names "#columns:" gives them where it names this tool's
     // columns, else key word, meaning and the meaning's example.
     std::vector<Column> columns{Column::Key, Column::Meaning1, Column::Example1};
@@ -155,16 +155,24 @@ std::variant<Vocabulary, Refusal> read(const QString& text, const std::optional<
         bool isHeader = false;
         if (auto r = SheetReader::entryOf(fields, columns, row.line, e, isHeader))
             return *r;
-        for (qsizetype i = static_cast<qsizetype>(columns.size()); i < fields.size(); ++i)
-            if (!fields.at(i).trimmed().isEmpty())
+        // Fields past the columns, and those "#columns:" names with a name no column of this tool has;
+        // a column --columns leaves out is left out as asked.
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            const bool further = i >= static_cast<qsizetype>(columns.size()) ||
+                                 (!columnsGiven && columns[static_cast<std::size_t>(i)] == Column::Skipped);
+            if (further && !fields.at(i).trimmed().isEmpty())
                 losses.push_back({Loss::Kind::FurtherField, row.line, fields.at(i).trimmed()});
+        }
         e.key = e.key.split(QLatin1Char('\n'), Qt::SkipEmptyParts).join(QLatin1Char(' ')).trimmed();
         // The back lists the meanings one a line.
         const QString back = e.meaning1;
         e.meaning1.clear();
         Meanings::fill(e, Meanings::split(back, QLatin1Char('\n')), losses);
         if (e.key.isEmpty() && e.meaning1.isEmpty() && e.meaning2.isEmpty()) {
-            ++v.skippedEmpty;
+            // No vocabulary: what else the note held is said, the note is not kept.
+            QStringList lost;
+            for (const Loss& l : losses) lost.append(l.text);
+            Meanings::skipWordless(v, e, lost);
             continue;
         }
         v.losses.insert(v.losses.end(), losses.begin(), losses.end());

@@ -564,14 +564,9 @@ std::variant<Vocabulary, Refusal> read(const QByteArray& bytes, const Languages&
 
         if (!keepEmpty && e.key.isEmpty() && e.meaning1.isEmpty() && e.meaning2.isEmpty()) {
             // No vocabulary: what else it held is said, the entry is not kept.
-            QStringList held;
-            for (const QString& text : {e.example1, e.example2})
-                if (!text.trimmed().isEmpty())
-                    held.append(text);
-            for (const Loss& l : losses) held.append(l.text);
-            if (!held.isEmpty())
-                v.losses.push_back({Kind::EntryWithoutWords, raw.line, held.join(QStringLiteral("; "))});
-            ++v.skippedEmpty;
+            QStringList lost;
+            for (const Loss& l : losses) lost.append(l.text);
+            Meanings::skipWordless(v, e, lost);
             continue;
         }
         v.losses.insert(v.losses.end(), losses.begin(), losses.end());

@@ -27,4 +27,15 @@ void fill(Entry& e, const QStringList& meanings, std::vector<Loss>& losses, Loss
         losses.push_back({further, e.line, left.join(QStringLiteral("; "))});
 }
 
+void skipWordless(Vocabulary& v, const Entry& e, const QStringList& alsoHeld) {
+    QStringList held;
+    for (const QString& text : {e.example1, e.example2})
+        if (!text.trimmed().isEmpty())
+            held.append(text);
+    held += alsoHeld;
+    if (!held.isEmpty())
+        v.losses.push_back({Loss::Kind::EntryWithoutWords, e.line, held.join(QStringLiteral("; "))});
+    ++v.skippedEmpty;
+}
+
 }  // namespace Meanings

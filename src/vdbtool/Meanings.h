@@ -17,4 +17,8 @@ QStringList split(const QString& text, QChar separator = QLatin1Char(';'));
 void fill(Entry& e, const QStringList& meanings, std::vector<Loss>& losses,
           Loss::Kind further = Loss::Kind::ThirdMeaning);
 
+// An entry without a word on either side is no vocabulary: it is counted as skipped and, where it held
+// something else (its examples, then `alsoHeld`), that is said as a loss at its line.
+void skipWordless(Vocabulary& v, const Entry& e, const QStringList& alsoHeld);
+
 }  // namespace Meanings

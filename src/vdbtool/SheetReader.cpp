@@ -252,15 +252,8 @@ std::variant<Vocabulary, Refusal> read(const QString& text, const Options& optio
                    FieldText::trimBlanks(e.meaning1).isEmpty() && FieldText::trimBlanks(e.meaning2).isEmpty()) {
             // A line of a spreadsheet without a word on either side is no vocabulary; this tool's own CSV
             // keeps a VDB file's records one for one, the empty ones too.
-            QStringList held;
-            for (const QString& text : {e.example1, e.example2})
-                if (!text.trimmed().isEmpty())
-                    held.append(text);
-            if (e.partOfSpeech != 0)
-                held.append(QString::number(e.partOfSpeech));
-            if (!held.isEmpty())
-                v.losses.push_back({Loss::Kind::EntryWithoutWords, row.line, held.join(QStringLiteral("; "))});
-            ++v.skippedEmpty;
+            Meanings::skipWordless(v, e,
+                                   e.partOfSpeech != 0 ? QStringList{QString::number(e.partOfSpeech)} : QStringList{});
         } else {
             v.entries.push_back(e);
         }

@@ -402,6 +402,17 @@ void VdbToolFormatsTest::importsWhatOthersWrite_data() {
                "#separator:tab\n#html:true\n#columns:Back\tFront\tEnglish example\tPart of speech\n"
                "perro\tdog\tThe dog\tMasculine Noun\n")
         << QStringList{} << fileOf(none, {stored(0, "dog", "perro", {}, {}, "The dog", 32)}) << QStringList{};
+    QTest::newRow("Anki: a column #columns names that no field takes")
+        << "v.txt" << QByteArray("#separator:tab\n#html:true\n#columns:Front\tBack\tNotes\ndog\tperro\tmy note\n")
+        << QStringList{} << fileOf(none, {stored(0, "dog", "perro")})
+        << QStringList{notCarried("v.txt", "a further field in 1 entry (line 4 \"my note\")")};
+    QTest::newRow("Anki: a note with no word, its example and sound")
+        << "v.txt" << QByteArray("#separator:tab\n#html:true\n\t\tSolo un ejemplo.[sound:x.mp3]\ndog\tperro\t\n")
+        << QStringList{} << fileOf(none, {stored(0, "dog", "perro")})
+        << QStringList{note.arg("v.txt") + "1 entry without text on either side skipped",
+                       notCarried("v.txt",
+                                  "1 entry with other text but no word on either side (line 3 \"Solo un "
+                                  "ejemplo.; x.mp3\")")};
 }
 
 void VdbToolFormatsTest::importsWhatOthersWrite() {
