@@ -220,8 +220,7 @@ void Editor::finishAdd() {
     if (s.RecordCount >= AppState::MaxRecords) {
         form_.services().prompter->message(
             QStringLiteral("%1 is full: a file holds at most %2 records. The entry was not added.")
-                .arg(QDir::toNativeSeparators(s.ActiveFilePath))
-                .arg(AppState::MaxRecords),
+                .arg(QDir::toNativeSeparators(s.ActiveFilePath), QString::number(AppState::MaxRecords)),
             Prompter::applicationTitle(), Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
         return;
     }
@@ -490,6 +489,5 @@ QString Editor::entryNotPutBack(std::int32_t record) const {
     return QStringLiteral(
                "The deleted entry \"%1\" was not put back: another program changed %2. Ctrl+Z puts it "
                "back into the file as it is now, as record %3.")
-        .arg(key, FilePath::shown(form_.state().ActiveFilePath))
-        .arg(record);
+        .arg(key, FilePath::shown(form_.state().ActiveFilePath), QString::number(record));
 }

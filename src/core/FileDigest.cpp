@@ -275,6 +275,5 @@ QString FileCheck::partRecordRefusal(const QString& path, qint64 length) {
     return QStringLiteral(
                "%1 is %2 bytes long, not a whole number of 126-byte records: its last bytes are not part of "
                "any entry, and a write could cover them. Nothing was written.")
-        .arg(FilePath::shown(path))
-        .arg(length);
+        .arg(FilePath::shown(path), QString::number(length));
 }

@@ -158,9 +158,8 @@ void CombineWindow::complete() {
         // It could not be loaded again, and the next edit or deletion would write the old tables over it.
         prompter.message(QStringLiteral("%1 is the active file, and the combined file would hold %2 records: more "
                                         "than the %3 that can be loaded. Nothing was written; choose another name.")
-                             .arg(QDir::toNativeSeparators(CombinedFilePath))
-                             .arg(records)
-                             .arg(AppState::MaxRecords),
+                             .arg(QDir::toNativeSeparators(CombinedFilePath), QString::number(records),
+                                  QString::number(AppState::MaxRecords)),
                          QStringLiteral("Error!"), Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
         return;
     }

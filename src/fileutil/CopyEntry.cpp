@@ -60,8 +60,7 @@ void CopyEntry::run() {
         // The active file could not be loaded again, and its tables would no longer match it.
         prompter.message(QStringLiteral("%1 is the active file and holds %2 records, the most that can be loaded. "
                                         "The entry was not copied.")
-                             .arg(FilePath::shown(receiving))
-                             .arg(VdbFile::roundedRecords(length)),
+                             .arg(FilePath::shown(receiving), QString::number(VdbFile::roundedRecords(length))),
                          Prompter::applicationTitle(), Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
         return;
     }
@@ -87,8 +86,8 @@ void CopyEntry::run() {
             return;
     }
     form_.showStatus(QStringLiteral("Copied \"%1\" to %2 as its record %3.")
-                         .arg(FieldText::trimBlanks(CodePage::decodeField(entry.L1)), FilePath::shown(receiving))
-                         .arg(number));
+                         .arg(FieldText::trimBlanks(CodePage::decodeField(entry.L1)), FilePath::shown(receiving),
+                              QString::number(number)));
     if (FileCombine::sameFile(receiving, s.HomeFilePath)) {
         // The active file grew: reload it so the tables and a later append know of the copy.
         if (session_.loadFile())

@@ -147,8 +147,7 @@ void ActiveFileSession::offerWriteBack() {
     const auto answer = prompter.message(
         QStringLiteral("%1 no longer exists: another program removed it since it was loaded. Your change was not "
                        "saved.\n\nWrite the %2 entries this program holds back to it?")
-            .arg(FilePath::shown(path))
-            .arg(std::max(0, s.RecordCount - 1)),
+            .arg(FilePath::shown(path), QString::number(std::max(0, s.RecordCount - 1))),
         Prompter::applicationTitle(), Prompter::Buttons::YesNo, Prompter::Icon::Exclamation);
     if (answer != Prompter::Answer::Yes)
         return;

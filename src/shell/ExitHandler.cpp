@@ -95,8 +95,7 @@ bool ExitHandler::saveMissedWords() {
     if (VdbFile::recordCount(size) + count > MaxRelearnRecords) {
         prompter.message(QStringLiteral("The relearn file %1 is full: it can hold %2 records. "
                                         "Nothing was saved; the missed words are kept.")
-                             .arg(QDir::toNativeSeparators(path))
-                             .arg(MaxRelearnRecords),
+                             .arg(QDir::toNativeSeparators(path), QString::number(MaxRelearnRecords)),
                          Prompter::applicationTitle(), Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
         return false;
     }

@@ -98,7 +98,7 @@ QString report(const QString& file, const std::vector<Loss>& losses, const QStri
     QString out;
     for (const Loss& l : losses) {
         const Phrase& p = phraseOf(l.kind);
-        const QString where = l.line ? QStringLiteral("%1:%2").arg(file).arg(l.line) : file;
+        const QString where = l.line ? QStringLiteral("%1:%2").arg(file, QString::number(l.line)) : file;
         // One case a line, whatever the text holds.
         QString text = l.text;
         text.replace(QLatin1Char('\r'), QStringLiteral("\\r")).replace(QLatin1Char('\n'), QStringLiteral("\\n"));

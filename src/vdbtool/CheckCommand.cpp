@@ -39,11 +39,9 @@ bool checkOne(const QString& path) {
                           counted(records - 1, "entry", "entries")));
     if (size % record != 0) {
         ++problems;
-        Streams::out(
-            QStringLiteral("%1: the length is not a whole number of %2-byte records: %3 and %4 more\n")
-                .arg(name)
-                .arg(record)
-                .arg(counted(size / record, "whole record", "whole records"), counted(size % record, "byte", "bytes")));
+        Streams::out(QStringLiteral("%1: the length is not a whole number of %2-byte records: %3 and %4 more\n")
+                         .arg(name, QString::number(record), counted(size / record, "whole record", "whole records"),
+                              counted(size % record, "byte", "bytes")));
     }
     const qint64 present = (size + record - 1) / record;
     for (qint64 n = 1; n <= present; ++n) {
@@ -59,10 +57,7 @@ bool checkOne(const QString& path) {
             if (nul >= 0) {
                 ++problems;
                 Streams::out(QStringLiteral("%1: record %2, %3: bytes after the NUL fill that begins at character %4\n")
-                                 .arg(name)
-                                 .arg(n)
-                                 .arg(QString::fromLatin1(field))
-                                 .arg(nul + 1));
+                                 .arg(name, QString::number(n), QString::fromLatin1(field), QString::number(nul + 1)));
             }
     }
     Streams::out(problems ? QStringLiteral("%1: %2 found\n").arg(name, counted(problems, "problem", "problems"))

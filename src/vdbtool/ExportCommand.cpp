@@ -83,12 +83,10 @@ int exportCommand(const QStringList& args) {
         const bool counted = VdbFile::roundedRecords(bytes.size()) > bytes.size() / record;
         Streams::err(counted ? QStringLiteral("vdbtool: note: %1 is not a whole number of records; its last record was "
                                               "read from a part record of %2 bytes\n")
-                                   .arg(Streams::shown(path))
-                                   .arg(stray)
+                                   .arg(Streams::shown(path), QString::number(stray))
                              : QStringLiteral("vdbtool: note: %1 is not a whole number of records; the %2 bytes after "
                                               "its last whole record, less than half a record, were left out\n")
-                                   .arg(Streams::shown(path))
-                                   .arg(stray));
+                                   .arg(Streams::shown(path), QString::number(stray)));
     }
     if (const QString why = Streams::finish(); !why.isEmpty()) {
         Streams::err(QStringLiteral("vdbtool: cannot write to standard output: %1\n").arg(why));

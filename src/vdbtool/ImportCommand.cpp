@@ -125,8 +125,9 @@ int importCommand(const QStringList& args) {
         return ExitStatus::Problems;
     }
     const auto refuse = [&](const Refusal& r) {
-        return nothingWritten(r.line ? QStringLiteral("%1:%2: %3").arg(Streams::shown(inPath)).arg(r.line).arg(r.reason)
-                                     : QStringLiteral("%1: %2").arg(Streams::shown(inPath), r.reason));
+        return nothingWritten(
+            r.line ? QStringLiteral("%1:%2: %3").arg(Streams::shown(inPath), QString::number(r.line), r.reason)
+                   : QStringLiteral("%1: %2").arg(Streams::shown(inPath), r.reason));
     };
 
     const Format format = formatOf(named, inPath, raw);
@@ -152,8 +153,7 @@ int importCommand(const QStringList& args) {
                 Streams::err(QStringLiteral("vdbtool: warning: %1:%2: the file ends inside this line, where "
                                             "vdbtool's own CSV ends every line: it may have been cut short, and "
                                             "this last entry with it\n")
-                                 .arg(Streams::shown(inPath))
-                                 .arg(v->entries.back().line));
+                                 .arg(Streams::shown(inPath), QString::number(v->entries.back().line)));
         }
     }
     if (const Refusal* r = std::get_if<Refusal>(&read))

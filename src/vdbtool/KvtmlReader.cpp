@@ -419,9 +419,7 @@ QString languageProblem(const Document& doc, const Languages& languages, const C
             return QStringLiteral(
                        "\"%1\" names %2 of the file's languages (%3); --key-lang and --meaning-lang "
                        "choose them by column%4")
-                .arg(wanted)
-                .arg(choice->several.size())
-                .arg(describedAll(choice->several), byColumn);
+                .arg(wanted, QString::number(choice->several.size()), describedAll(choice->several), byColumn);
     if (!key.id || !meaning.id)
         return QStringLiteral(
                    "the file holds no language \"%1\" beside \"%2\" (its languages: %3); --key-lang and "

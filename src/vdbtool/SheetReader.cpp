@@ -265,9 +265,9 @@ std::variant<Vocabulary, Refusal> read(const QString& text, const Options& optio
                 v.losses.push_back(
                     {Loss::Kind::Column, 0,
                      QStringLiteral("the column %1, text on %2 %3")
-                         .arg(name.isEmpty() ? QString::number(c + 1) : QStringLiteral("\"%1\"").arg(name))
-                         .arg(filledSkipped[c])
-                         .arg(filledSkipped[c] == 1 ? QStringLiteral("line") : QStringLiteral("lines"))});
+                         .arg(name.isEmpty() ? QString::number(c + 1) : QStringLiteral("\"%1\"").arg(name),
+                              QString::number(filledSkipped[c]),
+                              filledSkipped[c] == 1 ? QStringLiteral("line") : QStringLiteral("lines"))});
             }
     if (v.entries.empty()) {
         const int last = parsed.rows.back().line;

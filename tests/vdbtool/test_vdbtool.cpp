@@ -341,41 +341,55 @@ void VdbToolTest::checkReports_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("name");
 
     const QByteArray clean = Fixtures::bytesOf(Fixtures::numberedFile(3));
-    QTest::newRow("clean") << clean << 0 << QStringList{"504 bytes, 4 records (3 entries)", "no problems found"};
-    QTest::newRow("empty") << QByteArray() << 0 << QStringList{"0 bytes, 1 record (0 entries)", "no problems found"};
+    QTest::newRow("clean") << clean << 0 << QStringList{"504 bytes, 4 records (3 entries)", "no problems found"}
+                           << QStringLiteral("file.vdb");
+    QTest::newRow("empty") << QByteArray() << 0 << QStringList{"0 bytes, 1 record (0 entries)", "no problems found"}
+                           << QStringLiteral("file.vdb");
     QTest::newRow("part record")
         << clean.left(441) << 1
         << QStringList{"441 bytes, 4 records (3 entries)",
                        "the length is not a whole number of 126-byte records: 3 whole records and 63 bytes more",
-                       "1 problem found"};
+                       "1 problem found"}
+        << QStringLiteral("file.vdb");
     QByteArray stray = clean;
     stray[126 + 20 + 12] = 'x';      // record 2, L21 "palabra2" ends at 8 characters
     stray[3 * 126 + 94 + 29] = 'y';  // record 4, last byte of L2Example "ejemplo 4"
     QTest::newRow("bytes after the fill")
         << stray << 1
         << QStringList{"record 2, L21: bytes after the NUL fill that begins at character 9",
-                       "record 4, L2Example: bytes after the NUL fill that begins at character 10", "2 problems found"};
+                       "record 4, L2Example: bytes after the NUL fill that begins at character 10", "2 problems found"}
+        << QStringLiteral("file.vdb");
     QByteArray blanks = Fixtures::bytesOf({Fixtures::header(QStringLiteral("Missed Words")),
                                            Fixtures::record(QStringLiteral("casa"), QStringLiteral("house"), {},
                                                             QStringLiteral("x"), {}, 31, Fill::Blank)});
-    QTest::newRow("blank fill is no fault") << blanks << 0 << QStringList{"no problems found"};
+    QTest::newRow("blank fill is no fault")
+        << blanks << 0 << QStringList{"no problems found"} << QStringLiteral("file.vdb");
     QByteArray blanksAfterNul = clean;
     blanksAfterNul.replace(2 * 126 + 20 + 9, 3, "   ");        // record 3, L21 "palabra3": NUL, then blanks
     blanksAfterNul.replace(126 + 6, 14, QByteArray(14, ' '));  // record 2, L1 "word2": NUL, then blanks to its end
     QTest::newRow("blanks after the NUL fill")
         << blanksAfterNul << 1
         << QStringList{"record 2, L1: bytes after the NUL fill that begins at character 6",
-                       "record 3, L21: bytes after the NUL fill that begins at character 9", "2 problems found"};
+                       "record 3, L21: bytes after the NUL fill that begins at character 9", "2 problems found"}
+        << QStringLiteral("file.vdb");
+    // A name is said as it stands, whatever it holds.
+    QTest::newRow("a name holding a percent sign and digits")
+        << stray.left(441) << 1
+        << QStringList{"the length is not a whole number of 126-byte records: 3 whole records and 63 bytes more",
+                       "record 2, L21: bytes after the NUL fill that begins at character 9"}
+        << QStringLiteral("100%2 %3.vdb");
 }
 
 void VdbToolTest::checkReports() {
     QFETCH(QByteArray, bytes);
     QFETCH(int, exitCode);
     QFETCH(QStringList, lines);
+    QFETCH(QString, name);
     QTemporaryDir dir;
-    const QString vdb = writeTemp(dir, QStringLiteral("file.vdb"), bytes);
+    const QString vdb = writeTemp(dir, name, bytes);
     const Run r = vdbtool({QStringLiteral("check"), vdb});
     QCOMPARE(r.exitCode, exitCode);
     const QString out = QString::fromUtf8(r.out);
