@@ -12,6 +12,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace FileCombine {
@@ -40,11 +41,19 @@ FileResult readSource(const QString& path, QByteArray& bytes) {
     if (!info.exists)
         return FileResult::failure(QStringLiteral("read"), path, QStringLiteral("The file does not exist."));
     if (info.folder)
-        return FileResult::failure(QStringLiteral("read"), path, QStringLiteral("It is a folder, not a file."));
+        return FileResult::failure(QStringLiteral("read"), path, FileReason::folder());
     // Opened by the bytes of its name, which Qt cannot always spell.
     const int fd = ::open(FilePath::encode(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return FileResult::failure(QStringLiteral("read"), path, FileReason::system(errno));
+    // What it is now, not when it was chosen: a device put in its place meanwhile reads without end.
+    struct stat st {};
+    const bool known = ::fstat(fd, &st) == 0;
+    if (!known || !S_ISREG(st.st_mode)) {
+        const QString why = known ? FileReason::notOrdinary() : FileReason::system(errno);
+        ::close(fd);
+        return FileResult::failure(QStringLiteral("read"), path, why);
+    }
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);

@@ -199,6 +199,13 @@ void FileUtilEnginesTest::missingSourceIsReportedAndNotCreated() {
     QVERIFY(!QFile::exists(file));
     QCOMPARE(bytes, QByteArray("left alone"));
     QVERIFY(!FileCombine::readSource(dir_->path(), bytes));
+    // A link to a device, put where a source was: refused, not read without end.
+    const QString device = path(QStringLiteral("Zero.vdb"));
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), device));
+    const FileResult zero = FileCombine::readSource(device, bytes);
+    QVERIFY(!zero);
+    QVERIFY2(zero.message.contains(FileReason::notOrdinary()), qPrintable(zero.message));
+    QCOMPARE(bytes, QByteArray("left alone"));
 }
 
 void FileUtilEnginesTest::samePath_data() {
