@@ -28,6 +28,9 @@ protected:
                 clear();
                 break;
             case QEvent::KeyPress:
+                // Judged where it first goes: one a box leaves untaken goes on to the box's frame.
+                if (const QWidget* focus = QApplication::focusWidget(); focus && receiver != focus)
+                    break;
                 if (acts(receiver, static_cast<QKeyEvent*>(event)))
                     clear();
                 break;

@@ -836,6 +836,7 @@ void EditorTest::statusLineLastsUntilTheNextStep_data() {
     QTest::newRow("its shortcut: Alt+F for Find") << "mnemonic" << false;
     QTest::newRow("Tab to the next control") << "tab" << true;
     QTest::newRow("a lone Shift") << "shift" << true;
+    QTest::newRow("a letter in a locked box") << "letter" << true;
 }
 
 void EditorTest::statusLineLastsUntilTheNextStep() {
@@ -867,6 +868,11 @@ void EditorTest::statusLineLastsUntilTheNextStep() {
         first->setFocus();
         QTest::keyClick(first, Qt::Key_Tab);
         QVERIFY(!first->hasFocus());
+    } else if (step == QLatin1String("letter")) {
+        QLineEdit* locked = box(f, "txtL1");
+        QVERIFY(locked->isReadOnly());
+        locked->setFocus();
+        QTest::keyClick(locked, Qt::Key_A);
     } else {
         QTest::keyClick(&f.window(), Qt::Key_Shift);
     }
