@@ -226,10 +226,10 @@ void CombineWindow::adoptCombined(const QString& erasedActive, FileCombine::Eras
     emit activeFileReplaced(s.ActiveFileName);
     form_.services().prompter->message(
         QStringLiteral("%1, the active file, %2. The combined file %3 is the active file now.")
-            .arg(QDir::toNativeSeparators(erasedActive),
+            .arg(FilePath::shown(erasedActive),
                  how == FileCombine::Erased::ToTrash ? QStringLiteral("went to the Trash")
                                                      : QStringLiteral("was erased (no Trash was at hand)"),
-                 QDir::toNativeSeparators(CombinedFilePath)),
+                 FilePath::shown(CombinedFilePath)),
         Prompter::applicationTitle(), Prompter::Buttons::Ok, Prompter::Icon::Information);
     if (session_.loadFile())
         form_.commands().manageFile();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "printing/Printing.h"
 
+#include "core/FilePath.h"
 #include "core/Listing.h"
 #include "core/ListingSink.h"
 #include "form/FormContext.h"
@@ -44,7 +45,9 @@ void Printing::printListing() {
     const AppState& state = form_.state();
 
     QString pdfPath;
-    if (service->defaultPrinter().isEmpty()) {
+    // Asked of the print system once: the status line below names the same printer.
+    const QString printer = service->defaultPrinter();
+    if (printer.isEmpty()) {
         const auto answer = prompter->message(
             QStringLiteral("No printer is set up on this computer. Save the listing as a PDF file instead?"),
             Prompter::applicationTitle(), Prompter::Buttons::YesNo, Prompter::Icon::Question);
@@ -77,7 +80,6 @@ void Printing::printListing() {
                           Prompter::Icon::Exclamation);
         return;
     }
-    form_.showStatus(pdfPath.isEmpty()
-                         ? QStringLiteral("The listing went to the printer %1.").arg(service->defaultPrinter())
-                         : QStringLiteral("The listing was saved as %1.").arg(QDir::toNativeSeparators(pdfPath)));
+    form_.showStatus(pdfPath.isEmpty() ? QStringLiteral("The listing went to the printer %1.").arg(printer)
+                                       : QStringLiteral("The listing was saved as %1.").arg(FilePath::shown(pdfPath)));
 }
