@@ -150,17 +150,6 @@ FileResult readInto(const QString& path, char* buffer, qint64 capacity, qint64& 
     return FileResult::success();
 }
 
-FileResult length(const QString& path, qint64& bytes) {
-    int fd = -1;
-    if (FileResult r = openWhole(path, fd); !r)
-        return r;
-    struct stat st {};
-    ::fstat(fd, &st);
-    ::close(fd);
-    bytes = st.st_size;
-    return FileResult::success();
-}
-
 VocabRecord recordAt(const QByteArray& bytes, qint64 n) {
     const qint64 offset = (n - 1) * kRecord;
     if (n < 1 || offset >= bytes.size())

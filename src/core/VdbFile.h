@@ -34,8 +34,6 @@ FileResult readAll(const QString& path, QByteArray& bytes);
 // The same into `buffer`, at most `capacity` bytes of it; `length` is the file's length, which may be
 // more than was stored (for a file longer than capacity and a record more, at least that much).
 FileResult readInto(const QString& path, char* buffer, qint64 capacity, qint64& length);
-// The file's length; a missing file is created empty.
-FileResult length(const QString& path, qint64& bytes);
 // Record n of an image of the file; bytes past its end count as zero.
 VocabRecord recordAt(const QByteArray& bytes, qint64 n);
 // The image of a file holding `records`, in order.

@@ -6,8 +6,6 @@
 #include "core/FilePath.h"
 #include "core/LockedFile.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 #include <cerrno>
 #include <climits>

@@ -12,8 +12,6 @@
 #include "platform/Prompter.h"
 
 #include <QAbstractButton>
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 
 ActiveFileSession::ActiveFileSession(FormContext& form, QObject* parent) : QObject(parent), form_(form) {}
