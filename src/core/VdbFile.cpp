@@ -351,7 +351,8 @@ FileResult appendRecords(const QString& path, std::span<const VocabRecord> recor
                 continue;
             return r;
         }
-        const FileDigest read = FileDigest::of(bytes.constData(), bytes.size());
+        // Without an expectation, what must still be there at the last moment is what was just read.
+        const FileDigest read = expected ? FileDigest() : FileDigest::of(bytes.constData(), bytes.size());
         int createError = 0;
         FileResult r = WholeFileWrite::write({path,
                                               WholeFileWrite::Commit::Replace,

@@ -270,8 +270,11 @@ FileResult write(const Target& t, const QByteArray& bytes) {
         return FileResult::missing(shown);
     if (held) {
         old = held->status();
-        if (auto r = check(*held, shown, t.expected))
-            return *r;
+        // A file the caller locked it has read and checked through this descriptor already; the check
+        // at the last moment below, or writeInPlace's own, looks again.
+        if (held != t.locked)
+            if (auto r = check(*held, shown, t.expected))
+                return *r;
         if (old.st_nlink > 1)
             return writeInPlace(*held, shown, bytes, t.expected, actions);
     }

@@ -39,7 +39,8 @@ struct Target {
     // What the file must hold until it is replaced (nothing: whatever it holds). A file that holds
     // something else is left alone (Kind::Changed), one gone too (Kind::Missing).
     const FileDigest* expected = nullptr;
-    // The file, open and locked by the caller already (who read it through this); else it is locked here.
+    // The file, open and locked by the caller already, who read it through this and checked it against
+    // `expected`; else it is locked and checked here.
     LockedFile* locked = nullptr;
     // Where the temporary file cannot be made: the system's error number.
     int* createError = nullptr;
