@@ -21,6 +21,22 @@
 
 namespace {
 
+// Sorted without regard to case, a name that differs only in case after its twin; each name folded
+// once, not again at every comparison: a crowded folder's hundred thousand names are sorted at once.
+QStringList sortedByName(QStringList names) {
+    std::vector<std::pair<QString, QString>> keyed;
+    keyed.reserve(static_cast<std::size_t>(names.size()));
+    for (QString& name : names) {
+        QString key = name.toCaseFolded();
+        keyed.emplace_back(std::move(key), std::move(name));
+    }
+    std::sort(keyed.begin(), keyed.end());
+    QStringList sorted;
+    sorted.reserve(names.size());
+    for (auto& [key, name] : keyed) sorted.append(std::move(name));
+    return sorted;
+}
+
 QString clean(const QString& path) {
     return QDir::cleanPath(QDir(path).absolutePath());
 }
@@ -212,12 +228,7 @@ void DirectoryList::rebuild() {
         parentItem = item;
     }
     QTreeWidgetItem* current = parentItem;
-    QStringList subs = FolderListing::folders(path_);
-    std::sort(subs.begin(), subs.end(), [](const QString& a, const QString& b) {
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
-    });
-    for (const QString& sub : subs) {
+    for (const QString& sub : sortedByName(FolderListing::folders(path_))) {
         auto* item = new QTreeWidgetItem(current, {sub});
         item->setData(0, PathRole, clean(path_ + QLatin1Char('/') + sub));
         item->setIcon(0, closed);
@@ -303,18 +314,11 @@ void FileList::list(const QString& keep) {
         filters.append(QStringLiteral("*"));
     // Read as the system's bytes: Qt's own listing leaves out a name that is no UTF-8, which is shown
     // here with a replacement mark and opened by what it really is.
-    // Sorted by each name folded once, not folded again at every comparison: a crowded folder's
-    // hundred thousand names are sorted at once.
-    std::vector<std::pair<QString, QString>> keyed;
+    QStringList matching;
     for (QString& name : FolderListing::files(path_))
-        if (std::any_of(filters.begin(), filters.end(), [&](const QString& f) { return matches(name, f); })) {
-            QString key = name.toCaseFolded();
-            keyed.emplace_back(std::move(key), std::move(name));
-        }
-    std::sort(keyed.begin(), keyed.end());
-    QStringList found;
-    found.reserve(static_cast<qsizetype>(keyed.size()));
-    for (auto& [key, name] : keyed) found.append(std::move(name));
+        if (std::any_of(filters.begin(), filters.end(), [&](const QString& f) { return matches(name, f); }))
+            matching.append(std::move(name));
+    QStringList found = sortedByName(std::move(matching));
     // Shown in one insertion (one at a time, a hundred thousand cost as much again as the listing).
     QStringList shown;
     shown.reserve(found.size());
