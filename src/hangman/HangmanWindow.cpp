@@ -150,15 +150,8 @@ HangmanControls HangmanControls::resolve(const ControlTable::Handles& from) {
         PALABRIX_TAKE(from, txtRecordNo), PALABRIX_TAKE(from, Label8),          PALABRIX_TAKE(from, txtAlternate),
         PALABRIX_TAKE(from, lbllabel),    PALABRIX_TAKE(from, lblE1),           PALABRIX_TAKE(from, lblE2),
         PALABRIX_TAKE(from, txtMisses),   PALABRIX_TAKE(from, txtHits),         PALABRIX_TAKE(from, cmdNewWordDup),
-        PALABRIX_TAKE(from, cmdMainMenu), PALABRIX_TAKE(from, linRope),         PALABRIX_TAKE(from, shaHead),
-        PALABRIX_TAKE(from, linTorso),    PALABRIX_TAKE(from, linLeftArm),      PALABRIX_TAKE(from, linRightArm),
-        PALABRIX_TAKE(from, linLeftLeg),  PALABRIX_TAKE(from, linRightLeg),     PALABRIX_TAKE(from, linMouth),
-        PALABRIX_TAKE(from, lblEyes),     PALABRIX_TAKE(from, Label3),
+        PALABRIX_TAKE(from, cmdMainMenu), PALABRIX_TAKE(from, Label3),
     };
-}
-
-std::array<QWidget*, 9> HangmanControls::figure() const {
-    return {linRope, shaHead, linTorso, linLeftArm, linRightArm, linLeftLeg, linRightLeg, linMouth, lblEyes};
 }
 
 HangmanWindow::HangmanWindow(FormContext& form)
@@ -421,7 +414,8 @@ void HangmanWindow::layOut(int slot) {
     c_.txtHits->setText(QStringLiteral("0"));
     for (QLineEdit* box : boxes_) box->setEnabled(true);
     for (QWidget* w : ControlTable::Widgets{c_.lbllabel, c_.lblE1, c_.lblE2, c_.txtAlternate, c_.Label8}) w->hide();
-    for (QWidget* part : c_.figure()) part->hide();
+    for (const std::vector<QWidget*>& parts : figureAt_)
+        for (QWidget* part : parts) part->hide();
 
     const VocabRecord& e = form_.state().RecordTable[static_cast<std::size_t>(slot)];
     c_.lblPartOfSpeech->setText(PartOfSpeechName(e.PartOfSpeech));

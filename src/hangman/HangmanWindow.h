@@ -41,19 +41,7 @@ struct HangmanControls {
     QLineEdit* txtHits;
     QAbstractButton* cmdNewWordDup;
     QAbstractButton* cmdMainMenu;
-    // The gallows figure.
-    QWidget* linRope;
-    QWidget* shaHead;
-    QWidget* linTorso;
-    QWidget* linLeftArm;
-    QWidget* linRightArm;
-    QWidget* linLeftLeg;
-    QWidget* linRightLeg;
-    QWidget* linMouth;
-    QLabel* lblEyes;
     QLabel* Label3;
-
-    std::array<QWidget*, 9> figure() const;
 
     static HangmanControls resolve(const ControlTable::Handles& from);
 };
