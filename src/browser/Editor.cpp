@@ -115,8 +115,8 @@ std::optional<VocabRecord> Editor::recordFromBoxes(std::int16_t number, char exa
     return r;
 }
 
-void Editor::reportWriteFailure(const FileResult& result) {
-    form_.services().prompter->message(result.message, Prompter::applicationTitle(), Prompter::Buttons::Ok,
+void Editor::reportWriteFailure(const QString& message) {
+    form_.services().prompter->message(message, Prompter::applicationTitle(), Prompter::Buttons::Ok,
                                        Prompter::Icon::Exclamation);
 }
 
@@ -136,7 +136,7 @@ bool Editor::settled(const FileResult& result, const QString& notDone) {
         case ActiveFileSession::Settled::Failed:
             break;
     }
-    reportWriteFailure({false, result.messageWith(notDone)});
+    reportWriteFailure(result.messageWith(notDone));
     if (result.kind == FileResult::Kind::Unflushed) {
         // The file may well hold the change: it is loaded again and shows what it holds.
         if (mode_ == Mode::Editing)
@@ -396,8 +396,7 @@ void Editor::deleteEntry() {
     if (!r) {
         // Not on the disk for sure: said, though the file holds the change. Otherwise the new contents
         // never replaced the file, so it holds every record still.
-        reportWriteFailure(
-            {false, r.messageWith(QStringLiteral("The record was not deleted; the file is as it was."))});
+        reportWriteFailure(r.messageWith(QStringLiteral("The record was not deleted; the file is as it was.")));
         if (r.kind != FileResult::Kind::Unflushed) {
             session_.loadFile();
             browser_.manageFile();
@@ -471,7 +470,7 @@ void Editor::undoDelete() {
             form_.showStatus(entryNotPutBack(record));
             return;
         case ActiveFileSession::Settled::Failed:
-            reportWriteFailure({false, r.messageWith(QStringLiteral("The entry was not put back."))});
+            reportWriteFailure(r.messageWith(QStringLiteral("The entry was not put back.")));
             if (r.kind != FileResult::Kind::Unflushed)
                 return;
             break;

@@ -74,7 +74,7 @@ private:
     bool writableNow() const;
     // A refusal that the same Confirm Edit would meet again leaves edit mode (leaveEditKeepingText).
     void leaveEditIfRefusedAgain();
-    void reportWriteFailure(const FileResult& result);
+    void reportWriteFailure(const QString& message);
     // After a write that did not go in because of another program: the mode and the boxes kept.
     void keepMode();
     // What a record write came to: true when written; otherwise false, the user told. A refusal or a
