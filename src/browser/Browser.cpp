@@ -14,7 +14,6 @@
 #include "platform/Speaker.h"
 #include "ui/CodePageValidator.h"
 #include "ui/ControlTable.h"
-#include "ui/RefusalHint.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -175,8 +174,7 @@ void Browser::explainRefusal(QLineEdit* box) {
                   "The %1 box takes only characters a VDB file can store (the Western European letters "
                   "of Windows-1252); that one was left out.")
                   .arg(box->accessibleName());
-    if (RefusalHint::show(box, why))
-        form_.showStatus(why);
+    form_.explainRefusal(box, why);
 }
 
 bool Browser::hasRecordOnDisplay() const {

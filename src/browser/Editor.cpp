@@ -17,7 +17,6 @@
 #include "platform/CuePlayer.h"
 #include "platform/Prompter.h"
 #include "session/ActiveFileSession.h"
-#include "ui/RefusalHint.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -60,8 +59,8 @@ Editor::Editor(FormContext& form, RecordView& browser, ActiveFileSession& sessio
             const bool taken = partOfSpeechKey(code);
             // Only a character typed is told once why: Enter, Esc and Ctrl chords (control codes) type nothing.
             const bool typed = code < 0 || code >= 32;
-            if (!taken && typed && RefusalHint::show(pos, kPartOfSpeechHint))
-                form_.showStatus(kPartOfSpeechHint);
+            if (!taken && typed)
+                form_.explainRefusal(pos, kPartOfSpeechHint);
             return taken;
         });
         // A locked box takes no Ctrl+Z of its own, so the window's reaches it from the browse screen.

@@ -2,6 +2,7 @@
 #include "form/FormContext.h"
 
 #include "form/MainLayout.h"
+#include "ui/RefusalHint.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -138,6 +139,11 @@ std::optional<QList<Speaker::Text>> FormContext::spokenIn(const QWidget* window)
 
 void FormContext::showStatus(const QString& text) {
     main_.lblStatus->setText(text);
+}
+
+void FormContext::explainRefusal(QWidget* box, const QString& why) {
+    if (RefusalHint::show(box, why))
+        showStatus(why);
 }
 
 void FormContext::setEntryBoxesLocked(bool locked) {

@@ -104,6 +104,8 @@ public:
     // made, a listing saved, a set over), where it costs the user nothing: no box to dismiss. A screen
     // reader hears the line's new name. The user's next click, key or shortcut clears it.
     void showStatus(const QString& text);
+    // Why `box` refused a key: beside it, and on the status line, the first time since it took the focus.
+    void explainRefusal(QWidget* box, const QString& why);
 
 private:
     QWidget& window_;
