@@ -3,8 +3,6 @@
 
 #include "platform/SpeechModuleContract.h"
 
-#include <QFileInfo>
-
 ModuleSpeaker::ModuleSpeaker(SpeechSettings* settings, QStringList moduleFolders, QString argument)
     : settings_(settings), argument_(std::move(argument)), module_("palabrix_speech", std::move(moduleFolders)) {}
 
@@ -42,10 +40,8 @@ QString ModuleSpeaker::noticeFor(Problem problem, const QString& detail) {
 }
 
 ModuleSpeaker::Problem ModuleSpeaker::moduleProblem() const {
-    for (const QString& path : module_.candidates())
-        if (QFileInfo(path).isFile())
-            return Problem::ModuleUnloadable;
-    return Problem::NoModule;
+    // Asked only after a load that failed: the search the load made tells.
+    return module_.found() ? Problem::ModuleUnloadable : Problem::NoModule;
 }
 
 Speaker* ModuleSpeaker::load() {

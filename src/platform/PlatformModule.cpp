@@ -40,6 +40,7 @@ QFunctionPointer PlatformModule::resolve(const char* symbol) {
         for (const QString& path : paths) {
             if (!QFileInfo(path).isFile())
                 continue;
+            found_ = true;
             library_.setFileName(path);
             if (library_.load())
                 break;

@@ -23,6 +23,8 @@ public:
     // missing or unloadable, error() then says why.
     QFunctionPointer resolve(const char* symbol);
     const QString& error() const { return error_; }
+    // After resolve(): whether a file of the module was there to load, loaded or not.
+    bool found() const { return found_; }
 
     // Where the module is looked for, in order.
     QStringList candidates() const;
@@ -33,4 +35,5 @@ private:
     QLibrary library_;
     QString error_;
     bool tried_ = false;
+    bool found_ = false;
 };
